@@ -1,0 +1,6 @@
+#pragma once
+#include "engine/audio/audio_device.h"
+
+namespace gr {
+class NullAudio final : public AudioDevice {};
+}  // namespace gr

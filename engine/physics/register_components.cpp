@@ -1,0 +1,6 @@
+#include "engine/engine.h"
+#include "engine/scene/component.h"
+
+namespace gr {
+void registerPhysicsComponents() {}
+}  // namespace gr

@@ -1,0 +1,219 @@
+#include "engine/scene/node.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/scene/behaviour.h"
+#include "engine/scene/scene.h"
+
+namespace gr {
+
+Node::Node(Scene* scene, std::string name) : scene_(scene), id_(scene->nextNodeId()), name_(std::move(name)) {}
+
+Node::~Node() {
+  // Children go first (reverse order), then our components.
+  while (!children_.empty()) children_.pop_back();
+  for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
+    if (auto* b = dynamic_cast<Behaviour*>(it->get())) scene_->unregisterBehaviour(b);
+  }
+  components_.clear();
+}
+
+std::string Node::path() const {
+  return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+// ---------------------------------------------------------------- activity
+
+void Node::setActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
+  const bool now = active_ && parentActive;
+  if (now == activeInHierarchy_) return;
+  if (now)
+    scene_->enterTree(*this);
+  else
+    scene_->leaveTree(*this);
+}
+
+void Node::refreshActive(bool parentActive) {
+  activeInHierarchy_ = active_ && parentActive;
+  for (Node* c : childView_) c->refreshActive(activeInHierarchy_);
+}
+
+void Node::setPersistent(bool p) { persistent_ = p; }
+
+void Node::destroy() {
+  if (destroyPending_) return;
+  destroyPending_ = true;
+  for (Node* c : childView_) c->destroy();
+  scene_->scheduleDestroy(this);
+}
+
+// ---------------------------------------------------------------- hierarchy
+
+Node& Node::createChild(std::string name) { return scene_->createNode(std::move(name), this); }
+
+void Node::setParent(Node* parent, bool keepWorld) {
+  if (parent == parent_ || parent == this) return;
+  const glm::mat4 world = worldMatrix();
+  std::unique_ptr<Node> self;
+  if (parent_) {
+    auto it = std::find_if(parent_->children_.begin(), parent_->children_.end(),
+                           [this](const auto& p) { return p.get() == this; });
+    self = std::move(*it);
+    parent_->children_.erase(it);
+    std::erase(parent_->childView_, this);
+  } else {
+    self = scene_->releaseRoot(this);
+  }
+  const bool wasActive = activeInHierarchy_;
+  parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(std::move(self));
+    parent->childView_.push_back(this);
+  } else {
+    scene_->adoptRoot(std::move(self));
+  }
+  if (keepWorld) {
+    const glm::mat4 parentInv = parent ? glm::inverse(parent->worldMatrix()) : glm::mat4(1.0f);
+    const glm::mat4 local = parentInv * world;
+    transform.localPosition = glm::vec3(local[3]);
+    glm::vec3 scale{glm::length(glm::vec3(local[0])), glm::length(glm::vec3(local[1])),
+                    glm::length(glm::vec3(local[2]))};
+    transform.localScale = scale;
+    const glm::mat3 rot{glm::vec3(local[0]) / scale.x, glm::vec3(local[1]) / scale.y, glm::vec3(local[2]) / scale.z};
+    transform.localRotation = glm::quat_cast(rot);
+  }
+  const bool parentActive = parent ? parent->activeInHierarchy_ : true;
+  const bool now = active_ && parentActive;
+  if (now && !wasActive)
+    scene_->enterTree(*this);
+  else if (!now && wasActive)
+    scene_->leaveTree(*this);
+}
+
+int Node::siblingIndex() const {
+  const auto& list = parent_ ? parent_->childView_ : scene_->roots();
+  auto it = std::find(list.begin(), list.end(), this);
+  return static_cast<int>(it - list.begin());
+}
+
+void Node::setSiblingIndex(int index) {
+  if (!parent_) return;  // root order does not matter for drawing
+  auto& view = parent_->childView_;
+  std::erase(view, this);
+  index = std::clamp(index, 0, static_cast<int>(view.size()));
+  view.insert(view.begin() + index, this);
+}
+
+void Node::setAsLastSibling() {
+  if (parent_) setSiblingIndex(static_cast<int>(parent_->childView_.size()));
+}
+
+Node* Node::find(std::string_view path) const {
+  const Node* cur = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view step = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (step.empty()) continue;
+    const Node* next = nullptr;
+    for (Node* c : cur->childView_)
+      if (c->name_ == step) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+  }
+  return const_cast<Node*>(cur);
+}
+
+Node* Node::findDeep(std::string_view name) const {
+  for (Node* c : childView_) {
+    if (c->name_ == name) return c;
+    if (Node* n = c->findDeep(name)) return n;
+  }
+  return nullptr;
+}
+
+RectTransform& Node::rectTransform() {
+  if (!rect) rect.emplace();
+  return *rect;
+}
+
+// ---------------------------------------------------------------- transform
+
+glm::mat4 Node::localMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), transform.localPosition);
+  m *= glm::mat4_cast(transform.localRotation);
+  return glm::scale(m, transform.localScale);
+}
+
+glm::mat4 Node::worldMatrix() const {
+  return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+}
+
+glm::vec3 Node::position() const {
+  return parent_ ? glm::vec3(parent_->worldMatrix() * glm::vec4(transform.localPosition, 1.0f))
+                 : transform.localPosition;
+}
+
+void Node::setPosition(const glm::vec3& world) {
+  transform.localPosition =
+      parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
+}
+
+glm::quat Node::rotation() const {
+  return parent_ ? parent_->rotation() * transform.localRotation : transform.localRotation;
+}
+
+void Node::setRotation(const glm::quat& world) {
+  transform.localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
+glm::vec3 Node::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+void Node::setEulerAngles(const glm::vec3& degrees) { setRotation(glm::quat(glm::radians(degrees))); }
+glm::vec3 Node::localEulerAngles() const { return glm::degrees(glm::eulerAngles(transform.localRotation)); }
+void Node::setLocalEulerAngles(const glm::vec3& degrees) { transform.localRotation = glm::quat(glm::radians(degrees)); }
+
+glm::vec3 Node::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * transform.localScale : transform.localScale;
+}
+
+glm::vec3 Node::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Node::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Node::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void Node::lookAt(const glm::vec3& target, const glm::vec3& upDir) {
+  const glm::vec3 dir = target - position();
+  if (glm::length(dir) < 1e-6f) return;
+  // quatLookAt looks down -Z; our forward is +Z.
+  setRotation(glm::quatLookAtLH(glm::normalize(dir), upDir));
+}
+
+// ---------------------------------------------------------------- components
+
+Component& Node::attach(std::unique_ptr<Component> component) {
+  component->node_ = this;
+  Component& ref = *component;
+  components_.push_back(std::move(component));
+  ref.onAttach();
+  if (auto* b = dynamic_cast<Behaviour*>(&ref)) {
+    scene_->registerBehaviour(b);
+    if (activeInHierarchy_) {
+      b->awoken_ = true;
+      b->awake();
+      if (b->enabled_ && activeInHierarchy_ && !b->enabledCalled_) {
+        b->enabledCalled_ = true;
+        b->onEnable();
+      }
+    }
+  }
+  return ref;
+}
+
+}  // namespace gr

@@ -1,0 +1,125 @@
+#pragma once
+// Scene: the world of one engine: a name, root nodes, and the lifecycle dispatch.
+//
+// Lifecycle order (the only place that calls it):
+// - a node tree entering (scene load, instantiate, setActive(true)): parent first, then its
+//   children in order; for each behaviour: awake (once, when first active), then onEnable if
+//   enabled. A whole loaded tree is built before any awake runs, so awake can bind by name.
+// - start: once, at the next frame start (before fixed steps), in creation order.
+// - update / fixedUpdate / lateUpdate: every enabled behaviour of an active node, creation order.
+// - leaving (setActive(false), destroy, scene unload): children first in reverse order, then the
+//   parent; onDisable for enabled behaviours; onDestroy on destroy.
+// - Nodes and behaviours added during a walk join the next walk; removals are deferred.
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/node.h"
+
+namespace gr {
+
+class Engine;
+class Behaviour;
+
+class Scene {
+ public:
+  explicit Scene(Engine& engine);
+  ~Scene();
+
+  Engine& engine() const { return engine_; }
+  const std::string& name() const { return name_; }
+
+  // -- nodes
+  Node& createNode(std::string name, Node* parent = nullptr);
+  const std::vector<Node*>& roots() const { return rootView_; }
+  Node* find(std::string_view path) const;       // "Root/Child"; a leading '/' is allowed
+  Node* findByName(std::string_view name) const;  // first match, depth-first over all roots
+  Node* findWithTag(std::string_view tag) const;
+  std::vector<Node*> findAllWithTag(std::string_view tag) const;
+  // Builds a tree from a node description (scene-file format) under `parent`; awake/onEnable
+  // run when it is active. Errors name the file and node path and are returned in `errors`.
+  Node* instantiate(const nlohmann::json& desc, Node* parent, const std::string& source,
+                    std::vector<std::string>* errors = nullptr);
+  // Instantiates "content/prefabs/<name>.json" (cached after the first read).
+  Node* instantiatePrefab(const std::string& name, Node* parent);
+
+  // -- loading (SceneManager calls these at step 8)
+  // Replaces every non-persistent root with the scene file's content. False, with the error
+  // logged, when the file is missing or malformed; the old scene stays then.
+  bool loadNow(const std::string& sceneName);
+  void clear(bool keepPersistent);  // disables and destroys roots (onDisable, onDestroy)
+
+  // Binding errors recorded by Behaviour::bind since the last load (path and reason).
+  const std::vector<std::string>& bindErrors() const { return bindErrors_; }
+  void addBindError(std::string message);
+  const std::vector<std::string>& loadErrors() const { return loadErrors_; }
+
+  // -- frame steps (Engine::frame calls these)
+  void runStarts();
+  void runFixedUpdate();
+  void runUpdate();
+  void runRoutines(bool endOfFrame);
+  void runLateUpdate();
+  void flushDestroys();
+
+  size_t nodeCount() const;
+  size_t behaviourCount() const { return behaviours_.size(); }
+
+  // Internal: Node and Behaviour report here.
+  void registerBehaviour(Behaviour* b);
+  void unregisterBehaviour(Behaviour* b);
+  void scheduleDestroy(Node* n);
+  uint64_t nextNodeId() { return ++nodeIds_; }
+  bool building() const { return building_ > 0; }
+  void enterTree(Node& n);  // awake/onEnable walk for a newly active subtree
+  void leaveTree(Node& n);  // onDisable walk for a newly inactive subtree
+  void adoptRoot(std::unique_ptr<Node> n);
+  std::unique_ptr<Node> releaseRoot(Node* n);
+
+ private:
+  template <class F>
+  void forEachBehaviour(F&& f);
+  void destroyNow(Node& n);
+  void buildFromJson(const nlohmann::json& desc, Node& node, const std::string& source,
+                     std::vector<std::string>& errors);
+
+  Engine& engine_;
+  std::string name_ = "";
+  std::vector<std::unique_ptr<Node>> roots_;
+  std::vector<Node*> rootView_;
+  std::vector<Behaviour*> behaviours_;  // creation order; nullptr = removed during a walk
+  int walking_ = 0;
+  int building_ = 0;  // > 0 while a tree is built: no lifecycle calls until it is whole
+  bool hasHoles_ = false;
+  std::vector<Node*> pendingDestroy_;
+  std::vector<std::string> bindErrors_;
+  std::vector<std::string> loadErrors_;
+  uint64_t nodeIds_ = 0;
+  struct PrefabCache;
+  std::unique_ptr<PrefabCache> prefabs_;
+};
+
+// Scene switching by name, carried out at step 8 of the frame. Scene names are the game's
+// ("Scenes/Swiming"); the file is content/scenes/<name with '/' as '_'>.json, e.g.
+// content/scenes/Scenes_Swiming.json.
+class SceneManager {
+ public:
+  explicit SceneManager(Scene& scene) : scene_(scene) {}
+  void load(const std::string& name) { pending_ = name; }
+  bool loadPending() const { return !pending_.empty(); }
+  const std::string& activeSceneName() const { return scene_.name(); }
+  void applyPending();
+  // Called after each load with the new scene's name (automation, analytics).
+  std::function<void(const std::string&)> onLoaded;
+
+ private:
+  Scene& scene_;
+  std::string pending_;
+};
+
+std::string sceneFilePath(const std::string& sceneName);
+
+}  // namespace gr
