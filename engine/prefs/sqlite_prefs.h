@@ -1,0 +1,89 @@
+#pragma once
+// The durable preference store: one SQLite database, <dir>/prefs.sqlite3.
+// - Write-through: every set that changes a value is its own committed transaction before it
+//   returns, so killing the game at any instant loses nothing that was set. Sets that would
+//   store the same type and value again write nothing; gets never touch SQLite.
+// - WAL journal with synchronous=NORMAL: a commit is one append to the log, with no fsync.
+//   A power cut (not a crash) may lose the transactions committed since the last checkpoint
+//   sync (flush() forces one), but never leaves a damaged database.
+// - One process per data folder: open() takes an exclusive lock on <dir>/prefs.lock and fails
+//   with a clear error while another store holds it (another game, or a tool). SQLite's own
+//   lock is held exclusively too, so even the sqlite3 shell waits until the store closes.
+// - A file that is not a usable database is moved aside to prefs.sqlite3.corrupt-<time>,
+//   keeping what can still be read from it, and the store starts afresh.
+// - A failed write (disk full, I/O error) is logged; the value still serves this session.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/prefs/prefs.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace gr {
+
+class SqlitePrefs final : public Prefs {
+ public:
+  // Creates `dir` when needed. nullptr on failure, with the reason in `error` (and the log):
+  // "Failed to open preferences '<dir>/prefs.sqlite3': <reason>".
+  static std::unique_ptr<SqlitePrefs> open(const std::string& dir, std::string* error = nullptr);
+  ~SqlitePrefs() override;
+  SqlitePrefs(const SqlitePrefs&) = delete;
+  SqlitePrefs& operator=(const SqlitePrefs&) = delete;
+
+  void setInt(std::string_view key, int value) override { store(key, std::int64_t{value}); }
+  void setFloat(std::string_view key, float value) override { store(key, double{value}); }
+  void setString(std::string_view key, std::string_view value) override { store(key, std::string(value)); }
+  bool hasKey(std::string_view key) const override { return cache_.has(key); }
+  void deleteKey(std::string_view key) override;
+  void deleteAll() override;
+  std::vector<std::string> keys() const override { return cache_.keys(); }
+  void flush() override;
+  void close() override;
+
+  const std::string& path() const { return path_; }
+  // SQL statements that wrote (sets, deletes); tests check that unchanged sets write nothing.
+  std::uint64_t writeCount() const { return writeCount_; }
+
+ protected:
+  int readInt(std::string_view key, int defaultValue) const override { return cache_.getInt(key, defaultValue); }
+  float readFloat(std::string_view key, float defaultValue) const override {
+    return cache_.getFloat(key, defaultValue);
+  }
+  std::string readString(std::string_view key, std::string_view defaultValue) const override {
+    return cache_.getString(key, defaultValue);
+  }
+
+ private:
+  enum class Connect { Ok, Unusable, Failed };
+
+  SqlitePrefs(std::string path, int lockFd);
+  bool start(std::string* reason);
+  Connect connect(std::string* reason);
+  int configure(std::string* reason);  // these three return SQLite result codes
+  int loadAll();
+  int quickCheck(std::string* reason);
+  bool prepareStatements(std::string* reason);
+  bool writeBack(std::string* reason);
+  bool moveAside(std::string* aside, std::string* reason);
+  void disconnect();
+
+  void store(std::string_view key, PrefValue value);
+  bool run(sqlite3_stmt* statement, std::string_view operation, std::string_view key);
+  bool usable(std::string_view key);
+
+  std::string path_;
+  int lockFd_ = -1;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* remove_ = nullptr;
+  sqlite3_stmt* removeAll_ = nullptr;
+  PrefsCache cache_;
+  std::uint64_t writeCount_ = 0;
+  bool reportedClosed_ = false;
+};
+
+}  // namespace gr
