@@ -1,7 +1,5 @@
 #include "engine/http/http_client.h"
 
-// The engine keeps cpp-httplib private, so this test repeats the feature switches the
-// library was built with (its pkg-config flags): without them its types change layout.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
