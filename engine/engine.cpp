@@ -84,7 +84,7 @@ void Engine::fixedSteps() {
 void Engine::frame(float realDelta) {
   if (shutDown_) return;
   time_.unscaledDeltaTime = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
-  time_.deltaTime = time_.unscaledDeltaTime * std::max(0.0f, time_.timeScale);
+  time_.deltaTime = paused_ ? 0.0f : time_.unscaledDeltaTime * std::max(0.0f, time_.timeScale);
   time_.unscaledTime += time_.unscaledDeltaTime;
   time_.time += time_.deltaTime;
   ++time_.frameCount;

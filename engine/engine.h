@@ -45,6 +45,12 @@ class Engine {
   // Tears the scene down as closing the window does: every onDestroy runs.
   void shutdown();
 
+  // Freezes game time without touching timeScale (a full-screen ad over the game, as a phone
+  // pauses an app behind it); unscaled time, tweens that ignore the time scale and realtime
+  // waits go on.
+  void setPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
+
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
@@ -81,6 +87,7 @@ class Engine {
   JobQueue jobs_;
   double fixedAccumulator_ = 0.0;
   bool shutDown_ = false;
+  bool paused_ = false;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<SceneManager> sceneManager_;

@@ -199,3 +199,19 @@ TEST(NodeTest, FindPathsTagsAndWorldTransform) {
 
 }  // namespace
 }  // namespace gr
+
+namespace gr {
+namespace {
+TEST(EnginePauseTest, PauseFreezesGameTimeAndLeavesTimeScaleAlone) {
+  Engine engine;
+  engine.time().timeScale = 0.5f;
+  engine.setPaused(true);
+  engine.frame(0.1f);
+  EXPECT_EQ(engine.time().time, 0.0);
+  EXPECT_EQ(engine.time().timeScale, 0.5f);
+  engine.setPaused(false);
+  engine.frame(0.1f);
+  EXPECT_NEAR(engine.time().time, 0.05, 1e-6);
+}
+}  // namespace
+}  // namespace gr
