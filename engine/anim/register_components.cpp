@@ -1,6 +1,7 @@
+#include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/scene/component.h"
 
 namespace gr {
-void registerAnimComponents() {}
+void registerAnimComponents() { ComponentRegistry::instance().add<Animator>("Animator"); }
 }  // namespace gr

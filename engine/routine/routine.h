@@ -91,7 +91,8 @@ RoutineAwait waitWhile(std::function<bool()> predicate);
 RoutineAwait nextFrame();
 RoutineAwait endOfFrame();
 // The length of the named clip of `animator` in game time (divided by its speed); 0 s when the
-// clip is missing, so the waiting routine simply moves on.
+// clip is missing, so the waiting routine simply moves on. A frozen animator (speed 0) waits
+// the length at speed 1, so a routine never hangs on it.
 RoutineAwait waitClip(const Animator& animator, const std::string& clip);
 
 using RoutineId = uint64_t;
