@@ -12,7 +12,9 @@ namespace {
 
 class Owner : public Behaviour {
  public:
-  std::vector<std::string> log;
+  // Kept by the fixture, so a test can read it after the owner was destroyed.
+  explicit Owner(std::vector<std::string>& sink) : log(sink) {}
+  std::vector<std::string>& log;
   bool flag = false;
 
   Routine waits() {
@@ -65,8 +67,9 @@ class RoutineTest : public ::testing::Test {
   void run(float seconds, float dt = 0.05f) {
     for (float t = 0; t < seconds - 1e-4f; t += dt) engine.frame(dt);
   }
+  std::vector<std::string> journal;
   Engine engine;
-  Owner& owner = engine.scene().createNode("N").addComponent<Owner>();
+  Owner& owner = engine.scene().createNode("N").addComponent<Owner>(journal);
 };
 
 using Lines = std::vector<std::string>;
@@ -122,8 +125,8 @@ TEST_P(RoutineStopTest, StoppedRoutineNeverResumes) {
   RoutineId id = owner.startRoutine(owner.parent());
   GetParam().stop(owner, id);
   run(1.0f);
-  EXPECT_TRUE(owner.log.empty());
-  EXPECT_EQ(owner.routineCount(), 0u);
+  EXPECT_TRUE(journal.empty());
+  if (engine.scene().find("N")) EXPECT_EQ(owner.routineCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

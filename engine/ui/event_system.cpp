@@ -1,0 +1,213 @@
+#include "engine/ui/event_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/input/virtual_joystick.h"
+#include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/pointer_handler.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/ui_layout.h"
+
+namespace gr {
+
+namespace {
+
+bool clips(const Node& n) { return n.getComponent<Mask>() || n.getComponent<RectMask>(); }
+
+bool isTarget(const Node& n) {
+  for (const auto& c : n.components())
+    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled && g->raycastTarget) return true;
+  return false;
+}
+
+Node* hitNode(Node& node, const UiSpace& space, glm::vec2 p) {
+  if (!node.activeInHierarchy() || node.destroyed()) return nullptr;
+  if (auto* g = node.getComponent<CanvasGroup>(); g && !g->blocksRaycasts) return nullptr;
+  if (std::abs(glm::determinant(space.toCanvas)) < 1e-12f) return nullptr;  // squashed to nothing
+  const bool inside = space.rect.contains(transformPoint(glm::inverse(space.toCanvas), p));
+  if (!inside && clips(node)) return nullptr;
+  const auto& kids = node.children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (Node* hit = hitNode(**it, childSpace(**it, space), p)) return hit;
+  return inside && isTarget(node) ? &node : nullptr;
+}
+
+}  // namespace
+
+EventSystem::EventSystem(Engine& engine) : engine_(engine) {
+  Input& input = engine_.input();
+  input.attachClock(&engine_.time());
+  input.setUiClaim([this](int, glm::vec2 screen) { return raycast(screen) != nullptr; });
+  syncInput();
+}
+
+EventSystem::~EventSystem() {
+  Input& input = engine_.input();
+  input.setUiClaim(nullptr);
+  input.attachClock(nullptr);
+}
+
+// ---------------------------------------------------------------- screen and canvases
+
+void EventSystem::setScreenSize(int width, int height) {
+  screen_ = glm::max(glm::vec2(static_cast<float>(width), static_cast<float>(height)), glm::vec2(1.0f));
+  syncInput();
+}
+
+float EventSystem::referenceScale() const {
+  const auto list = canvases();
+  if (!list.empty()) return list.front()->scaleFor(screen_);
+  return Canvas().scaleFor(screen_);
+}
+
+void EventSystem::syncInput() { engine_.input().setScreen(screen_, referenceScale()); }
+
+void EventSystem::registerCanvas(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+}
+
+void EventSystem::unregisterCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
+
+std::vector<Canvas*> EventSystem::canvases() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : canvases_) {
+    const Node& n = c->node();
+    if (!n.activeInHierarchy() || n.destroyed()) continue;
+    if (canvasOf(n) != c) continue;  // nested: part of the outer canvas
+    out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return out;
+}
+
+void EventSystem::updateLayout() {
+  for (Canvas* c : canvases()) gr::updateLayout(c->node());
+}
+
+// ---------------------------------------------------------------- hit-testing
+
+Node* EventSystem::raycast(glm::vec2 screenPoint) {
+  updateLayout();
+  const auto list = canvases();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    Canvas* c = *it;
+    const float scale = c->scaleFor(screen_);
+    if (Node* hit = hitNode(c->node(), canvasRootSpace(c->sizeFor(screen_)), screenPoint / scale)) return hit;
+  }
+  return nullptr;
+}
+
+bool EventSystem::pointerOverUI(int touchId) const { return engine_.input().isUiTouch(touchId); }
+
+// ---------------------------------------------------------------- dispatch
+
+EventSystem::HandlerRef EventSystem::pressHandlerAt(Node* hit) const {
+  for (Node* n = hit; n; n = n->parent())
+    for (const auto& c : n->components())
+      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->handlesPress()) return {h, h->lifeToken(), n};
+  return {};
+}
+
+EventSystem::HandlerRef EventSystem::dragHandlerAt(Node* hit) const {
+  for (Node* n = hit; n; n = n->parent())
+    for (const auto& c : n->components())
+      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->handlesDrag()) return {h, h->lifeToken(), n};
+  return {};
+}
+
+void EventSystem::pointerDown(const TouchEvent& e) {
+  Pointer p;
+  p.pressPosition = p.lastPosition = e.position;
+  Node* hit = raycast(e.position);
+  p.press = pressHandlerAt(hit);
+  p.drag = dragHandlerAt(hit);
+  Pointer& stored = pointers_[e.id] = p;
+  if (PointerHandler* h = stored.press.get())
+    h->onPointerDown(PointerEvent{e.id, e.position, glm::vec2(0.0f), e.position, hit});
+}
+
+void EventSystem::pointerMove(const TouchEvent& e, Pointer& p) {
+  const glm::vec2 delta = e.position - p.lastPosition;
+  p.lastPosition = e.position;
+  Node* hit = raycast(e.position);
+  const PointerEvent ev{e.id, e.position, delta, p.pressPosition, hit};
+  PointerHandler* drag = p.drag.get();
+  if (drag && !p.dragging &&
+      (!drag->usesDragThreshold() || glm::distance(e.position, p.pressPosition) >= dragThreshold)) {
+    p.dragging = true;
+    drag->onBeginDrag(ev);
+    // Someone else drags: the press is over, and it will not click.
+    if (PointerHandler* press = p.press.get(); press && press != drag) {
+      press->onPointerUp(ev);
+      p.press = {};
+      p.eligibleForClick = false;
+    }
+  }
+  if (p.dragging)
+    if (PointerHandler* d = p.drag.get()) d->onDrag(ev);
+  if (PointerHandler* press = p.press.get()) {
+    const bool inside = pressHandlerAt(hit).get() == press;
+    if (inside != p.inside) {
+      p.inside = inside;
+      press->onPressHover(inside);
+    }
+  }
+}
+
+void EventSystem::pointerUp(const TouchEvent& e, Pointer& p) {
+  Node* hit = raycast(e.position);
+  const PointerEvent ev{e.id, e.position, e.position - p.lastPosition, p.pressPosition, hit};
+  if (p.dragging)
+    if (PointerHandler* d = p.drag.get()) d->onEndDrag(ev);
+  if (PointerHandler* press = p.press.get()) {
+    press->onPointerUp(ev);
+    const bool click = e.phase == TouchPhase::Ended && p.eligibleForClick && pressHandlerAt(hit).get() == press;
+    // The up may have hidden the node (a panel closing on release): check it still exists.
+    if (click && p.press.get() && p.press.node->activeInHierarchy()) press->onPointerClick(ev);
+  }
+}
+
+void EventSystem::dispatch(const TouchEvent& e) {
+  if (e.phase == TouchPhase::Began) {
+    pointerDown(e);
+    return;
+  }
+  auto it = pointers_.find(e.id);
+  if (it == pointers_.end()) return;
+  if (isTouchEnd(e.phase)) {
+    Pointer p = it->second;
+    pointers_.erase(it);
+    pointerUp(e, p);
+  } else {
+    Pointer p = it->second;
+    pointerMove(e, p);
+    if (auto again = pointers_.find(e.id); again != pointers_.end()) again->second = p;
+  }
+}
+
+void EventSystem::processInput() {
+  Input& input = engine_.input();
+  syncInput();
+  for (const TouchEvent& e : input.takeUiEvents()) dispatch(e);
+  const std::vector<VirtualJoystick*> sticks = joysticks_;
+  for (VirtualJoystick* j : sticks)
+    if (std::find(joysticks_.begin(), joysticks_.end(), j) != joysticks_.end()) j->processInput(input);
+}
+
+// ---------------------------------------------------------------- joysticks
+
+void EventSystem::registerJoystick(VirtualJoystick* joystick) {
+  if (std::find(joysticks_.begin(), joysticks_.end(), joystick) == joysticks_.end()) joysticks_.push_back(joystick);
+}
+
+void EventSystem::unregisterJoystick(VirtualJoystick* joystick) { std::erase(joysticks_, joystick); }
+
+}  // namespace gr

@@ -1,0 +1,69 @@
+#pragma once
+// LayoutGroup: places its active children in a row, a column or a grid (shop lists, mission
+// lists). Children get top-left anchors and keep their size (grid: cellSize), so the group is
+// the only thing that moves them; with childControlWidth/Height they also take the group's inner
+// width/height across the flow. fitContent resizes the group along the flow (grid: its height)
+// to hold every child, as a scroll view's content needs.
+// Scene-file fields: "layout" ("Horizontal", "Vertical", "Grid"), "spacing" (number, or [x, y]
+// for a grid), "padding" (number or [left, right, top, bottom]), "childAlignment" ("UpperLeft",
+// "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
+// "LowerCenter", "LowerRight"), "cellSize" [w, h], "constraintCount" (grid columns; 0: as many
+// as fit), "childControlWidth", "childControlHeight", "fitContent".
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/ui/layout_driver.h"
+
+namespace gr {
+
+enum class LayoutKind { Horizontal, Vertical, Grid };
+enum class UiAlign {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+
+struct UiPadding {
+  float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+};
+
+class LayoutGroup : public Component, public LayoutDriver {
+ public:
+  LayoutKind kind = LayoutKind::Vertical;
+  glm::vec2 spacing{0.0f};  // Horizontal uses x, Vertical y, Grid both
+  UiPadding padding;
+  UiAlign childAlignment = UiAlign::UpperLeft;
+  glm::vec2 cellSize{100.0f};
+  int constraintCount = 0;
+  bool childControlWidth = false;
+  bool childControlHeight = false;
+  bool fitContent = false;
+
+  // The size the children need, padding included (after the last layout pass).
+  glm::vec2 contentSize() const { return contentSize_; }
+
+  void applyLayout(Node& node, const UiRect& rect) override;
+  void deserialize(const nlohmann::json& data) override;
+
+ private:
+  struct Item {
+    Node* node;
+    glm::vec2 size;
+  };
+  std::vector<Item> collect(Node& node, const UiRect& rect) const;
+  void layoutLine(std::vector<Item>& items, glm::vec2 inner, int axis);
+  void layoutGrid(std::vector<Item>& items, glm::vec2 inner);
+  glm::vec2 fit(Node& node, const UiRect& rect);
+  void placeAll(const std::vector<Item>& items, const std::vector<glm::vec2>& topLeft, glm::vec2 block, glm::vec2 area);
+
+  glm::vec2 contentSize_{0.0f};
+};
+
+}  // namespace gr

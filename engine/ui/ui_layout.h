@@ -1,0 +1,52 @@
+#pragma once
+// UI layout: where each UI node is, in canvas reference pixels and in screen pixels.
+// [rect math]   RectTransform as in most UI toolkits (y up, origin bottom-left of the parent):
+//   anchors pick two points of the parent's rect, sizeDelta grows the span between them, the
+//   pivot sits at lerp(anchor points, pivot) + anchoredPosition. A node without a rect fills its
+//   parent. The Canvas node itself fills the canvas area (its own rect is ignored).
+// [transform]   transform.localPosition.xy is an extra offset in reference pixels (tweens move it),
+//   transform.localScale.xy and the z rotation apply about the pivot, to the node and its subtree.
+// [queries]     referenceRectOf / screenRectOf give the axis-aligned bounds (rotation included);
+//   they run updateLayout on the node's canvas first, so layout groups are always applied.
+//   A node that is not under a Canvas has an empty rect.
+#include <glm/glm.hpp>
+#include <optional>
+
+#include "engine/scene/node.h"
+#include "engine/ui/ui_rect.h"
+
+namespace gr {
+
+class Canvas;
+
+// -- rect math (pure)
+UiRect layoutRect(const RectTransform& rt, const UiRect& parent);
+// node local space -> parent local space, for a node whose layout rect is `rect`.
+glm::mat3 uiLocalMatrix(const Node& node, const UiRect& rect);
+glm::vec2 transformPoint(const glm::mat3& m, glm::vec2 p);
+UiRect transformBounds(const glm::mat3& m, const UiRect& r);
+
+// A node's layout: its rect (in its local space) and the map from that space to canvas space.
+struct UiSpace {
+  UiRect rect;
+  glm::mat3 toCanvas{1.0f};
+};
+UiSpace canvasRootSpace(glm::vec2 canvasSize);
+UiSpace childSpace(const Node& child, const UiSpace& parent);
+
+// -- queries
+Canvas* canvasOf(const Node& node);     // the outermost Canvas at or above `node`
+float canvasScaleOf(const Node& node);  // screen pixels per reference pixel (1 when no canvas)
+std::optional<UiSpace> uiSpaceOf(const Node& node);
+UiRect referenceRectOf(const Node& node);
+UiRect screenRectOf(const Node& node);
+// A screen point in the node's local rect space (nullopt when not under a canvas or squashed to 0).
+std::optional<glm::vec2> screenToLocal(const Node& node, glm::vec2 screenPoint);
+glm::vec2 localToScreen(const Node& node, glm::vec2 localPoint);
+// Moves the node (anchoredPosition) so that its pivot lands on `screenPoint`.
+void placePivotAt(Node& node, glm::vec2 screenPoint);
+
+// Runs every LayoutDriver at or below `root` (twice, so groups of groups settle).
+void updateLayout(Node& root);
+
+}  // namespace gr
