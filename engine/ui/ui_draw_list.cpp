@@ -80,7 +80,9 @@ void visit(Walk& w, const Node& node, Context ctx) {
     item.clip = ctx.clip;
     item.mask = ctx.mask;
     item.sortOrder = w.sortOrder;
-    if (item.color.a > 0.0f || item.text) w.out.push_back(item);
+    // A see-through image may still draw its outline.
+    const bool outlined = item.image && item.image->outlineWidth > 0.0f && item.image->outlineColor.a > 0.0f;
+    if (item.color.a > 0.0f || item.text || (outlined && ctx.alpha > 0.0f)) w.out.push_back(item);
   }
   if (mask || node.getComponent<RectMask>()) {
     const UiRect bounds = transformBounds(ctx.space.toCanvas, ctx.space.rect);
