@@ -126,7 +126,9 @@ TEST_P(RoutineStopTest, StoppedRoutineNeverResumes) {
   GetParam().stop(owner, id);
   run(1.0f);
   EXPECT_TRUE(journal.empty());
-  if (engine.scene().find("N")) EXPECT_EQ(owner.routineCount(), 0u);
+  if (engine.scene().find("N")) {
+    EXPECT_EQ(owner.routineCount(), 0u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
