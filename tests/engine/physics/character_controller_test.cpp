@@ -1,0 +1,120 @@
+// CharacterController: sliding, walls it must never pass, steps, slopes and the ground.
+#include "physics_fixture.h"
+
+namespace gr::test {
+namespace {
+
+class CharacterControllerTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    floor();
+    Node& n = engine.scene().createNode("Hero");
+    n.setTag("Player");
+    n.transform.localPosition = {0, 0, 0};
+    cc = &n.addComponent<CharacterController>();
+    cc->setRadius(0.3f);
+    cc->setHeight(1.8f);
+    cc->setCenter({0, 0.9f, 0});
+    hero = &n;
+    settle();
+  }
+  void settle() {
+    for (int i = 0; i < 5; ++i) cc->move({0, -0.1f, 0});
+  }
+  // `frames` moves of velocity * 1/60 s, with a frame in between.
+  void walk(glm::vec3 velocity, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      cc->move(velocity / 60.0f + glm::vec3(0, -0.05f, 0));
+      engine.frame(1.0f / 60.0f);
+    }
+  }
+  CharacterController* cc = nullptr;
+  Node* hero = nullptr;
+};
+
+TEST_F(CharacterControllerTest, StandsOnTheFloorAndIsGrounded) {
+  EXPECT_TRUE(cc->isGrounded());
+  EXPECT_NEAR(hero->position().y, 0.0f, 0.02f);
+  EXPECT_TRUE(cc->collisionFlags() & CollidedBelow);
+}
+
+TEST_F(CharacterControllerTest, SlidesAlongAWallItWalksIntoAtAnAngle) {
+  box("Wall", {0, 1, 2}, {20, 2, 0.2f});  // face at z = 1.9
+  walk({3, 0, 3}, 120);
+  EXPECT_NEAR(hero->position().z, 1.9f - 0.3f, 0.03f) << "stopped by the wall";
+  EXPECT_GT(hero->position().x, 5.0f) << "kept the sideways part of the motion";
+  EXPECT_TRUE(cc->isGrounded());
+}
+
+struct WallCase {
+  float speed;      // m/s towards the wall
+  float thickness;  // of the wall
+};
+
+class ControllerWallTest : public CharacterControllerTest, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(ControllerWallTest, NeverEndsUpBeyondAWall) {
+  const auto [speed, thickness] = GetParam();
+  box("Wall", {0, 1, 2}, {4, 2, thickness});
+  for (int i = 0; i < 180; ++i) {
+    walk({0, 0, speed}, 1);
+    ASSERT_LT(hero->position().z, 2.0f - thickness / 2 - 0.29f) << "frame " << i;
+  }
+  walk({0.5f, 0, speed}, 30);  // scraping along it does not leak through either
+  EXPECT_LT(hero->position().z, 2.0f - thickness / 2 - 0.29f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, ControllerWallTest,
+                         ::testing::Values(WallCase{2, 0.2f}, WallCase{6, 0.05f}, WallCase{12, 0.05f},
+                                           WallCase{60, 0.02f}));
+
+TEST_F(CharacterControllerTest, StepsOntoALowLedgeButNotATallOne) {
+  box("Step", {0, 0.1f, 2}, {2, 0.2f, 1});   // 0.2 high, below stepOffset 0.3
+  box("Block", {4, 0.3f, 2}, {2, 0.6f, 1});  // 0.6 high
+  walk({0, 0, 2}, 60);
+  EXPECT_NEAR(hero->position().y, 0.2f, 0.03f);
+  EXPECT_GT(hero->position().z, 1.6f);
+  hero->setPosition({4, 0, 0});
+  settle();
+  walk({0, 0, 2}, 60);
+  EXPECT_NEAR(hero->position().y, 0.0f, 0.03f);
+  EXPECT_LT(hero->position().z, 1.5f - 0.29f);
+}
+
+TEST_F(CharacterControllerTest, FallsUnderSimpleMoveAndLandsGrounded) {
+  hero->setPosition({0, 3, 0});
+  cc->move({0, 0, 0});
+  EXPECT_FALSE(cc->isGrounded());
+  for (int i = 0; i < 120; ++i) {
+    cc->simpleMove({1, 0, 0});
+    engine.frame(1.0f / 60.0f);
+  }
+  EXPECT_TRUE(cc->isGrounded());
+  EXPECT_NEAR(hero->position().y, 0.0f, 0.03f);
+  EXPECT_NEAR(hero->position().x, 2.0f, 0.05f);
+  EXPECT_NEAR(cc->velocity().x, 1.0f, 0.01f);
+}
+
+TEST_F(CharacterControllerTest, OwnCollidersAndTriggersDoNotBlock) {
+  auto& own = hero->addComponent<BoxCollider>();  // the character's own box, as in fights
+  own.setSize({0.8f, 1.8f, 0.8f});
+  own.setCenter({0, 0.9f, 0});
+  box("Zone", {0, 1, 2}, {4, 2, 1}, true);
+  walk({0, 0, 3}, 60);
+  EXPECT_GT(hero->position().z, 2.9f);
+}
+
+TEST_F(CharacterControllerTest, PushedOutOfABoxThatAppearsAroundIt) {
+  box("Crate", {0.5f, 0.5f, 0}, {1, 1, 1});  // overlaps the capsule by 0.3
+  cc->move({0, 0, 0});
+  EXPECT_LT(hero->position().x, -0.29f);
+}
+
+TEST_F(CharacterControllerTest, InactiveControllerDoesNotMove) {
+  hero->setActive(false);
+  EXPECT_EQ(cc->move({1, 0, 0}), CollidedNone);
+  EXPECT_EQ(hero->position().x, 0.0f);
+}
+
+}  // namespace
+}  // namespace gr::test
