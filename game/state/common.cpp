@@ -1,0 +1,233 @@
+#include "game/state/common.h"
+
+#include <charconv>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+
+namespace Ultility {
+
+StringList defaultHatList() {
+  StringList hats;
+  for (int i = 0; i < 17; ++i) hats.push_back(std::to_string(i) + "_0");
+  return hats;
+}
+
+#define COMMON_KEY(name, suffix)
+#define COMMON_BARE_KEY(name, text)
+#define COMMON_FIELD(type, name, def) type common::name = def;
+#include "game/state/common_fields.h"
+#undef COMMON_FIELD
+#undef COMMON_BARE_KEY
+#undef COMMON_KEY
+
+namespace {
+
+gr::Prefs* gPrefs = nullptr;
+
+// Writes go nowhere without a store (a unit test of pure logic); reads give the default.
+int readInt(const std::string& key, int absent) { return gPrefs ? gPrefs->getInt(key, absent) : absent; }
+std::string readString(const std::string& key, const std::string& absent) {
+  return gPrefs ? gPrefs->getString(key, absent) : absent;
+}
+void writeInt(const std::string& key, int value) {
+  if (gPrefs) gPrefs->setInt(key, value);
+}
+
+void replaced(const std::string& key, const std::string& stored, const std::string& with) {
+  gr::log::warning("state", "Failed to read '" + key + "': stored text '" + stored + "' is damaged; using '" +
+                                with + "'");
+}
+
+bool parseInt(std::string_view text, int& out) {
+  const auto* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc{} && ptr == end;
+}
+
+std::vector<std::string_view> split(std::string_view text, char sep) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t at = text.find(sep, start);
+    parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return parts;
+    start = at + 1;
+  }
+}
+
+// A can-use list: seven 0/1 flags written by position into the existing slots. A damaged list
+// keeps the defaults whole, rather than a half-read mix.
+void loadCanUse(const std::string& key, IntList& list) {
+  const IntList defaults{1, 0, 0, 0, 0, 0, 0};
+  const std::string stored = readString(key, common::joinList(defaults));
+  IntList parsed = defaults;
+  const auto parts = split(stored, ',');
+  bool ok = parts.size() <= defaults.size();
+  for (size_t i = 0; ok && i < parts.size(); ++i) ok = parseInt(parts[i], parsed[i]);
+  if (!ok) {
+    replaced(key, stored, common::joinList(defaults));
+    parsed = defaults;
+  }
+  list = parsed;
+}
+
+// The hat list: "index_count" entries. A damaged entry list falls back to 17 hats at count 0.
+void loadHats(const std::string& key) {
+  const StringList defaults = defaultHatList();
+  const std::string stored = readString(key, common::joinList(defaults));
+  StringList hats;
+  bool ok = true;
+  for (std::string_view entry : split(stored, ',')) {
+    const auto fields = split(entry, '_');
+    int index = 0, count = 0;
+    ok = ok && fields.size() == 2 && parseInt(fields[0], index) && parseInt(fields[1], count) && index >= 0;
+    hats.emplace_back(entry);
+  }
+  if (!ok) {
+    replaced(key, stored, common::joinList(defaults));
+    hats = defaults;
+  }
+  common::list_my_hat = hats;
+}
+
+float loadFloatText(const std::string& key, const std::string& absent) {
+  const std::string stored = readString(key, absent);
+  float value = 0.0f;
+  const auto* end = stored.data() + stored.size();
+  auto [ptr, ec] = std::from_chars(stored.data(), end, value);
+  if (ec != std::errc{} || ptr != end || !(value == value)) {
+    replaced(key, stored, absent);
+    return std::stof(absent);
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string common::joinList(const IntList& list) {
+  std::string out;
+  for (size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + std::to_string(list[i]);
+  return out;
+}
+
+std::string common::joinList(const StringList& list) {
+  std::string out;
+  for (size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + list[i];
+  return out;
+}
+
+void common::attachPrefs(gr::Prefs* prefs) { gPrefs = prefs; }
+gr::Prefs* common::prefs() { return gPrefs; }
+
+void common::resetToDefaults() {
+#define COMMON_KEY(name, suffix)
+#define COMMON_BARE_KEY(name, text)
+#define COMMON_FIELD(type, name, def) name = def;
+#include "game/state/common_fields.h"
+#undef COMMON_FIELD
+#undef COMMON_BARE_KEY
+#undef COMMON_KEY
+}
+
+void common::loadAtGymStart(const GymStartHooks& hooks) {
+  // 1. daily task progress, then rewards taken
+  for (int i = 0; i < 7; ++i) my_daily_task[i] = readInt(DAILY_TASK_PROCESS + std::to_string(i), 0);
+  for (int i = 0; i < 7; ++i) receive_daily_task[i] = readInt(DAILY_TASK_RECEIVE + std::to_string(i), 0);
+  // 2-3. hats; the festive gift counts as received whenever its key exists, even as 0
+  loadHats(Save_Lis_My_Hat);
+  current_hat = readInt(Save_Current_Hat, 6);
+  is_receive_gift_noel = readInt(Save_Is_Receive_Noel, -1) != -1;
+  // 4. coins
+  TotalCoin = readInt(Total_Coin, 0);
+  TotalCoinFullGame = readInt(Total_Coin_Full_Game, 0);
+  // 5. needs
+  save_hungry = static_cast<float>(readInt(Save_Hungry, static_cast<int>(config_time_hungry)));
+  save_toilet = static_cast<float>(readInt(Save_Toilet, static_cast<int>(config_time_toilet)));
+  // 6. strength and level, then the coin targets that follow the level
+  save_current_exp = static_cast<float>(readInt(Save_EXP, 0));
+  save_current_level = readInt(Save_Level, 1);
+  recomputeDailyTaskMoney();
+  // 7. counters
+  save_number_weapon_buy = readInt(Number_Weapon_Buy, 0);
+  save_number_eat_food = readInt(Number_Eat_Food, 0);
+  save_number_goto_toilet = readInt(Number_Goto_Toilet, 0);
+  // 8. station levels; the tutorial always starts the lifting station at level 1
+  save_level_Lift = readInt(Save_Lvl_Lift, 1);
+  save_level_Swat = readInt(Save_Lvl_Swat, 1);
+  save_level_Run = readInt(Save_Lvl_Run, 1);
+  save_level_Boxing = readInt(Save_Lvl_Boxing, 1);
+  if (isTutorial) {
+    save_level_Lift = 1;
+    writeInt(Save_Lvl_Lift, 1);
+  }
+  // 9. girls, bonus health, spins
+  current_girl = readInt(Save_Current_Girl, 0);
+  save_other_my_hp = readInt(Save_My_Heath_Other, 0);
+  num_turn_daily = readInt(Save_Turn_Daily, 0);
+  if (hooks.showWalkingGirls) hooks.showWalkingGirls(current_girl);
+  // 10. ladders
+  save_enemy_slap = readInt(Save_Enemy_Slap, 1);
+  save_enemy_boxing = readInt(Save_Enemy_Boxing, 1);
+  // 11. equipment owned
+  loadCanUse(Save_List_Item_Box_Can_Use, item_box_can_use);
+  loadCanUse(Save_List_Item_Run_Can_Use, item_run_can_use);
+  loadCanUse(Save_List_Item_Lift_Can_Use, item_lift_can_use);
+  // 12. HUD level labels
+  if (hooks.refreshLevelLabels) hooks.refreshLevelLabels();
+  // 13. one-time guides, training seconds since each upgrade
+  isTutorialUpdateNotEnough = readInt(Show_tutorial_Update_Item_Not_Enough_Money, 0);
+  isTutorialFirstEating = readInt(Show_tutorial_First_Hungry, 0);
+  isTutorialFirstToilet = readInt(Show_tutorial_First_Toilet, 0);
+  time_upgrade_boxing = static_cast<float>(readInt(Show_Time_Upgrade_Boxing, 0));
+  time_upgrade_run = static_cast<float>(readInt(Show_Time_Upgrade_Run, 0));
+  time_upgrade_lift = static_cast<float>(readInt(Show_Time_Upgrade_Lift, 0));
+  time_upgrade_swat = static_cast<float>(readInt(Show_Time_Upgrade_Swat, 0));
+  // 14. the crowd-merge notice is counted until it has been shown once
+  if (readInt(SHOW_NOTICE_THREE_PERSON, 0) == 0) isCountTimeThreePersonTraining = true;
+  // 15. the +20 % strength boost left over from the last session
+  count_time_20_exp = loadFloatText(SAVE_TIME_20_PERCENT_EXP, "0");
+  if (count_time_20_exp > 0.0f) {
+    up_20_percent_exp = true;
+    if (hooks.showExpBoostEffect) hooks.showExpBoostEffect();
+  }
+}
+
+void common::Update_Gold_Coin() {
+  writeInt(Total_Coin, TotalCoin);
+  writeInt(Total_Coin_Full_Game, TotalCoinFullGame);
+}
+
+void common::save_my_daily_task(int index) {
+  if (index < 0 || index >= static_cast<int>(my_daily_task.size())) return;
+  ++my_daily_task[index];
+  writeInt(DAILY_TASK_PROCESS + std::to_string(index), my_daily_task[index]);
+}
+
+void common::save_receive_task(int index) {
+  if (index < 0 || index >= static_cast<int>(receive_daily_task.size())) return;
+  ++receive_daily_task[index];
+  writeInt(DAILY_TASK_RECEIVE + std::to_string(index), receive_daily_task[index]);
+}
+
+void common::reset_my_daily_task() {
+  for (size_t i = 0; i < my_daily_task.size(); ++i) {
+    my_daily_task[i] = 0;
+    writeInt(DAILY_TASK_PROCESS + std::to_string(i), 0);
+  }
+}
+
+void common::reset_receive_daily_task() {
+  for (size_t i = 0; i < receive_daily_task.size(); ++i) {
+    receive_daily_task[i] = 0;
+    writeInt(DAILY_TASK_RECEIVE + std::to_string(i), 0);
+  }
+}
+
+void common::recomputeDailyTaskMoney() {
+  money_target_daily_task.resize(money_target_daily_task_base.size());
+  for (size_t i = 0; i < money_target_daily_task_base.size(); ++i)
+    money_target_daily_task[i] = money_target_daily_task_base[i] * save_current_level;
+}
+
+}  // namespace Ultility

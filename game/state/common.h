@@ -1,0 +1,84 @@
+#pragma once
+// The global game state: every stored key, the in-memory mirror of the player's progress, and the
+// tuning values and service switches with their built-in defaults. The one intended process-wide
+// global of the game (tests call resetToDefaults()).
+// - Progress is written to the preference store by the operation that changes it, one key at a
+//   time; there is no save file.
+// - Keys are GameKey + suffix ("PelmaquorinSave_Hungry"); the two coin totals are bare keys.
+// - A damaged stored text falls back to that key's default; the log names the key.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/state/TYPE_ITEM_FLY.h"
+
+namespace gr {
+class Prefs;
+}
+
+namespace Ultility {
+
+using IntList = std::vector<int>;
+using StringList = std::vector<std::string>;
+
+StringList defaultHatList();
+
+// What the gym-start load asks of the scene it runs in (the scene controller provides these).
+struct GymStartHooks {
+  std::function<void(int upToGirl)> showWalkingGirls;  // girls 0..upToGirl walk the gym
+  std::function<void()> refreshLevelLabels;            // the HUD's station level labels
+  std::function<void()> showExpBoostEffect;            // the +20 % strength aura on the player
+};
+
+class common {
+ public:
+  common() = delete;
+
+  static inline const std::string GameKey = "Pelmaquorin";
+
+#define COMMON_KEY(name, suffix) static inline const std::string name = GameKey + suffix;
+#define COMMON_BARE_KEY(name, text) static inline const std::string name = text;
+#define COMMON_FIELD(type, name, def) static type name;
+#include "game/state/common_fields.h"
+#undef COMMON_FIELD
+#undef COMMON_BARE_KEY
+#undef COMMON_KEY
+
+  // -- set-up
+  static void attachPrefs(gr::Prefs* prefs);  // the store every save goes to (nullptr: none)
+  static gr::Prefs* prefs();
+  static void resetToDefaults();              // every in-memory field back to its default
+
+  // -- the gym-start load, in its fixed order (the scene controller calls it first thing)
+  static void loadAtGymStart(const GymStartHooks& hooks);
+
+  // -- saves
+  static void Update_Gold_Coin();
+  static void save_my_daily_task(int index);
+  static void save_receive_task(int index);
+  static void reset_my_daily_task();
+  static void reset_receive_daily_task();
+  static void recomputeDailyTaskMoney();  // base × current level, never compounded
+  static std::string joinList(const IntList& list);
+  static std::string joinList(const StringList& list);
+
+  // -- money texts
+  static std::string FormatMoney(float value);
+  static std::string FormatMoneyK(float value);
+  static std::string FormatMoneyKVN(float value);
+
+  // -- analytics helpers (straight to the analytics service)
+  static void fireBaseLogEventBossSlap(int lvl_boss, int lvl_user);
+  static void fireBaseLogEventBossPunch(int lvl_boss, int lvl_user);
+  static void fireBaseLogEventTrainingUpgrade(int lvl_upgrade, int lvl_user, const std::string& zone,
+                                              int timeplayed);
+  static void fireBaseLogEventModeSwim(const std::string& action);
+  static void fireBaseLogEventModeBaseball(const std::string& action);
+  static void fireBaseLogEventModeMinigame(const std::string& action);
+  static void fireBaseLogEventModeDate(const std::string& action);
+  static void LogFirebaseEventLevel(const std::string& event_name);
+  static void fireBaseLogEvent(const std::string& even, const std::string& item);
+};
+
+}  // namespace Ultility
