@@ -1,0 +1,190 @@
+#include "app/game_app.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "app/presenter.h"
+#include "app/quit_signal.h"
+#include "engine/automation/context.h"
+#include "engine/automation/line_server.h"
+#include "engine/automation/session.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/prefs/data_dir.h"
+#include "engine/prefs/sqlite_prefs.h"
+#include "engine/scene/scene.h"
+
+namespace gr::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kStatusSeconds = 3.0;  // a headless run without --automation plays this long
+constexpr int kPollMs = 50;             // how often a waiting run looks at the quit signals
+
+void printErr(const std::string& text) { std::fprintf(stderr, "gymrise: %s\n", text.c_str()); }
+
+std::uint64_t seedFor(const Options& o) {
+  if (o.seed) return *o.seed;
+  if (o.headless) return 1;  // headless runs are reproducible by default
+  return static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() { teardown(); }
+
+int runGymRise(int argc, const char* const* argv) {
+  ParsedCommandLine parsed = parseCommandLine(argc, argv);
+  if (!parsed.out.empty()) std::fputs(parsed.out.c_str(), stdout);
+  if (!parsed.err.empty()) std::fputs(parsed.err.c_str(), stderr);
+  if (!parsed.run) return parsed.exitCode;
+  installQuitSignals();
+  GameApp app(std::move(parsed.options));
+  return app.run();
+}
+
+int GameApp::run() {
+  if (!open()) return 1;
+  int code = 0;
+  if (options_.headless && options_.automation)
+    code = runProtocol();
+  else if (options_.headless)
+    code = runStatus();
+  else
+    code = runWindowed();
+  teardown();
+  return code;
+}
+
+bool GameApp::open() {
+  dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+  std::string error;
+  std::unique_ptr<SqlitePrefs> prefs = SqlitePrefs::open(dataDir_, &error);
+  if (!prefs) {
+    printErr(error);
+    return false;
+  }
+  if (!log::openFile(dataDir_))
+    printErr("the log stays on stderr only (the folder '" + dataDir_ + "' is not writable)");
+
+  EngineConfig config;
+  config.seed = seedFor(options_);
+  config.headless = options_.headless && !options_.offscreen;
+  engine_ = std::make_unique<Engine>(config);
+  engine_->setPrefs(std::move(prefs));
+  context_ = std::make_unique<automation::Context>(*engine_);
+  session_ = std::make_unique<automation::Session>(*context_, static_cast<float>(options_.dt));
+  session_->setInterrupt(quitSignalled);
+
+  if (!options_.headless || options_.offscreen) {
+    Presenter::Config pc;
+    pc.offscreen = options_.offscreen;
+    pc.screenshotDir = dataDir_ + "/screenshots";
+    presenter_ = Presenter::create(*engine_, pc, &error);
+    if (!presenter_) {
+      printErr(error);
+      return false;
+    }
+    context_->screenshot = [p = presenter_.get()](const std::string& file, std::string* why) {
+      return p->screenshot(file, why);
+    };
+  }
+
+  // Before the first command: the scene is there and awake/onEnable ran; start waits for a frame.
+  if (!engine_->scene().loadNow(options_.scene)) {
+    printErr("Failed to load scene '" + options_.scene + "' (the log says why)");
+    return false;
+  }
+  if (engine_->scenes().onLoaded) engine_->scenes().onLoaded(options_.scene);
+  log::info("app", "Started in scene '" + options_.scene + "', data folder '" + dataDir_ + "'");
+  return true;
+}
+
+int GameApp::runStatus() {
+  const float dt = static_cast<float>(options_.dt);
+  const std::int64_t frames =
+      options_.frames.value_or(static_cast<std::int64_t>(std::ceil(kStatusSeconds / dt - 1e-6)));
+  const auto began = Clock::now();
+  std::int64_t ran = 0;
+  for (; ran < frames && !quitSignalled(); ++ran) engine_->frame(dt);
+  const double wall = std::chrono::duration<double>(Clock::now() - began).count();
+  const double fps = wall > 0.0 ? static_cast<double>(ran) / wall : 0.0;
+  std::printf("gymrise %s: scene '%s', %zu nodes, %lld frames, game time %.2f s, %.0f fps\n", GR_VERSION,
+              engine_->scene().name().c_str(), engine_->scene().nodeCount(), static_cast<long long>(ran),
+              engine_->time().time, fps);
+  std::fflush(stdout);
+  return 0;
+}
+
+int GameApp::runProtocol() {
+  std::string error;
+  automation::LineServer::Config lc;
+  lc.inFd = STDIN_FILENO;
+  lc.outFd = STDOUT_FILENO;
+  auto server = automation::LineServer::start(lc, &error);
+  if (!server) {
+    printErr(error);
+    return 1;
+  }
+  const auto handler = [this](std::string_view line) { return session_->handle(line); };
+  const auto quitting = [this] { return session_->quitRequested(); };
+  while (!quitSignalled()) {
+    server->wait(kPollMs);
+    const bool open = server->serve(handler, quitting);
+    if (quitting() || !open) break;  // quit, or EOF on stdin (which means quit)
+  }
+  return 0;
+}
+
+int GameApp::runWindowed() {
+  std::unique_ptr<automation::LineServer> server;
+  if (options_.automationPort || options_.automation) {
+    automation::LineServer::Config lc;
+    lc.port = options_.automationPort.value_or(-1);
+    if (options_.automation) {
+      lc.inFd = STDIN_FILENO;
+      lc.outFd = STDOUT_FILENO;
+    }
+    std::string error;
+    server = automation::LineServer::start(lc, &error);
+    if (!server) {
+      printErr(error);
+      return 1;
+    }
+    if (server->port() > 0) log::info("automation", "Listening on 127.0.0.1:" + std::to_string(server->port()));
+  }
+  const auto handler = [this](std::string_view line) { return session_->handle(line); };
+  const auto quitting = [this] { return session_->quitRequested(); };
+  auto last = Clock::now();
+  for (std::int64_t frame = 0; !quitSignalled(); ++frame) {
+    if (options_.frames && frame >= *options_.frames) break;
+    if (!presenter_->pumpEvents()) break;
+    // Commands run between frames, as in a headless run.
+    if (server && (!server->serve(handler, quitting) || quitting())) break;
+    const auto now = Clock::now();
+    const float real = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine_->frame(options_.offscreen ? static_cast<float>(options_.dt) : real);
+    presenter_->present();
+  }
+  return 0;
+}
+
+void GameApp::teardown() {
+  if (tornDown_ || !engine_) return;
+  tornDown_ = true;
+  engine_->shutdown();  // every onDestroy runs: what a scene stores on its end is stored
+  engine_->prefs().flush();
+  engine_->prefs().close();
+  log::info("app", "Closed");
+  log::flush();
+  log::closeFile();
+}
+
+}  // namespace gr::app

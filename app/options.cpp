@@ -1,0 +1,47 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace gr::app {
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
+  ParsedCommandLine parsed;
+  Options& o = parsed.options;
+  CLI::App cli{"Gym Rise: a 3D idle-training game.", "gymrise"};
+  cli.set_version_flag("--version", std::string("gymrise ") + GR_VERSION);
+  cli.add_flag("--headless", o.headless, "Run without a window, frames of --dt each");
+  cli.add_flag("--automation", o.automation, "Speak the automation protocol on stdin/stdout");
+  cli.add_option("--automation-port", o.automationPort, "Serve the automation protocol on 127.0.0.1:N")
+      ->check(CLI::Range(1, 65535));
+  cli.add_option("--data-dir", o.dataDir, "Folder of the preferences and the log (default: $XDG_DATA_HOME/gymrise)");
+  cli.add_option("--seed", o.seed, "Seed of the random source (default: 1 headless, else the clock)");
+  cli.add_option("--dt", o.dt, "Fixed frame time in seconds (default: 1/60)")->check(CLI::Range(0.0001, 1.0 / 3.0));
+  cli.add_option("--scene", o.scene, std::string("First scene (default: ") + kDefaultScene + ")");
+  cli.add_flag("--offscreen", o.offscreen, "Draw into an offscreen surface (no display needed)");
+  cli.add_option("--frames", o.frames, "Stop after N frames (status and windowed runs)")->check(CLI::NonNegativeNumber);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    parsed.out = cli.help();
+    return parsed;
+  } catch (const CLI::CallForVersion&) {
+    parsed.out = cli.version() + "\n";
+    return parsed;
+  } catch (const CLI::ParseError& e) {
+    parsed.exitCode = 2;
+    parsed.err = std::string("gymrise: ") + e.what() + "\n\n" + cli.help();
+    return parsed;
+  }
+  if (o.automationPort && o.headless) {
+    parsed.exitCode = 2;
+    parsed.err =
+        "gymrise: --automation-port serves windowed runs; a headless run speaks the protocol on stdin "
+        "(--automation)\n\n" +
+        cli.help();
+    return parsed;
+  }
+  parsed.run = true;
+  return parsed;
+}
+
+}  // namespace gr::app

@@ -1,0 +1,38 @@
+#pragma once
+// The command line of `gymrise`:
+//   gymrise [--headless] [--automation] [--automation-port N] [--data-dir DIR] [--seed N]
+//           [--dt SECONDS] [--scene NAME] [--offscreen] [--frames N] [--help] [--version]
+// - A wrong option prints what is wrong and the usage on stderr: exit code 2.
+// - --help and --version print on stdout: exit code 0.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace gr::app {
+
+// The scene a run starts in without --scene.
+inline constexpr const char* kDefaultScene = "Scenes/Test";
+
+struct Options {
+  bool headless = false;
+  bool automation = false;            // the protocol on stdin/stdout
+  std::optional<int> automationPort;  // the protocol on 127.0.0.1:N (windowed runs)
+  std::string dataDir;                // empty: defaultDataDir()
+  std::optional<std::uint64_t> seed;  // unset: 1 headless, the clock otherwise
+  double dt = 1.0 / 60.0;             // the fixed frame of headless runs and of `advance`
+  std::string scene = kDefaultScene;
+  bool offscreen = false;              // draw without a display (CI screenshots, benchmarks)
+  std::optional<std::int64_t> frames;  // stop after this many frames
+};
+
+struct ParsedCommandLine {
+  bool run = false;  // false: exit at once with `exitCode`
+  int exitCode = 0;
+  std::string out;  // for stdout (help, version)
+  std::string err;  // for stderr (what is wrong, then the usage)
+  Options options;
+};
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+
+}  // namespace gr::app

@@ -1,0 +1,55 @@
+#pragma once
+// Context: what the automation protocol reaches in one engine: the registry of named members,
+// the message box and analytics logs, and the hooks later layers fill in.
+// - Built-in fields: "scene" (set loads that scene at once), "time", "timeScale",
+//   "unscaledTime", "frameCount".
+// - Context::of(engine) finds the context of an engine, for game code that appends to the
+//   logs or registers members; nullptr when no automation context exists.
+#include <functional>
+#include <string>
+
+#include "engine/automation/event_log.h"
+#include "engine/automation/message_log.h"
+#include "engine/automation/registry.h"
+
+namespace gr {
+class Engine;
+class Node;
+}  // namespace gr
+
+namespace gr::automation {
+
+class Context {
+ public:
+  explicit Context(Engine& engine);
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  static Context* of(const Engine& engine);
+
+  Engine& engine() const { return engine_; }
+  Registry& registry() { return registry_; }
+  MessageLog& messages() { return messages_; }
+  EventLog& events() { return events_; }
+
+  // -- hooks the game and the app set
+  // The player character's node (walk_to); nullptr while there is none.
+  std::function<Node*()> player;
+  // True while the game has taken the joystick away (a zone stopped the character).
+  std::function<bool()> joystickBlocked;
+  // Turns a world direction on the ground into joystick axes; default: x -> x, z -> y.
+  std::function<void(float worldX, float worldZ, float& joyX, float& joyY)> joystickFromWorld;
+  // Writes a PNG of the next drawn frame; unset in headless runs.
+  std::function<bool(const std::string& file, std::string* error)> screenshot;
+
+ private:
+  void registerBuiltins();
+
+  Engine& engine_;
+  Registry registry_;
+  MessageLog messages_;
+  EventLog events_;
+};
+
+}  // namespace gr::automation

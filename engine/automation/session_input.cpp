@@ -1,0 +1,152 @@
+// Session: input injection and walking the player character.
+#include <cmath>
+
+#include "engine/automation/context.h"
+#include "engine/automation/protocol_json.h"
+#include "engine/automation/session.h"
+#include "engine/automation/walk_path.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/input/virtual_joystick.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/event_system.h"
+
+namespace gr::automation {
+namespace {
+
+constexpr float kArriveDistance = 0.3f;    // metres, on the ground plane
+constexpr float kCornerReached = 0.2f;     // a path corner this close is passed
+constexpr float kRepathSeconds = 0.5f;     // the path is recomputed this often (the world moves)
+constexpr float kSlowDownDistance = 1.0f;  // full stick until this close, then less (no overshoot)
+
+TouchPhase phaseOf(const std::string& name) {
+  if (name == "down") return TouchPhase::Began;
+  if (name == "move") return TouchPhase::Moved;
+  if (name == "up") return TouchPhase::Ended;
+  if (name == "cancel") return TouchPhase::Canceled;
+  throw CommandError("\"phase\" must be down, move, up or cancel, got '" + name + "'");
+}
+
+float groundDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+// The scene's joystick: the one on "joymove", else the first found.
+VirtualJoystick* findJoystick(const Scene& scene) {
+  std::vector<VirtualJoystick*> all;
+  for (const Node* root : scene.roots()) root->getComponentsInChildren<VirtualJoystick>(all, true);
+  for (VirtualJoystick* j : all)
+    if (j->node().name() == "joymove") return j;
+  return all.empty() ? nullptr : all.front();
+}
+
+VirtualJoystick& requireJoystick(const Scene& scene) {
+  VirtualJoystick* j = findJoystick(scene);
+  if (!j) throw CommandError("no VirtualJoystick in scene '" + scene.name() + "'");
+  return *j;
+}
+
+// Inside one of the target's triggers: on the ground plane, up to a character's height above.
+bool inTrigger(const Node& target, const glm::vec3& p) {
+  constexpr float kHeight = 2.0f;
+  std::vector<Collider*> colliders;
+  target.getComponentsInChildren<Collider>(colliders, false);
+  for (const Collider* c : colliders) {
+    if (!c->isTrigger() || !c->inWorld()) continue;
+    const glm::vec3 q = c->closestPoint(p);
+    if (groundDistance(p, q) < 0.01f && q.y - p.y <= kHeight && p.y - q.y <= 0.01f) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Session::touch(const Json& cmd, Json&) {
+  const TouchPhase phase = phaseOf(requireString(cmd, "phase"));
+  const glm::vec2 reference(static_cast<float>(requireNumber(cmd, "x")), static_cast<float>(requireNumber(cmd, "y")));
+  const std::int64_t id = optionalInt(cmd, "id").value_or(1);
+  if (id < 0 || id > 1000) throw CommandError("\"id\" must be 0 (the mouse) to 1000");
+  const glm::vec2 screen = engine_.ui().referenceToScreen(reference);
+  engine_.input().injectTouch(static_cast<int>(id), phase, screen.x, screen.y);
+}
+
+void Session::key(const Json& cmd, Json&) {
+  const std::string name = requireString(cmd, "key");
+  const Key key = keyFromName(name);
+  if (key == Key::Unknown) throw CommandError("unknown key '" + name + "' (names as W, Space, Escape, Up, F1)");
+  engine_.input().injectKey(key, requireBool(cmd, "down"));
+}
+
+void Session::joystick(const Json& cmd, Json&) {
+  const double x = requireNumber(cmd, "x");
+  const double y = requireNumber(cmd, "y");
+  if (std::abs(x) > 1.0 || std::abs(y) > 1.0) throw CommandError("\"x\" and \"y\" must be in [-1, 1]");
+  requireJoystick(engine_.scene()).setOverride({static_cast<float>(x), static_cast<float>(y)});
+}
+
+void Session::walkTo(const Json& cmd, Json& answer) {
+  const std::string name = requireString(cmd, "node");
+  const double timeout = optionalNumber(cmd, "timeout").value_or(30.0);
+  if (!(timeout >= 0.0) || !std::isfinite(timeout)) throw CommandError("\"timeout\" must be 0 or more seconds");
+  Scene& scene = engine_.scene();
+  const auto player = [this] { return ctx_.player ? ctx_.player() : nullptr; };
+  if (!player()) throw CommandError("no player character in scene '" + scene.name() + "'");
+  Node* target = scene.findByName(name);
+  if (!target) throw CommandError("no node named '" + name + "' in scene '" + scene.name() + "'");
+  VirtualJoystick& stick = requireJoystick(scene);
+
+  const uint64_t targetId = target->id();
+  std::vector<glm::vec3> path;
+  size_t corner = 0;
+  double elapsed = 0.0, sincePath = kRepathSeconds;
+  std::int64_t frames = 0;
+  std::string outcome = "timeout";
+  while (true) {
+    Node* body = player();
+    target = scene.findByName(name);
+    if (!body || !target || target->id() != targetId) {
+      outcome = !body ? "no_character" : "target_gone";
+      break;
+    }
+    const glm::vec3 at = body->position();
+    const glm::vec3 goal = target->position();
+    if (groundDistance(at, goal) <= kArriveDistance || inTrigger(*target, at)) {
+      outcome = "arrived";
+      break;
+    }
+    if ((ctx_.joystickBlocked && ctx_.joystickBlocked()) || !stick.isActiveAndEnabled()) {
+      outcome = "blocked";
+      break;
+    }
+    if (elapsed + 1e-9 >= timeout) break;
+    if (sincePath >= kRepathSeconds || corner >= path.size()) {
+      path = walkPath(engine_, at, goal);
+      corner = 0;
+      sincePath = 0.0;
+    }
+    while (corner + 1 < path.size() && groundDistance(at, path[corner]) < kCornerReached) ++corner;
+    const glm::vec3 next = corner < path.size() ? path[corner] : goal;
+    glm::vec2 dir(next.x - at.x, next.z - at.z);
+    if (glm::length(dir) > 1e-6f) dir = glm::normalize(dir);
+    const float strength = std::clamp(groundDistance(at, goal) / kSlowDownDistance, 0.35f, 1.0f);
+    float jx = dir.x, jy = dir.y;
+    if (ctx_.joystickFromWorld) ctx_.joystickFromWorld(dir.x, dir.y, jx, jy);
+    stick.setOverride(glm::vec2(jx, jy) * strength);
+    try {
+      frame();
+    } catch (...) {
+      stick.clearOverride();
+      throw;
+    }
+    ++frames;
+    elapsed += dt_;
+    sincePath += dt_;
+  }
+  stick.clearOverride();
+  answer["arrived"] = outcome == "arrived";
+  answer["outcome"] = outcome;
+  answer["seconds"] = elapsed;
+  answer["frames"] = frames;
+  answer["time"] = engine_.time().time;
+}
+
+}  // namespace gr::automation
