@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 #include "game/state/common.h"
 
@@ -13,6 +14,8 @@ struct FormatCase {
   const char* expected;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.value << " -> " << c.expected; }
+
 class FormatMoneyKTest : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(FormatMoneyKTest, Formats) { EXPECT_EQ(common::FormatMoneyK(GetParam().value), GetParam().expected); }
 INSTANTIATE_TEST_SUITE_P(Table, FormatMoneyKTest,
@@ -23,8 +26,9 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatMoneyKTest,
                                            FormatCase{1000000, "1,00M"}, FormatCase{1000000000, "1,00B"},
                                            FormatCase{1005, "1,00K"},      // 1005 / 1000 is stored just below 1.005
                                            FormatCase{999994, "999,99K"},
-                                           FormatCase{999995, "1,00M"},    // the carry moves to the next unit
-                                           FormatCase{999995000.0f, "1,00B"},
+                                           FormatCase{999995, "999,99K"},  // 999.995 is stored just below the tie
+                                           FormatCase{999996, "1,00M"},    // the carry moves to the next unit
+                                           FormatCase{999996000.0f, "1,00B"},
                                            FormatCase{5e12f, "5000,00B"}));
 
 class FormatMoneyKVNTest : public ::testing::TestWithParam<FormatCase> {};
