@@ -103,6 +103,16 @@ void Engine::frame(float realDelta) {
   audio_->update();
   renderer_->render(*scene_);  // 9
   scene_->runRoutines(true);
+  for (size_t i = 0; i < frameEndHooks_.size(); ++i) frameEndHooks_[i].second();
+}
+
+int Engine::addFrameEndHook(std::function<void()> hook) {
+  frameEndHooks_.emplace_back(nextHook_, std::move(hook));
+  return nextHook_++;
+}
+
+void Engine::removeFrameEndHook(int id) {
+  std::erase_if(frameEndHooks_, [id](const auto& h) { return h.first == id; });
 }
 
 void registerEngineComponents() {

@@ -6,8 +6,11 @@
 //   8 deferred destroys and scene load  9 render, then end-of-frame waits
 // Tests build and destroy engines freely; nothing here is process-global.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/job_queue.h"
 #include "engine/core/random.h"
@@ -51,6 +54,11 @@ class Engine {
   void setPaused(bool paused) { paused_ = paused; }
   bool paused() const { return paused_; }
 
+  // Runs after everything else in every frame (after the end-of-frame waits): where a service
+  // makes the frame's records durable. Returns an id for removeFrameEndHook.
+  int addFrameEndHook(std::function<void()> hook);
+  void removeFrameEndHook(int id);
+
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
@@ -88,6 +96,8 @@ class Engine {
   double fixedAccumulator_ = 0.0;
   bool shutDown_ = false;
   bool paused_ = false;
+  std::vector<std::pair<int, std::function<void()>>> frameEndHooks_;
+  int nextHook_ = 1;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<SceneManager> sceneManager_;

@@ -6,6 +6,8 @@
 // - Context::of(engine) finds the context of an engine, for game code that appends to the
 //   logs or registers members; nullptr when no automation context exists.
 #include <functional>
+#include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/automation/event_log.h"
@@ -40,6 +42,14 @@ class Context {
   std::function<bool()> joystickBlocked;
   // Turns a world direction on the ground into joystick axes; default: x -> x, z -> y.
   std::function<void(float worldX, float worldZ, float& joyX, float& joyY)> joystickFromWorld;
+  // Commands added by later layers ("ads", "remote"): the handler fills `answer` and returns ""
+  // on success, else the error text. Built-in commands win over a same-named addition.
+  using CommandHandler =
+      std::function<std::string(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer)>;
+  void addCommand(std::string name, CommandHandler handler) { commands_[std::move(name)] = std::move(handler); }
+  void removeCommand(const std::string& name) { commands_.erase(name); }
+  const std::map<std::string, CommandHandler>& commands() const { return commands_; }
+
   // Writes a PNG of the next drawn frame; unset in headless runs.
   std::function<bool(const std::string& file, std::string* error)> screenshot;
 
@@ -50,6 +60,7 @@ class Context {
   Registry registry_;
   MessageLog messages_;
   EventLog events_;
+  std::map<std::string, CommandHandler> commands_;
 };
 
 }  // namespace gr::automation

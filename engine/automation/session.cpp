@@ -82,8 +82,18 @@ Session::Json Session::dispatch(const Json& cmd) {
     const Command* found = nullptr;
     for (const Command& c : kCommands)
       if (name == c.name) found = &c;
-    if (!found) throw CommandError("unknown command '" + name + "'; commands: " + commandNames(kCommands));
-    (this->*found->handler)(cmd, answer);
+    if (!found) {
+      auto added = ctx_.commands().find(name);
+      if (added == ctx_.commands().end()) {
+        std::string names = commandNames(kCommands);
+        for (const auto& [extra, handler] : ctx_.commands()) names += ", " + extra;
+        throw CommandError("unknown command '" + name + "'; commands: " + names);
+      }
+      const std::string error = added->second(cmd, answer);
+      if (!error.empty()) throw CommandError(error);
+    } else {
+      (this->*found->handler)(cmd, answer);
+    }
   } catch (const CommandError& e) {
     answer["ok"] = false;
     answer["error"] = e.what();

@@ -229,3 +229,24 @@ TEST_F(SessionTest, GameCodeThatThrowsIsAnErrorAnswer) {
 
 }  // namespace
 }  // namespace gr::automation
+
+namespace gr::automation {
+namespace {
+
+class AddedCommandTest : public SessionFixture {};
+
+TEST_F(AddedCommandTest, LaterLayersAddCommandsThatAnswerAndFailLikeBuiltIns) {
+  context.addCommand("ping", [](const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer) -> std::string {
+    if (!cmd.contains("n")) return "ping needs \"n\"";
+    answer["pong"] = cmd["n"].get<int>() + 1;
+    return "";
+  });
+  EXPECT_EQ(send(nlohmann::json{{"cmd", "ping"}, {"n", 41}})["pong"], 42);
+  const auto failed = send(nlohmann::json{{"cmd", "ping"}});
+  EXPECT_FALSE(failed["ok"].get<bool>());
+  EXPECT_EQ(failed["error"], "ping needs \"n\"");
+  EXPECT_NE(send(nlohmann::json{{"cmd", "nope"}})["error"].get<std::string>().find("ping"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gr::automation

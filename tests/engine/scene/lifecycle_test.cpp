@@ -215,3 +215,30 @@ TEST(EnginePauseTest, PauseFreezesGameTimeAndLeavesTimeScaleAlone) {
 }
 }  // namespace
 }  // namespace gr
+
+namespace gr {
+namespace {
+class LateWriter : public Behaviour {
+ public:
+  explicit LateWriter(std::vector<std::string>& out) : out_(out) {}
+  void start() override { startRoutine(atEnd()); }
+  Routine atEnd() {
+    co_await endOfFrame();
+    out_.push_back("end of frame");
+  }
+  std::vector<std::string>& out_;
+};
+
+TEST(FrameEndHookTest, RunsAfterEndOfFrameWaitsAndCanBeRemoved) {
+  Engine engine;
+  std::vector<std::string> order;
+  engine.scene().createNode("W").addComponent<LateWriter>(order);
+  const int id = engine.addFrameEndHook([&] { order.push_back("hook"); });
+  engine.frame(0.01f);
+  EXPECT_EQ(order, (std::vector<std::string>{"end of frame", "hook"}));
+  engine.removeFrameEndHook(id);
+  engine.frame(0.01f);
+  EXPECT_EQ(order.size(), 2u);
+}
+}  // namespace
+}  // namespace gr
