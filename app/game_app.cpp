@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/game_services.h"
 #include "app/presenter.h"
 #include "app/quit_signal.h"
 #include "engine/automation/context.h"
@@ -16,6 +17,8 @@
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/scene/scene.h"
+#include "game/register_game_components.h"
+#include "game/services/QuickStart.h"
 
 namespace gr::app {
 namespace {
@@ -96,12 +99,19 @@ bool GameApp::open() {
     };
   }
 
+  registerGameComponents();
+  services_ = GameServices::create(*engine_, *context_, options_, dataDir_, &error);
+  if (!services_) {
+    printErr(error);
+    return false;
+  }
   // Before the first command: the scene is there and awake/onEnable ran; start waits for a frame.
-  if (!engine_->scene().loadNow(options_.scene)) {
+  QuickStartOptions start;
+  start.scene = options_.scene;
+  if (!quickStart(*engine_, start)) {
     printErr("Failed to load scene '" + options_.scene + "' (the log says why)");
     return false;
   }
-  if (engine_->scenes().onLoaded) engine_->scenes().onLoaded(options_.scene);
   log::info("app", "Started in scene '" + options_.scene + "', data folder '" + dataDir_ + "'");
   return true;
 }
@@ -180,6 +190,7 @@ void GameApp::teardown() {
   if (tornDown_ || !engine_) return;
   tornDown_ = true;
   engine_->shutdown();  // every onDestroy runs: what a scene stores on its end is stored
+  services_.reset();
   engine_->prefs().flush();
   engine_->prefs().close();
   log::info("app", "Closed");

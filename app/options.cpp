@@ -19,6 +19,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   cli.add_option("--scene", o.scene, std::string("First scene (default: ") + kDefaultScene + ")");
   cli.add_flag("--offscreen", o.offscreen, "Draw into an offscreen surface (no display needed)");
   cli.add_option("--frames", o.frames, "Stop after N frames (status and windowed runs)")->check(CLI::NonNegativeNumber);
+  cli.add_option("--remote-config", o.remoteConfig,
+                 "Remote configuration from this JSON file, or 'off' for a phone without network");
+  cli.add_option("--remote-config-url", o.remoteConfigUrl, "Fetch the remote configuration from this URL");
+  cli.add_option("--analytics-url", o.analyticsUrl, "Upload analytics events to this collector");
+  cli.add_option("--ads-settings", o.adsSettings, "Settings of the simulated ad networks (JSON)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -1,7 +1,8 @@
 #pragma once
 // The command line of `gymrise`:
 //   gymrise [--headless] [--automation] [--automation-port N] [--data-dir DIR] [--seed N]
-//           [--dt SECONDS] [--scene NAME] [--offscreen] [--frames N] [--help] [--version]
+//           [--dt SECONDS] [--scene NAME] [--offscreen] [--frames N] [--remote-config FILE|off]
+//           [--remote-config-url URL] [--analytics-url URL] [--ads-settings FILE] [--help] [--version]
 // - A wrong option prints what is wrong and the usage on stderr: exit code 2.
 // - --help and --version print on stdout: exit code 0.
 #include <cstdint>
@@ -11,7 +12,7 @@
 namespace gr::app {
 
 // The scene a run starts in without --scene.
-inline constexpr const char* kDefaultScene = "Scenes/Test";
+inline constexpr const char* kDefaultScene = "Scenes/Test";  // the gym once it exists
 
 struct Options {
   bool headless = false;
@@ -23,6 +24,10 @@ struct Options {
   std::string scene = kDefaultScene;
   bool offscreen = false;              // draw without a display (CI screenshots, benchmarks)
   std::optional<std::int64_t> frames;  // stop after this many frames
+  std::string remoteConfig;     // a JSON file of remote values, or "off" (a phone without network)
+  std::string remoteConfigUrl;  // fetch the remote values over HTTP instead
+  std::string analyticsUrl;     // upload the analytics queue to this collector
+  std::string adsSettings;      // the simulated ad networks' settings (default: content/ads/settings.json)
 };
 
 struct ParsedCommandLine {

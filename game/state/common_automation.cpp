@@ -1,6 +1,7 @@
 #include "game/state/common_automation.h"
 
 #include "engine/automation/registry.h"
+#include "game/state/MessageBox.h"
 #include "game/state/common.h"
 
 namespace Ultility {
@@ -37,6 +38,14 @@ void registerCommonAutomation(gr::automation::Registry& registry) {
   g.method("fireBaseLogEventModeDate", &common::fireBaseLogEventModeDate);
   g.method("LogFirebaseEventLevel", &common::LogFirebaseEventLevel);
   g.method("fireBaseLogEvent", &common::fireBaseLogEvent);
+
+  auto box = registry.controller("MessageBox", &MessageBox::Instance);
+  box.field("text", [](MessageBox& b) { return b.currentText(); });
+  box.field("isShowing", [](MessageBox& b) { return b.isShowing(); });
+  box.method("showMessage", &MessageBox::showMessage);
+  box.method("currentText", [](MessageBox& b) { return b.currentText(); });
+  box.method("isShowing", &MessageBox::isShowing);
+  registry.group("MessageBox").field("kShowSeconds", [] { return MessageBox::kShowSeconds; });
 }
 
 }  // namespace Ultility

@@ -67,8 +67,9 @@ TEST_F(HeadlessRunTest, TheFirstSceneIsLoadedBeforeTheFirstAnswerAndTimeWaitsFor
   EXPECT_EQ(game.send({{"cmd", "get"}, {"path", "scene"}, {"id", 1}}),
             (json{{"id", 1}, {"ok", true}, {"value", "Scenes/Test"}}));
   EXPECT_EQ(game.send({{"cmd", "get"}, {"path", "frameCount"}})["value"], 0);
-  const json nodes = game.send({{"cmd", "list"}, {"what", "nodes"}});
-  EXPECT_EQ(nodes["names"], json::array({"World", "World/Floor", "World/Crate"}));
+  // The scene's own nodes, beside the persistent service objects every run creates first.
+  const json nodes = game.send({{"cmd", "list"}, {"what", "nodes"}, {"under", "World"}});
+  EXPECT_EQ(nodes["names"], json::array({"World/Floor", "World/Crate"}));
   const json advanced = game.send({{"cmd", "advance"}, {"seconds", 2}});
   EXPECT_EQ(advanced["frames"], 120);
   EXPECT_NEAR(advanced["time"].get<double>(), 2.0, 1e-3);

@@ -6,9 +6,9 @@
 
 #include "engine/automation/context.h"
 #include "engine/engine.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text.h"
-#include "game/register_game_components.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 class MessageBoxTest : public ::testing::Test {
  protected:
   MessageBoxTest() : automation(engine) {
-    registerGameComponents();
+    gr::ComponentRegistry::instance().add<MessageBox>("MessageBox");
     const nlohmann::json desc = nlohmann::json::parse(R"({
       "name": "Canvas", "components": [{"type": "Canvas"}],
       "children": [{"name": "MessageBox", "components": [{"type": "MessageBox"}],

@@ -1,0 +1,51 @@
+#include "app/game_services.h"
+
+#include "engine/automation/context.h"
+#include "engine/engine.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/ads_automation.h"
+#include "platform/ads/local_ads.h"
+#include "platform/analytics/analytics_automation.h"
+#include "platform/analytics/analytics_options.h"
+#include "platform/analytics/local_analytics.h"
+#include "platform/analytics/local_messaging.h"
+#include "platform/remote_config/local_remote_config.h"
+#include "platform/remote_config/remote_automation.h"
+#include "platform/remote_config/remote_config_options.h"
+
+namespace gr::app {
+
+std::unique_ptr<GameServices> GameServices::create(Engine& engine, automation::Context& automation,
+                                                   const Options& options, const std::string& dataDir,
+                                                   std::string* error) {
+  auto remote = platform::RemoteConfigOptions::fromCommandLine(options.remoteConfig, options.remoteConfigUrl, error);
+  if (!remote) return nullptr;
+  auto analytics = platform::AnalyticsOptions::fromCommandLine(dataDir, options.analyticsUrl, error);
+  if (!analytics) return nullptr;
+  if (!options.adsSettings.empty()) platform::setAdSettingsFile(options.adsSettings);
+
+  std::unique_ptr<GameServices> s(new GameServices);
+  s->remote_ = std::make_unique<platform::LocalRemoteConfig>(engine, *remote);
+  s->analytics_ = std::make_unique<platform::LocalAnalytics>(engine, *analytics);
+  s->messaging_ = std::make_unique<platform::LocalMessaging>(engine);
+  s->ads_ = std::make_unique<platform::LocalAds>(engine, platform::adSettingsFile(engine.contentDir()));
+  // A player closes a finished ad in a window; headless runs close it themselves.
+  if (!options.headless) s->ads_->network().simulation().autoClose = false;
+
+  platform::registerRemoteConfigAutomation(automation.registry());
+  platform::registerAnalyticsAutomation(automation.registry());
+  platform::registerAdsAutomation(automation.registry());
+  automation.addCommand("remote", platform::handleRemoteCommand);
+  automation.addCommand("ads", platform::handleAdsCommand);
+  return s;
+}
+
+GameServices::~GameServices() {
+  // The analytics queue goes first: it commits the last events and stops its uploader.
+  analytics_.reset();
+  ads_.reset();
+  messaging_.reset();
+  remote_.reset();
+}
+
+}  // namespace gr::app

@@ -1,0 +1,45 @@
+#pragma once
+// GameServices: the local stand-ins of the outside services a run talks to (remote
+// configuration, analytics and push messaging, the ad networks), created next to the engine
+// before the first scene and destroyed after the scene's teardown, so the last events of a run
+// are committed and its uploads stopped cleanly.
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+
+namespace gr {
+class Engine;
+namespace automation {
+class Context;
+}
+}  // namespace gr
+
+namespace platform {
+class LocalRemoteConfig;
+class LocalAnalytics;
+class LocalMessaging;
+class LocalAds;
+}  // namespace platform
+
+namespace gr::app {
+
+class GameServices {
+ public:
+  // nullptr with the reason when an option is unusable (a bad URL, ...).
+  static std::unique_ptr<GameServices> create(Engine& engine, automation::Context& automation,
+                                              const Options& options, const std::string& dataDir,
+                                              std::string* error);
+  ~GameServices();
+
+  platform::LocalAds& ads() { return *ads_; }
+
+ private:
+  GameServices() = default;
+  std::unique_ptr<platform::LocalRemoteConfig> remote_;
+  std::unique_ptr<platform::LocalAnalytics> analytics_;
+  std::unique_ptr<platform::LocalMessaging> messaging_;
+  std::unique_ptr<platform::LocalAds> ads_;
+};
+
+}  // namespace gr::app

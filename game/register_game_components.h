@@ -1,0 +1,6 @@
+#pragma once
+// Registers every component type of the game with gr::ComponentRegistry, by the names the
+// content files use ("Advertisements", "MessageBox", ...). Called once before the first scene
+// or prefab is built (the app, tests); idempotent. Each subsystem adds its types to the flat
+// list in the .cpp, never from static initialisers (a static library's linker may drop them).
+void registerGameComponents();

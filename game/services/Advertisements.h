@@ -1,0 +1,141 @@
+#pragma once
+// Advertisements: the game's ad-policy controller, one per run, on the persistent service node.
+// - Reads the remote switches into `common` (loadRemoteConfig): seven of them are cached in the
+//   store (GameKey + the key's name) and applied at once, before the fetch has ended, so a run
+//   without network keeps what the last run heard.
+// - Runs the rewarded call of every "watch a video" button: the button stores its reward kind in
+//   TYPE_REWARD and calls ShowRewardedAd(). After the network grants the reward the controller
+//   waits 0.5 s of game time (which stands still while the ad covers the game) and the end of
+//   that frame, then runs the success operation registered for the kind. A video closed early,
+//   failed or not filled grants nothing; one video grants at most once, even when the network
+//   reports the reward twice.
+// - Features register their success operations when they are built (registerReward): the table
+//   is process-wide, so the order in which scenes and services come up does not matter. Register
+//   a function that reaches its class's published instance, or unregister in onDestroy.
+// - A second instance (a second copy of the service objects) destroys its own node.
+// - Banners, the MREC swap and the second network's app-open ad are the AdvertisementsBanners
+//   half of the controller (AdvertisementsBanners.h).
+// Scene-file fields: "is_test".
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/services/AdvertisementsBanners.h"
+#include "game/services/Advertisements_dataConfig.h"
+
+namespace gr::automation {
+class Registry;
+}
+namespace platform {
+class RemoteValue;
+}
+
+class Advertisements : public AdvertisementsBanners {
+ public:
+  static inline Advertisements* instant = nullptr;
+  // The registered instance; when none is registered yet, the first one found in the scene.
+  static Advertisements* Instance();
+
+  // -- reward kinds (Advertisements_reward_kinds.h)
+#define REWARD_KIND(code, field, handler) static constexpr int field = code;
+#include "game/services/Advertisements_reward_kinds.h"
+#undef REWARD_KIND
+  static constexpr int kRewardKindCount = 47;
+
+  struct RewardKind {
+    int code;
+    const char* field;    // "TYPE_REWARD_MORECOIN"
+    const char* handler;  // "CharacterScript.onTouchMoreCoinSuccess"
+  };
+  static const std::vector<RewardKind>& rewardKinds();
+  static const RewardKind* rewardKind(int code);  // nullptr for an unknown code
+
+  // -- the success operations of the reward kinds
+  // Replaces what was registered for `kind`. An unknown code is refused (logged), so a typo in
+  // a feature fails loudly at build time of the scene, not silently at the reward.
+  static bool registerReward(int kind, std::function<void()> onSuccess);
+  static void unregisterReward(int kind);
+  static bool hasReward(int kind);
+  static std::vector<int> registeredRewards();  // ascending
+  static void clearRewards();                   // tests
+
+  // -- data model
+  int TYPE_REWARD = 0;  // the kind of the rewarded ad in progress; 0: none
+  bool is_offBanner = false;
+  bool is_offInter = false;
+  bool is_offMrec = false;
+  int config_time_countdown_show_inter = 30;
+  float count_time_countdown_inter = 0.0f;
+  bool start_countdown_show_inter = false;
+  bool can_show_inter = false;
+  int total_param_remote = 24;
+  int cur_param_done = 0;
+  bool start_count_time_3minute = false;
+  float count_time_play_3minute = 0.0f;
+  bool is_holliday = false;  // the holiday map is current (kept here: this object outlives scenes)
+  bool is_init_lib = false;  // the service libraries were started in this run
+  dataConfig data;
+  bool is_fisrt_show_app_open = true;  // no app-open ad shown at start in this run yet
+
+  // Audio ads: the state the remote handlers touch. The players come with the start-up work.
+  bool startCountAudioMob = true;
+  float countTimeAudioMob = 0.0f;
+  bool canshowAudioMobAds = false;
+  bool startCountAudioMobReward = true;
+  float countTimeAudioMobReward = 0.0f;
+  bool canshowAudioMobAdsReward = false;
+  bool playingAudioAds = false;
+  int TYPE_AUDIO_ADS = 0;
+  int TYPE_AUDIO_ADS_20_EXP = 1;
+  int TYPE_AUDIO_ADS_20_DAME = 2;
+  int checkCappingAudio = 0;
+
+  // -- lifecycle
+  void deserialize(const nlohmann::json& data) override;
+  void awake() override;
+  void onDestroy() override;
+
+  // -- remote configuration (Advertisements_remote.cpp)
+  // Once per run, early in start-up: applies the cached values, starts the first-interstitial
+  // wait, then asks for every remote key; each handler runs when the fetch has completed.
+  bool loadRemoteConfig();
+  // Counts one counted key; from the 24th on, turns on what the switches ask for.
+  void checkAllRemoteGetDone();
+  // Reads the JSON text of "config_ingame" into `data` and the tuning values of `common`.
+  // False (logged, nothing changed) when the text is not a JSON object.
+  bool applyConfigInGame(const std::string& json);
+  // The remote keys in the order they are asked for (counted: those of the completion step).
+  static std::vector<std::string> remoteKeyNames(bool countedOnly = false);
+
+  // -- the rewarded call (Advertisements_rewarded.cpp)
+  void ShowRewardedAd();
+  // With explicit callbacks and no no-ad popup: complele on a granted reward, fail on any
+  // other reported outcome. No attribution event of its own.
+  void ShowRewardedAd(std::function<void()> complele, std::function<void()> fail);
+  // Runs the success operation of TYPE_REWARD now and clears it (endofReward's last step).
+  void runRewardHandler();
+  bool rewardPending() const { return rewardsPending_ > 0; }  // granted, waiting out 0.5 s
+  int rewardsGranted() const { return rewardsGranted_; }      // success operations run this run
+
+  // -- audio ads: the operations remote handlers call (they log until audio ads are built)
+  void callShowAudioMobAds();
+  void callShowAudioMobAdsReward(int type);
+  void callAudioAdsRewardAgain();
+  bool isCanShowAudioAdsReward() const { return canshowAudioMobAdsReward; }
+  void checkCappingAudioAds();
+  void restartCountAudioMob();  // the skippable audio-ad timer from 0
+
+  static void registerAutomation(gr::automation::Registry& registry);
+
+ private:
+  struct RemoteKey;
+  static const std::vector<RemoteKey>& remoteKeys();
+  void applyCachedValues();
+  void requestRemoteKey(const RemoteKey& row);
+  gr::Routine initMrecWhenSdkReady();
+  void onRewardWatched();
+  gr::Routine endofReward();
+
+  int rewardsPending_ = 0;
+  int rewardsGranted_ = 0;
+};

@@ -1,0 +1,122 @@
+#pragma once
+// AdvertisementsBanners: the banner and app-open half of the ad-policy controller. The policy
+// (Advertisements) derives from it, so every operation here is an operation of the policy
+// ("Advertisements::Instance()->showCollapBannerWithOption(1)").
+// - Three banner modes, chosen by the remote switches in `common`: adaptive
+//   (config_banner_adaptive) and collapsible (showCollapsibleBanner) banners of the second
+//   network, otherwise the mediation manager's plain banner.
+// - The first banner of a run waits banner_ad_capping_time_first seconds from the gym's load;
+//   collapsible and adaptive requests are capped (capping_collapse_banner after an expansion,
+//   Adaptive_Banner_Capping after a request). Failed requests retry after 2^min(6, n) s.
+// - Panels that cover the gym swap the banner for the MREC and back (ChangeBannerMrec). While
+//   the MREC stands in (isTypeBanner false) the second network's banner is removed every frame.
+// - The second network's app-open ad is held for APPOPEN_TIMEOUT_SECONDS (unscaled time) and
+//   reloaded 1 s after it closes or fails to show.
+// - The clocks run in lateUpdate, which leaves update to the policy's own clocks.
+// - Instance(): the first one created (the policy on the persistent service node).
+// - Every banner request is ignored while the policy's is_offBanner (ads removed) holds.
+// Topics: AdvertisementsBanners.cpp (modes, requests, swap, clocks),
+// AdvertisementsBanners_appopen.cpp (the second network's app-open ad, its revenue),
+// AdvertisementsBanners_automation.cpp.
+#include <memory>
+#include <string>
+
+#include "engine/scene/behaviour.h"
+#include "platform/ads/ad_types.h"
+
+namespace gr::automation {
+class Registry;
+}
+namespace platform {
+class SecondBannerView;
+class SecondAppOpenAd;
+class SecondNetworkSdk;
+}  // namespace platform
+
+class AdvertisementsBanners : public gr::Behaviour {
+ public:
+  static constexpr const char* kSecondNetworkName = "SecondAdNetwork";  // "ad_platform" of its revenue
+  static constexpr const char* kAdaptiveKeyword = "brolvane_android";
+  static constexpr double APPOPEN_TIMEOUT_SECONDS = 4 * 3600.0;
+  static constexpr float kReloadAppOpenSeconds = 1.0f;
+
+  AdvertisementsBanners();
+  ~AdvertisementsBanners() override;
+
+  static AdvertisementsBanners* Instance();
+
+  // -- data model
+  std::shared_ptr<platform::SecondBannerView> bannerView;
+  bool bannerShowing = false;
+  int bannerRetryAttempt = 0;
+  bool isTypeBanner = true;
+  bool canShowBannerFirst = false;
+  bool start_countdown_banner_first = false;  // set when the gym scene is loaded
+  float count_time_show_banner_fisrt = 0.0f;
+  bool canShowCollap = true;
+  bool start_countdown_collap = false;
+  float count_collap = 0.0f;
+  bool canShowAdaptive = true;
+  bool start_countdown_adaptive = false;
+  float count_adaptive = 0.0f;
+  bool start_countdown_app_open = false;
+  float count_app_open = 0.0f;
+  std::string adUnitBannerCollapsive;
+  std::string adUnitBannerAdaptive;
+  std::string adUnitAppOpen;
+  bool is_test = true;  // the test unit ids of the settings replace the collapsible and app-open units
+  std::shared_ptr<platform::SecondAppOpenAd> appOpenAd;
+  double appOpenExpireTime = 0.0;  // unscaled seconds of the run
+  std::string appOpenStatus;       // the last app-open status line (set on the main thread)
+
+  // -- banners
+  void ShowBanner();
+  void showBannerAdaptive();
+  void showCollapBannerWithOption(int opt);
+  void RequestBannerAdaptive();
+  void RequestBannerCollapsiveAd();
+  void ManuallyLoadBanner();  // a new banner of the current mode, ignoring the cappings
+
+  // -- banner and MREC swap, removal
+  void changeToShowMrecHideBanner();
+  void changeToShowBannerHideMrec();
+  void DestroyBannerAd();
+  void hideBannerAd();
+  void DestroyBannerAdaptive();
+  void ShowMrec();
+  void DestroyMrec();
+  void hideMrec();
+
+  // -- the second network's app-open ad (AdvertisementsBanners_appopen.cpp)
+  void initAdmod();
+  void RequestAndLoadAppOpenAd();
+  void ShowAppOpenAd();
+  bool IsAppOpenAdAvailable() const;
+  void startCountAppOpen();
+
+  // The second network's paid events (banners: isBanner; the app-open ad: not).
+  void OnSecondNetworkPaid(const platform::AdValue& value, bool isBanner);
+
+  void lateUpdate() override;
+
+  // Registers the members above under `target` (the policy registers them with its own).
+  static void registerBannerAutomation(gr::automation::Registry& registry, const std::string& target);
+
+ protected:
+  // Unit ids from the settings file of the run, once; the test units when is_test holds.
+  void resolveUnits();
+
+ private:
+  bool bannersRemoved() const;  // the policy's is_offBanner
+  platform::SecondNetworkSdk* secondNetwork() const;
+  void wireBanner(const std::shared_ptr<platform::SecondBannerView>& view, bool adaptive);
+  void bannerLoadFailed(const std::string& message);
+  void tickFirstBanner(float dt);
+  void tickCappings(float dt);
+  void appOpenLoaded(std::shared_ptr<platform::SecondAppOpenAd> ad);
+  void appOpenStatusLine(const std::string& line);
+  double now() const;
+
+  bool unitsResolved_ = false;
+  static inline AdvertisementsBanners* instant_ = nullptr;
+};

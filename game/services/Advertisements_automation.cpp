@@ -1,0 +1,70 @@
+// Advertisements as the automation protocol names it. To watch a rewarded video from a script:
+// set Advertisements.TYPE_REWARD to a kind (get Advertisements.TYPE_REWARD_MORECOIN), then call
+// Advertisements.ShowRewardedAd.
+#include "engine/automation/registry.h"
+#include "game/services/Advertisements.h"
+
+void Advertisements::registerAutomation(gr::automation::Registry& registry) {
+  using A = Advertisements;
+  auto c = registry.controller("Advertisements", &A::instant);
+  c.field("TYPE_REWARD", &A::TYPE_REWARD);
+  c.field("is_offBanner", &A::is_offBanner);
+  c.field("is_offInter", &A::is_offInter);
+  c.field("is_offMrec", &A::is_offMrec);
+  c.field("config_time_countdown_show_inter", &A::config_time_countdown_show_inter);
+  c.field("count_time_countdown_inter", &A::count_time_countdown_inter);
+  c.field("start_countdown_show_inter", &A::start_countdown_show_inter);
+  c.field("can_show_inter", &A::can_show_inter);
+  c.field("total_param_remote", &A::total_param_remote);
+  c.field("cur_param_done", &A::cur_param_done);
+  c.field("start_count_time_3minute", &A::start_count_time_3minute);
+  c.field("count_time_play_3minute", &A::count_time_play_3minute);
+  c.field("is_holliday", &A::is_holliday);
+  c.field("is_init_lib", &A::is_init_lib);
+  c.field("is_fisrt_show_app_open", &A::is_fisrt_show_app_open);
+  c.field("startCountAudioMob", &A::startCountAudioMob);
+  c.field("countTimeAudioMob", &A::countTimeAudioMob);
+  c.field("canshowAudioMobAds", &A::canshowAudioMobAds);
+  c.field("startCountAudioMobReward", &A::startCountAudioMobReward);
+  c.field("countTimeAudioMobReward", &A::countTimeAudioMobReward);
+  c.field("canshowAudioMobAdsReward", &A::canshowAudioMobAdsReward);
+  c.field("playingAudioAds", &A::playingAudioAds);
+  c.field("TYPE_AUDIO_ADS", &A::TYPE_AUDIO_ADS);
+  c.field("TYPE_AUDIO_ADS_20_EXP", &A::TYPE_AUDIO_ADS_20_EXP);
+  c.field("TYPE_AUDIO_ADS_20_DAME", &A::TYPE_AUDIO_ADS_20_DAME);
+  c.field("checkCappingAudio", &A::checkCappingAudio);
+  c.field("rewardPending", [](A& a) { return a.rewardPending(); });
+  c.field("rewardsGranted", [](A& a) { return a.rewardsGranted(); });
+
+  // The record "config_ingame" was read into.
+  c.field("data.rate_gold_require", [](A& a) { return a.data.rate_gold_require; });
+  c.field("data.rate_hp_boss", [](A& a) { return a.data.rate_hp_boss; });
+  c.field("data.rate_attack_boss", [](A& a) { return a.data.rate_attack_boss; });
+  c.field("data.value_increase_item", [](A& a) { return a.data.value_increase_item; });
+  c.field("data.ratio_x_muscle", [](A& a) { return a.data.ratio_x_muscle; });
+  c.field("data.ratio_x_coin", [](A& a) { return a.data.ratio_x_coin; });
+  c.field("data.number_can_muscle_each_open", [](A& a) { return a.data.number_can_muscle_each_open; });
+  c.field("data.number_can_coin_each_open", [](A& a) { return a.data.number_can_coin_each_open; });
+  c.field("data.rank_exp_player", [](A& a) { return a.data.rank_exp_player; });
+  c.field("data.ratio_hp_recovery", [](A& a) { return a.data.ratio_hp_recovery; });
+
+  c.method("loadRemoteConfig", &A::loadRemoteConfig);
+  c.method("checkAllRemoteGetDone", &A::checkAllRemoteGetDone);
+  c.method("applyConfigInGame", &A::applyConfigInGame);
+  c.method("ShowRewardedAd", static_cast<void (A::*)()>(&A::ShowRewardedAd));
+  c.method("runRewardHandler", &A::runRewardHandler);
+  c.method("callShowAudioMobAds", &A::callShowAudioMobAds);
+  c.method("callShowAudioMobAdsReward", &A::callShowAudioMobAdsReward);
+  c.method("callAudioAdsRewardAgain", &A::callAudioAdsRewardAgain);
+  c.method("isCanShowAudioAdsReward", &A::isCanShowAudioAdsReward);
+  c.method("checkCappingAudioAds", &A::checkCappingAudioAds);
+  c.method("restartCountAudioMob", &A::restartCountAudioMob);
+
+  registerBannerAutomation(registry, "Advertisements");
+
+  // The reward kinds and what is registered for them; readable without an instance.
+  auto kinds = registry.group("Advertisements");
+  for (const RewardKind& kind : rewardKinds()) kinds.field(kind.field, [code = kind.code] { return code; });
+  kinds.field("registeredRewards", [] { return registeredRewards(); });
+  kinds.field("remoteKeys", [] { return remoteKeyNames(); });
+}

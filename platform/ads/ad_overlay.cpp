@@ -1,0 +1,313 @@
+#include "platform/ads/ad_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/html_color.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "platform/ads/local_ad_network.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kAdLabel = "广告";
+const glm::vec4 kWhite{1.0f};
+const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
+
+glm::vec4 colorOf(const std::string& text, glm::vec4 fallback) { return gr::parseHtmlColor(text).value_or(fallback); }
+
+// A UI child placed by anchors (reference pixels, y up).
+gr::Node& place(gr::Node& parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+                glm::vec2 position, glm::vec2 size) {
+  gr::Node& n = parent.createChild(name);
+  gr::RectTransform& r = n.rectTransform();
+  r.anchorMin = anchorMin;
+  r.anchorMax = anchorMax;
+  r.pivot = pivot;
+  r.anchoredPosition = position;
+  r.sizeDelta = size;
+  return n;
+}
+
+gr::Node& fill(gr::Node& parent, const char* name) { return place(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}); }
+
+gr::Image& image(gr::Node& n, const char* sprite, glm::vec4 color, glm::vec4 gradientTo = glm::vec4(0.0f)) {
+  auto& img = n.addComponent<gr::Image>();
+  img.sprite = sprite;
+  img.color = color;
+  img.gradientTo = gradientTo;
+  img.cornerRadius = 18.0f;
+  return img;
+}
+
+gr::Text& text(gr::Node& n, std::string value, float size, bool bold = false) {
+  auto& t = n.addComponent<gr::Text>();
+  t.text = std::move(value);
+  t.fontSize = size;
+  t.bold = bold;
+  t.color = kWhite;
+  t.outlineColor = glm::vec4(0, 0, 0, 0.6f);
+  t.outlineWidth = 2.0f;
+  return t;
+}
+
+// The small dark "广告" tag every creative carries.
+void adTag(gr::Node& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size, float fontSize) {
+  gr::Node& tag = place(parent, "AdLabel", anchor, anchor, anchor, position, size);
+  image(tag, "rounded", kShade).raycastTarget = false;
+  text(fill(tag, "Text"), kAdLabel, fontSize, true);
+}
+
+bool isFull(AdFormat f) { return f == AdFormat::Interstitial || f == AdFormat::Rewarded || f == AdFormat::AppOpen; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void AdOverlay::awake() {
+  if (!node().parent()) node().setPersistent(true);
+}
+
+void AdOverlay::update() {
+  const double dt = time().unscaledDeltaTime;
+  if (fullScreen_) {
+    elapsed_ += dt;
+    if (!finished_ && elapsed_ + 1e-9 >= fullScreen_->duration) {
+      finished_ = true;
+      refreshCountdown();
+      if (fullScreen_->onFinished) fullScreen_->onFinished();
+    } else if (!finished_) {
+      refreshCountdown();
+    }
+    if (fullScreen_ && finished_ && fullScreen_->autoClose &&
+        elapsed_ + 1e-9 >= fullScreen_->duration + kEndCardSeconds)
+      endFullScreen(false);
+  }
+  if (network_) network_->tick(dt);
+}
+
+void AdOverlay::onDestroy() {
+  if (fullScreen_) engine().setPaused(pausedBefore_);
+  fullScreen_.reset();
+  views_.clear();
+  if (network_) network_->overlayGone(this);
+  network_ = nullptr;
+}
+
+// ---------------------------------------------------------------- full-screen ad
+
+AdFormat AdOverlay::fullScreenFormat() const { return fullScreen_ ? fullScreen_->format : AdFormat::Interstitial; }
+
+bool AdOverlay::showFullScreen(FullScreen ad) {
+  if (fullScreen_ || !isFull(ad.format)) return false;
+  fullScreen_ = std::make_unique<FullScreen>(std::move(ad));
+  elapsed_ = 0.0;
+  finished_ = false;
+  pausedBefore_ = engine().paused();
+  engine().setPaused(true);
+  buildFullScreen();
+  refreshCountdown();
+  return true;
+}
+
+void AdOverlay::buildFullScreen() {
+  const FullScreen& ad = *fullScreen_;
+  gr::Node& root = fill(node(), "AdFullScreen");
+  fullScreenNode_ = &root;
+  image(root, "rect", colorOf(ad.creative.topColor, {1, 0.54f, 0, 1}),
+        colorOf(ad.creative.bottomColor, {0.76f, 0.1f, 0.36f, 1}));
+
+  gr::Node& card = place(root, "AdCreative", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {1100, 560});
+  image(card, "rounded", glm::vec4(1, 1, 1, 0.16f)).outlineColor = glm::vec4(1, 1, 1, 0.5f);
+  card.addComponent<gr::Button>().onClick.addListener([this] { clickFullScreen(); });
+  text(place(card, "AdTitle", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -60}, {1000, 150}), ad.creative.title, 110, true);
+  gr::Node& icon = place(card, "AdIcon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {150, 150});
+  image(icon, ad.format == AdFormat::Rewarded ? "icon/gift" : "icon/star", kWhite).raycastTarget = false;
+  gr::Node& cta = place(card, "AdCallToAction", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {420, 110});
+  image(cta, "pill", glm::vec4(0.2f, 0.8f, 0.3f, 1)).raycastTarget = false;
+  text(fill(cta, "Text"), "立即下载", 52, true);
+  text(place(card, "AdNetwork", {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -12}, {1000, 50}), ad.network, 30);
+
+  adTag(root, {0, 1}, {40, -40}, {180, 90}, 56);
+  countdown_ = &text(place(root, "AdCountdown", {1, 1}, {1, 1}, {1, 1}, {-170, -40}, {560, 90}), "", 48, true);
+  countdown_->align = gr::TextAlign::Right;
+
+  gr::Node& close = place(root, "AdCloseButton", {1, 1}, {1, 1}, {1, 1}, {-40, -40}, {100, 100});
+  image(close, "circle", kShade);
+  close.addComponent<gr::Button>().onClick.addListener([this] { pressClose(); });
+  image(fill(close, "Icon"), "icon/close", kWhite).raycastTarget = false;
+  closeButton_ = &close;
+}
+
+void AdOverlay::refreshCountdown() {
+  if (!fullScreen_ || !countdown_) return;
+  const int left = std::max(0, static_cast<int>(std::ceil(fullScreen_->duration - elapsed_ - 1e-9)));
+  const bool rewarded = fullScreen_->format == AdFormat::Rewarded;
+  if (finished_) countdown_->text = rewarded ? "奖励已获得" : "";
+  else countdown_->text = rewarded ? std::to_string(left) + " 秒后获得奖励" : std::to_string(left);
+  // An interstitial can be closed only once it has run; a rewarded video at any time.
+  if (auto* button = closeButton_->getComponent<gr::Button>()) button->interactable = rewarded || finished_;
+  closeButton_->setActive(rewarded || finished_);
+}
+
+bool AdOverlay::pressClose() {
+  if (!fullScreen_) return false;
+  if (fullScreen_->format != AdFormat::Rewarded && !finished_) return false;
+  endFullScreen(true);
+  return true;
+}
+
+void AdOverlay::closeFullScreen() {
+  if (fullScreen_) endFullScreen(false);
+}
+
+void AdOverlay::clickFullScreen() {
+  if (fullScreen_ && fullScreen_->onClicked) fullScreen_->onClicked();
+}
+
+void AdOverlay::endFullScreen(bool /*pressedByPlayer*/) {
+  std::unique_ptr<FullScreen> ad = std::move(fullScreen_);
+  const bool finished = finished_;
+  retire(fullScreenNode_);
+  fullScreenNode_ = nullptr;
+  countdown_ = nullptr;
+  closeButton_ = nullptr;
+  engine().setPaused(pausedBefore_);
+  if (ad && ad->onClosed) ad->onClosed(finished);
+}
+
+void AdOverlay::retire(gr::Node* n) {
+  if (!n) return;
+  n->setName(n->name() + " (closed)");
+  n->setActive(false);
+  n->destroy();
+}
+
+// ---------------------------------------------------------------- banner views
+
+int AdOverlay::createView(const ViewSpec& spec, std::function<void()> onClicked, std::function<void()> onCollapse) {
+  const int id = nextView_++;
+  View& v = views_[id];
+  v.spec = spec;
+  v.onClicked = std::move(onClicked);
+  v.onCollapse = std::move(onCollapse);
+  v.node = &node().createChild(spec.name);
+  v.node->setActive(false);
+  layoutView(v);
+  buildViewContent(id, v);
+  return id;
+}
+
+void AdOverlay::layoutView(View& v) {
+  const glm::vec2 size = v.expanded && v.spec.expandedSize.y > 0.0f ? v.spec.expandedSize : v.spec.size;
+  float y = 0.0f;
+  switch (v.spec.position) {
+    case BannerPosition::TopCenter: y = 1.0f; break;
+    case BannerPosition::BottomCenter: y = 0.0f; break;
+    case BannerPosition::Centered: y = 0.5f; break;
+  }
+  gr::RectTransform& r = v.node->rectTransform();
+  const bool fullWidth = size.x <= 0.0f;
+  r.anchorMin = {fullWidth ? 0.0f : 0.5f, y};
+  r.anchorMax = {fullWidth ? 1.0f : 0.5f, y};
+  r.pivot = {0.5f, y};
+  r.anchoredPosition = {0.0f, 0.0f};
+  r.sizeDelta = {fullWidth ? 0.0f : size.x, size.y};
+}
+
+void AdOverlay::buildViewContent(int id, View& v) {
+  gr::Node& n = *v.node;
+  image(n, "rect", colorOf(v.spec.creative.topColor, {1, 0.54f, 0, 1}),
+        colorOf(v.spec.creative.bottomColor, {0.76f, 0.1f, 0.36f, 1}));
+  // Listeners look the view up by id: it may be gone by the time a click lands.
+  n.addComponent<gr::Button>().onClick.addListener([this, id] {
+    auto it = views_.find(id);
+    if (it != views_.end() && it->second.onClicked) it->second.onClicked();
+  });
+  // Banners size their text by height; a tall view (the MREC) gets a card layout instead.
+  const float h = v.spec.size.y;
+  const float s = std::min(h, 112.0f);
+  adTag(n, {0, 1}, {8, -8}, {s * 0.9f, s * 0.42f}, s * 0.28f);
+  const bool tall = h > 200.0f;
+  gr::Node& title = tall ? place(n, "AdTitle", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -s * 0.6f}, {v.spec.size.x - 40, 110})
+                         : place(n, "AdTitle", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * s, -8});
+  gr::Text& t = text(title, v.spec.creative.title, tall ? 72.0f : s * 0.42f, true);
+  t.bestFit = true;
+  t.minSize = 16.0f;
+  if (tall) {
+    gr::Node& icon = place(n, "AdIcon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {130, 130});
+    image(icon, "icon/star", kWhite).raycastTarget = false;
+    gr::Node& cta = place(n, "AdCallToAction", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {320, 90});
+    image(cta, "pill", glm::vec4(0.2f, 0.8f, 0.3f, 1)).raycastTarget = false;
+    text(fill(cta, "Text"), "立即下载", 42, true);
+  }
+  if (!v.spec.caption.empty()) {
+    gr::Node& caption = place(n, "AdCaption", {1, 0}, {1, 0}, {1, 0}, {-8, 4}, {s * 2.5f, s * 0.3f});
+    text(caption, v.spec.caption, s * 0.22f).align = gr::TextAlign::BottomRight;
+  }
+  if (v.spec.expandedSize.y > 0.0f) {
+    gr::Node& collapse = place(n, "AdCollapseButton", {1, 1}, {1, 1}, {1, 0}, {-8, 0}, {110, 64});
+    image(collapse, "rounded", kShade);
+    collapse.addComponent<gr::Button>().onClick.addListener([this, id] {
+      auto it = views_.find(id);
+      if (it != views_.end() && it->second.onCollapse) it->second.onCollapse();
+    });
+    image(fill(collapse, "Icon"), "icon/arrow_down", kWhite).raycastTarget = false;
+    collapse.setActive(false);
+  }
+}
+
+void AdOverlay::setViewVisible(int id, bool visible) {
+  auto it = views_.find(id);
+  if (it != views_.end()) it->second.node->setActive(visible);
+}
+
+void AdOverlay::setViewCreative(int id, const AdCreative& creative) {
+  auto it = views_.find(id);
+  if (it == views_.end()) return;
+  View& v = it->second;
+  v.spec.creative = creative;
+  if (auto* img = v.node->getComponent<gr::Image>()) {
+    img->color = colorOf(creative.topColor, img->color);
+    img->gradientTo = colorOf(creative.bottomColor, img->gradientTo);
+  }
+  if (gr::Node* title = v.node->find("AdTitle"))
+    if (auto* t = title->getComponent<gr::Text>()) t->text = creative.title;
+}
+
+void AdOverlay::setViewExpanded(int id, bool expanded) {
+  auto it = views_.find(id);
+  if (it == views_.end() || it->second.spec.expandedSize.y <= 0.0f) return;
+  View& v = it->second;
+  v.expanded = expanded;
+  layoutView(v);
+  if (gr::Node* collapse = v.node->find("AdCollapseButton")) collapse->setActive(expanded);
+}
+
+void AdOverlay::destroyView(int id) {
+  auto it = views_.find(id);
+  if (it == views_.end()) return;
+  retire(it->second.node);
+  views_.erase(it);
+}
+
+bool AdOverlay::viewVisible(int id) const {
+  auto it = views_.find(id);
+  return it != views_.end() && it->second.node->activeSelf();
+}
+
+bool AdOverlay::viewExpanded(int id) const {
+  auto it = views_.find(id);
+  return it != views_.end() && it->second.expanded;
+}
+
+gr::Node* AdOverlay::viewNode(int id) const {
+  auto it = views_.find(id);
+  return it == views_.end() ? nullptr : it->second.node;
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// LocalAds: the simulated ad networks of a desktop run or a test: the mediation SDK and the
+// second network over one LocalAdNetwork (settings, knobs, clock, overlay). The app creates it
+// next to the engine; both SDKs are installed() while it lives.
+//
+//   platform::LocalAds ads(engine, platform::adSettingsFile(engine.contentDir()));
+//   ads.network().simulation().fill = 0.0;   // or the automation `ads` command
+//
+// - installed(): the one LocalAds of the run (automation finds it there).
+// - Destroying it removes the overlay, gives the engine its pause state back and drops every
+//   report still pending.
+#include <memory>
+#include <string>
+
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/local_ad_network.h"
+#include "platform/ads/local_mediation_sdk.h"
+#include "platform/ads/local_second_network.h"
+
+namespace gr {
+class Engine;
+}
+
+namespace platform {
+
+class LocalAds {
+ public:
+  LocalAds(gr::Engine& engine, AdSettings settings);
+  // Reads the settings file (a missing or damaged file leaves the built-in defaults).
+  LocalAds(gr::Engine& engine, const std::string& settingsFile);
+  ~LocalAds();
+  LocalAds(const LocalAds&) = delete;
+  LocalAds& operator=(const LocalAds&) = delete;
+
+  static LocalAds* installed();
+
+  LocalAdNetwork& network() { return network_; }
+  LocalMediationSdk& mediation() { return mediation_; }
+  LocalSecondNetwork& second() { return second_; }
+  AdOverlay& overlay() { return network_.overlay(); }
+
+  // The app came back to the foreground (a window regaining focus, or automation).
+  void notifyForeground() { mediation_.notifyForeground(); }
+
+ private:
+  // Declared first: destroyed last, after the SDKs that use it.
+  LocalAdNetwork network_;
+  LocalMediationSdk mediation_;
+  LocalSecondNetwork second_;
+};
+
+}  // namespace platform

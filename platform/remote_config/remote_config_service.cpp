@@ -1,0 +1,53 @@
+#include "platform/remote_config/remote_config_service.h"
+
+namespace platform {
+namespace {
+RemoteConfigService* gInstalled = nullptr;
+}
+
+const char* toString(FetchOutcome outcome) {
+  switch (outcome) {
+    case FetchOutcome::Completed:
+      return "completed";
+    case FetchOutcome::Faulted:
+      return "faulted";
+    case FetchOutcome::Canceled:
+      return "canceled";
+  }
+  return "?";
+}
+
+const char* toString(LastFetchStatus status) {
+  switch (status) {
+    case LastFetchStatus::NoFetchYet:
+      return "none";
+    case LastFetchStatus::Success:
+      return "success";
+    case LastFetchStatus::Pending:
+      return "pending";
+    case LastFetchStatus::Failure:
+      return "failure";
+  }
+  return "?";
+}
+
+const char* toString(FetchFailureReason reason) {
+  switch (reason) {
+    case FetchFailureReason::None:
+      return "none";
+    case FetchFailureReason::Error:
+      return "error";
+    case FetchFailureReason::Throttled:
+      return "throttled";
+  }
+  return "?";
+}
+
+RemoteConfigService::~RemoteConfigService() { uninstall(); }
+RemoteConfigService* RemoteConfigService::installed() { return gInstalled; }
+void RemoteConfigService::install() { gInstalled = this; }
+void RemoteConfigService::uninstall() {
+  if (gInstalled == this) gInstalled = nullptr;
+}
+
+}  // namespace platform
