@@ -1,0 +1,162 @@
+// Frame cost of the GL renderer at 1280x720 on an offscreen EGL surface (Mesa's software
+// rasterizer on CI), as a ratio to an empty clear-and-present loop timed in the same run.
+// Counters: x_empty (goal: under 3), p95_ms (floor: 16.7), max_ms (floor: 100), fps.
+// Frames are timed with glFinish (Window::swap does that offscreen), so the GPU work counts.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/anim/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/gles3/gles_renderer.h"
+#include "engine/render/humanoid_visual.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_visual.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/sdl/window.h"
+
+namespace {
+
+using namespace gr;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// One window for every render benchmark: creating GL contexts is slow and not what we measure.
+struct Surface {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<GlesRenderer> renderer;
+  std::string error;
+  double startupMs = 0.0;
+
+  static Surface& get() {
+    static Surface s;
+    return s;
+  }
+
+ private:
+  Surface() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto t0 = Clock::now();
+    WindowOptions options;
+    options.offscreen = true;
+    window = Window::create(options, &error);
+    if (window) renderer = createGlesRenderer(*window, &error);
+    startupMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  }
+};
+
+// Milliseconds per frame of clearing and presenting nothing.
+double emptyFrameMs(Surface& s, int frames) {
+  Engine engine;  // a scene without a camera: the renderer only clears
+  const auto t0 = Clock::now();
+  for (int i = 0; i < frames; ++i) {
+    s.renderer->render(engine.scene());
+    s.window->swap();
+  }
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames;
+}
+
+void runFrames(benchmark::State& state, Engine& engine) {
+  Surface& s = Surface::get();
+  engine.frame(kDt);  // first frame uploads meshes: not part of the steady state
+  s.renderer->render(engine.scene());
+  s.window->swap();
+  const double empty = emptyFrameMs(s, 60);
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    engine.frame(kDt);
+    s.renderer->render(engine.scene());
+    s.window->swap();
+    frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  std::sort(frames.begin(), frames.end());
+  double total = 0.0;
+  for (double f : frames) total += f;
+  const double mean = total / static_cast<double>(frames.size());
+  state.counters["empty_ms"] = empty;
+  state.counters["x_empty"] = mean / empty;
+  state.counters["p95_ms"] = frames[static_cast<size_t>(0.95 * static_cast<double>(frames.size() - 1))];
+  state.counters["max_ms"] = frames.back();
+  state.counters["fps"] = 1000.0 / mean;
+  const RenderStats stats = s.renderer->stats();
+  state.counters["draws"] = stats.drawCalls;
+  state.counters["instances"] = stats.instances;
+  state.counters["tris"] = stats.triangles;
+}
+
+bool ready(benchmark::State& state) {
+  Surface& s = Surface::get();
+  if (!s.renderer) {
+    state.SkipWithError(("no GL context: " + s.error).c_str());
+    return false;
+  }
+  return true;
+}
+
+void BM_RenderEmptyClearAndPresent(benchmark::State& state) {
+  if (!ready(state)) return;
+  Surface& s = Surface::get();
+  Engine engine;
+  for (auto _ : state) {
+    s.renderer->render(engine.scene());
+    s.window->swap();
+  }
+  state.counters["startup_ms"] = s.startupMs;
+}
+BENCHMARK(BM_RenderEmptyClearAndPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_RenderShowroom(benchmark::State& state) {
+  if (!ready(state)) return;
+  Engine engine;
+  if (!engine.scene().loadNow("Scenes/Showroom")) {
+    state.SkipWithError("Scenes/Showroom did not load");
+    return;
+  }
+  runFrames(state, engine);
+}
+BENCHMARK(BM_RenderShowroom)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// 200 props of the gym on a floor, seen by a camera that takes in most of them, with one
+// animated character among them (so the shadow map is redrawn every frame, as in the game).
+void BM_Render200Props(benchmark::State& state) {
+  if (!ready(state)) return;
+  Engine engine;
+  Scene& scene = engine.scene();
+  Node& cam = scene.createNode("Camera");
+  cam.addComponent<Camera>();
+  cam.transform.localPosition = {0, 14, 26};
+  cam.lookAt({0, 0, -2});
+  Node& sun = scene.createNode("Sun");
+  sun.addComponent<Light>();
+  sun.setEulerAngles({52.7f, 145.0f, 0.0f});
+  for (int x = -2; x <= 2; ++x)
+    for (int z = -2; z <= 1; ++z) {
+      Node& floor = scene.createNode("Floor");
+      floor.addComponent<MeshVisual>("prop/floor").castShadows = false;
+      floor.transform.localPosition = {10.0f * static_cast<float>(x), 0, 10.0f * static_cast<float>(z)};
+    }
+  const char* kinds[] = {"prop/bench", "prop/dumbbell", "prop/barbell", "prop/treadmill", "prop/squat_rack",
+                         "prop/sandbag", "prop/plant", "prop/mat", "prop/shop_counter", "prop/coin"};
+  for (int i = 0; i < 200; ++i) {
+    Node& n = scene.createNode("Prop" + std::to_string(i));
+    n.addComponent<MeshVisual>(kinds[i % 10]);
+    n.transform.localPosition = {-19.0f + 2.0f * static_cast<float>(i % 20), 0.0f, -18.0f + 2.4f * static_cast<float>(i / 20)};
+  }
+  Node& player = scene.createNode("Player");
+  player.addComponent<HumanoidVisual>().build = 3;
+  player.addComponent<Animator>("Character");
+  player.transform.localPosition = {0, 0, 4};
+  runFrames(state, engine);
+}
+BENCHMARK(BM_Render200Props)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

@@ -1,0 +1,223 @@
+// GlesRenderer: the passes of a frame, in drawing order.
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/gles3/gles_renderer_impl.h"
+
+namespace gr {
+
+void GlesRenderer::Impl::drawBatches(const std::vector<DrawBatch>& batches, GLuint buffer) {
+  for (const DrawBatch& b : batches) {
+    gpu.drawInstanced(b.mesh, buffer, b.first, b.count);
+    ++stats.drawCalls;
+  }
+}
+
+void GlesRenderer::Impl::drawBodies(bool shadow, GLint jointsUniform, GLint slotsUniform) {
+  for (const SkinnedDraw& d : frame.skinned) {
+    if (shadow ? !d.castsShadow : !d.visible) continue;
+    glUniformMatrix4fv(jointsUniform, static_cast<GLsizei>(kJointCount), GL_FALSE,
+                       glm::value_ptr(frame.joints[d.firstJoint]));
+    if (!shadow) glUniform4fv(slotsUniform, kBodySlotCount, glm::value_ptr(d.slots[0]));
+    gpu.drawSkinned(shadow ? d.shadowMesh : d.mesh);
+    ++stats.drawCalls;
+  }
+}
+
+namespace {
+
+bool sameBytes(const void* a, const void* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+
+template <class T>
+bool sameVector(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size() * sizeof(T));
+}
+
+}  // namespace
+
+bool GlesRenderer::Impl::ShadowKey::matches(const FrameData& f) const {
+  if (!valid || !sameBytes(&lightViewProjection, &f.light.shadowViewProjection, sizeof(glm::mat4))) return false;
+  if (!sameVector(instances, f.shadowInstances) || batches.size() != f.shadow.size()) return false;
+  for (size_t i = 0; i < batches.size(); ++i)
+    if (batches[i].mesh != f.shadow[i].mesh || batches[i].first != f.shadow[i].first || batches[i].count != f.shadow[i].count)
+      return false;
+  size_t body = 0;
+  for (const SkinnedDraw& d : f.skinned) {
+    if (!d.castsShadow) continue;
+    if (body >= bodies.size() || bodies[body] != d.shadowMesh ||
+        !sameBytes(&bodyJoints[body * kJointCount], &f.joints[d.firstJoint], kJointCount * sizeof(glm::mat4)))
+      return false;
+    ++body;
+  }
+  return body == bodies.size();
+}
+
+void GlesRenderer::Impl::ShadowKey::store(const FrameData& f) {
+  valid = true;
+  lightViewProjection = f.light.shadowViewProjection;
+  instances = f.shadowInstances;
+  batches = f.shadow;
+  bodies.clear();
+  bodyJoints.clear();
+  for (const SkinnedDraw& d : f.skinned) {
+    if (!d.castsShadow) continue;
+    bodies.push_back(d.shadowMesh);
+    bodyJoints.insert(bodyJoints.end(), f.joints.begin() + d.firstJoint, f.joints.begin() + d.firstJoint + kJointCount);
+  }
+}
+
+void GlesRenderer::Impl::shadowPass() {
+  if (!frame.light.shadows || !shadowMap.valid()) return;
+  // Nothing that casts moved, and neither did the light: the map already holds this frame.
+  if (shadowKey.matches(frame)) return;
+  shadowKey.store(frame);
+  streamBuffer(shadowInstanceBuffer, frame.shadowInstances.data(), frame.shadowInstances.size() * sizeof(InstanceData));
+  shadowMap.begin();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // Every caster is a closed mesh (planes never cast), so back faces can go here too.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.6f, 4.0f);
+  shadowProgram.use();
+  glUniformMatrix4fv(shadowProgram.uniform("uLightViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(frame.light.shadowViewProjection));
+  drawBatches(frame.shadow, shadowInstanceBuffer);
+  if (!frame.skinned.empty()) {
+    skinnedShadowProgram.use();
+    glUniformMatrix4fv(skinnedShadowProgram.uniform("uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(frame.light.shadowViewProjection));
+    drawBodies(true, skinnedShadowProgram.uniform("uJoints"), -1);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlesRenderer::Impl::setMeshUniforms(GlProgram& program, const MeshUniforms& mesh) {
+  const ViewSetup& v = frame.view;
+  const LightSetup& l = frame.light;
+  program.use();
+  glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
+  const glm::mat4 bias = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)), glm::vec3(0.5f));
+  const glm::mat4 shadowMatrix = bias * l.shadowViewProjection;
+  glUniformMatrix4fv(mesh.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+  glUniform1f(mesh.time, frame.time);
+  glUniform3fv(mesh.lightDir, 1, glm::value_ptr(l.direction));
+  const glm::vec3 lightColor = l.color * l.intensity;
+  glUniform3fv(mesh.lightColor, 1, glm::value_ptr(lightColor));
+  glUniform3fv(mesh.skyColor, 1, glm::value_ptr(l.sky));
+  glUniform3fv(mesh.groundColor, 1, glm::value_ptr(l.ground));
+  glUniform1f(mesh.ambient, l.ambient);
+  glUniform3fv(mesh.eye, 1, glm::value_ptr(v.eye));
+  glUniform4f(mesh.fog, v.fogStart, 1.0f / (v.fogEnd - v.fogStart), v.fog ? 1.0f : 0.0f, 0.0f);
+  glUniform3fv(mesh.fogColor, 1, glm::value_ptr(v.fogColor));
+  const bool shadows = l.shadows && shadowMap.valid();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap.texture() : 0);
+  glUniform1i(mesh.shadowMap, 0);
+  glUniform2f(mesh.shadow, shadows ? 1.0f : 0.0f, shadows ? 1.0f / static_cast<float>(shadowMap.size()) : 0.0f);
+}
+
+void GlesRenderer::Impl::opaquePass() {
+  streamBuffer(instanceBuffer, frame.instances.data(), frame.instances.size() * sizeof(InstanceData));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  setMeshUniforms(meshProgram, mesh);
+  drawBatches(frame.opaque, instanceBuffer);
+  if (!frame.skinned.empty()) {
+    setMeshUniforms(skinnedProgram, skinned);
+    drawBodies(false, skinned.joints, skinned.slots);
+  }
+}
+
+void GlesRenderer::Impl::skyPass() {
+  if (!frame.view.sky) return;
+  // Drawn after the opaque scene at the far plane: only the pixels nothing covers pay for it.
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  skyProgram.use();
+  const glm::mat4 inverse = glm::inverse(frame.view.viewProjection);
+  glUniformMatrix4fv(skyProgram.uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(skyProgram.uniform("uEye"), 1, glm::value_ptr(frame.view.eye));
+  glUniform3fv(skyProgram.uniform("uTop"), 1, glm::value_ptr(frame.view.skyTop));
+  glUniform3fv(skyProgram.uniform("uHorizon"), 1, glm::value_ptr(frame.view.skyHorizon));
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * 25);
+  ++stats.drawCalls;
+  glDepthFunc(GL_LESS);
+}
+
+void GlesRenderer::Impl::transparentPass() {
+  if (frame.transparent.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  // Straight alpha for colour; destination alpha stays opaque for screenshots.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_CULL_FACE);
+  setMeshUniforms(meshProgram, mesh);
+  drawBatches(frame.transparent, instanceBuffer);
+  glDepthMask(GL_TRUE);
+}
+
+void GlesRenderer::Impl::particlePass() {
+  if (frame.particles.empty()) return;
+  streamBuffer(particleInstances, frame.particles.data(), frame.particles.size() * sizeof(ParticleInstance));
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  particleProgram.use();
+  const glm::mat4& view = frame.view.view;
+  const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
+  const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
+  glUniformMatrix4fv(particleProgram.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.view.viewProjection));
+  glUniform3fv(particleProgram.uniform("uRight"), 1, glm::value_ptr(right));
+  glUniform3fv(particleProgram.uniform("uUp"), 1, glm::value_ptr(up));
+  glBindVertexArray(particleVao);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(frame.particles.size()));
+  ++stats.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void GlesRenderer::Impl::linePass() {
+  if (frame.lines.empty()) return;
+  streamBuffer(lineBuffer, frame.lines.data(), frame.lines.size() * sizeof(LineVertex));
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  colorProgram.use();
+  glUniformMatrix4fv(colorProgram.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.view.viewProjection));
+  glBindVertexArray(lineVao);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.lines.size()));
+  ++stats.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void GlesRenderer::Impl::overlayPass(Scene& scene) {
+  if (overlays.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  OverlayContext context{size, &frame};
+  for (auto& pass : overlays) {
+    pass->draw(scene, context);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+  }
+  glBindVertexArray(0);
+}
+
+}  // namespace gr

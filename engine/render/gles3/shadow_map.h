@@ -1,0 +1,30 @@
+#pragma once
+// ShadowMap: one depth texture seen from the directional light, sampled with hardware compare
+// (sampler2DShadow + linear filtering gives 2x2 PCF per tap).
+#include <GLES3/gl3.h>
+
+#include <string>
+
+namespace gr {
+
+class ShadowMap {
+ public:
+  ShadowMap() = default;
+  ~ShadowMap();
+  ShadowMap(const ShadowMap&) = delete;
+  ShadowMap& operator=(const ShadowMap&) = delete;
+
+  bool create(int size, std::string* error);
+  // Binds the map as the render target and clears it; the caller draws the casters.
+  void begin();
+  int size() const { return size_; }
+  GLuint texture() const { return texture_; }
+  bool valid() const { return framebuffer_ != 0; }
+
+ private:
+  GLuint texture_ = 0;
+  GLuint framebuffer_ = 0;
+  int size_ = 0;
+};
+
+}  // namespace gr

@@ -1,0 +1,136 @@
+#include "engine/render/json_fields.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace gr {
+
+using nlohmann::json;
+
+namespace {
+
+bool numbers(const json& v, float* out, size_t count) {
+  if (!v.is_array() || v.size() != count) return false;
+  for (size_t i = 0; i < count; ++i) {
+    if (!v[i].is_number()) return false;
+    out[i] = v[i].get<float>();
+  }
+  return true;
+}
+
+int hexDigit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool parseHexColor(const std::string& hex, glm::vec4& out) {
+  if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#') return false;
+  float c[4] = {0, 0, 0, 1};
+  for (size_t i = 1; i + 1 < hex.size(); i += 2) {
+    const int hi = hexDigit(hex[i]), lo = hexDigit(hex[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  out = {c[0], c[1], c[2], c[3]};
+  return true;
+}
+
+const json* FieldReader::field(const char* key) const {
+  if (!data_.is_object()) return nullptr;
+  auto it = data_.find(key);
+  return it == data_.end() ? nullptr : &*it;
+}
+
+bool FieldReader::has(const char* key) const { return field(key) != nullptr; }
+
+void FieldReader::bad(const char* key, const char* expected) {
+  problems_.push_back(std::string("field '") + key + "' must be " + expected);
+}
+
+void FieldReader::finish() const {
+  if (problems_.empty()) return;
+  std::string all;
+  for (const auto& p : problems_) all += (all.empty() ? "" : "; ") + p;
+  throw std::runtime_error(all);
+}
+
+glm::vec4 FieldReader::color(const char* key, const glm::vec4& fallback) {
+  const json* v = field(key);
+  if (!v) return fallback;
+  glm::vec4 out = fallback;
+  if (v->is_string() && parseHexColor(v->get<std::string>(), out)) return out;
+  float c[4] = {0, 0, 0, 1};
+  if (numbers(*v, c, 4) || numbers(*v, c, 3)) return {c[0], c[1], c[2], c[3]};
+  bad(key, "a colour [r, g, b(, a)] or \"#RRGGBB\"");
+  return fallback;
+}
+
+glm::vec3 FieldReader::color3(const char* key, const glm::vec3& fallback) {
+  return glm::vec3(color(key, glm::vec4(fallback, 1.0f)));
+}
+
+glm::vec3 FieldReader::vec3(const char* key, const glm::vec3& fallback) {
+  const json* v = field(key);
+  if (!v) return fallback;
+  float c[3];
+  if (numbers(*v, c, 3)) return {c[0], c[1], c[2]};
+  bad(key, "[x, y, z]");
+  return fallback;
+}
+
+std::vector<glm::vec3> FieldReader::points(const char* key) {
+  std::vector<glm::vec3> out;
+  const json* v = field(key);
+  if (!v) return out;
+  if (!v->is_array()) {
+    bad(key, "a list of [x, y, z]");
+    return out;
+  }
+  for (const json& p : *v) {
+    float c[3];
+    if (!numbers(p, c, 3)) {
+      bad(key, "a list of [x, y, z]");
+      return {};
+    }
+    out.push_back({c[0], c[1], c[2]});
+  }
+  return out;
+}
+
+float FieldReader::number(const char* key, float fallback) {
+  const json* v = field(key);
+  if (!v) return fallback;
+  if (v->is_number()) return v->get<float>();
+  bad(key, "a number");
+  return fallback;
+}
+
+int FieldReader::integer(const char* key, int fallback) {
+  const json* v = field(key);
+  if (!v) return fallback;
+  if (v->is_number_integer()) return v->get<int>();
+  bad(key, "a whole number");
+  return fallback;
+}
+
+bool FieldReader::flag(const char* key, bool fallback) {
+  const json* v = field(key);
+  if (!v) return fallback;
+  if (v->is_boolean()) return v->get<bool>();
+  bad(key, "true or false");
+  return fallback;
+}
+
+std::string FieldReader::text(const char* key, const std::string& fallback) {
+  const json* v = field(key);
+  if (!v) return fallback;
+  if (v->is_string()) return v->get<std::string>();
+  bad(key, "a string");
+  return fallback;
+}
+
+}  // namespace gr

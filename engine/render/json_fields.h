@@ -1,0 +1,40 @@
+#pragma once
+// FieldReader: reads a render component's scene-file entry. Colours are [r, g, b(, a)] in 0..1
+// or "#RRGGBB[AA]". A field of the wrong shape keeps its default; finish() then throws one
+// error naming every bad field, which the scene loader reports with the node's path, so a
+// single typo never drops the rest of the component.
+#include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+namespace gr {
+
+class FieldReader {
+ public:
+  explicit FieldReader(const nlohmann::json& data) : data_(data) {}
+
+  glm::vec4 color(const char* key, const glm::vec4& fallback);
+  glm::vec3 color3(const char* key, const glm::vec3& fallback);
+  glm::vec3 vec3(const char* key, const glm::vec3& fallback);
+  float number(const char* key, float fallback);
+  int integer(const char* key, int fallback);
+  bool flag(const char* key, bool fallback);
+  std::string text(const char* key, const std::string& fallback);
+  std::vector<glm::vec3> points(const char* key);
+  bool has(const char* key) const;
+
+  void finish() const;  // throws std::runtime_error when any field was malformed
+
+ private:
+  const nlohmann::json* field(const char* key) const;
+  void bad(const char* key, const char* expected);
+
+  const nlohmann::json& data_;
+  std::vector<std::string> problems_;
+};
+
+// Parses "#RRGGBB" or "#RRGGBBAA"; false when malformed.
+bool parseHexColor(const std::string& hex, glm::vec4& out);
+
+}  // namespace gr

@@ -1,0 +1,67 @@
+#pragma once
+// MeshLibrary: every mesh the game can show, by id, built on first use.
+// - Ids: "prim/box", "prim/sphere", ... (unit-sized primitives a MeshVisual scales) and
+//   "prop/bench", "prop/pool", ... (composed props at real size).
+// - Handles are dense indices, stable for the library's life, so the GL side keeps its
+//   buffers in a plain vector and a MeshVisual caches its handle.
+// - An unknown id logs once ("Failed to find mesh ...") and resolves to the box, so bad scene
+//   data shows a visible stand-in instead of nothing.
+// - Humanoid bodies are skinned meshes of this library too: one per build and look.
+// - Levels of detail: lod(handle, 1) and lod(handle, 2) are the same mesh with half and a
+//   quarter of the segments (round things stay round), built on first use. A software
+//   rasterizer shades vertices on one thread, so far props and shadows use them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/mesh/mesh.h"
+#include "engine/render/rig/humanoid_parts.h"
+
+namespace gr {
+
+using MeshHandle = int32_t;
+inline constexpr MeshHandle kNoMesh = -1;
+inline constexpr int kLodCount = 3;
+
+class MeshLibrary {
+ public:
+  MeshLibrary();
+
+  MeshHandle find(std::string_view id);
+  bool has(std::string_view id) const;
+  std::vector<std::string> ids() const;  // every id find() accepts, sorted
+
+  // The handle of `handle`'s level of detail 0..2 (0: itself; clamped).
+  MeshHandle lod(MeshHandle handle, int level);
+
+  const Mesh& mesh(MeshHandle handle) const;
+  const Bounds& bounds(MeshHandle handle) const;  // local bounds
+  const std::string& name(MeshHandle handle) const;
+  size_t size() const { return entries_.size(); }  // meshes built so far
+
+  // The skinned body of build 0..5 (clamped) wearing `look`, at level of detail 0.
+  MeshHandle humanoidBody(int build, const BodyLook& look);
+
+ private:
+  using Builder = std::function<Mesh(float detail)>;
+  struct Entry {
+    std::string name;
+    Mesh mesh;
+    Bounds bounds;
+    Builder builder;  // rebuilds at another detail (empty: no coarser levels)
+    MeshHandle lods[kLodCount] = {kNoMesh, kNoMesh, kNoMesh};
+  };
+  MeshHandle addMesh(std::string name, Mesh mesh, Builder builder);
+
+  std::unordered_map<std::string, Builder> builders_;
+  std::unordered_map<std::string, MeshHandle> built_;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::unordered_set<std::string> reportedUnknown_;
+};
+
+}  // namespace gr

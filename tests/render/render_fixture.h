@@ -1,0 +1,72 @@
+#pragma once
+// One offscreen GL window and renderer for a whole test suite (SDL offscreen driver: an EGL
+// pbuffer, no display). Tests skip, saying why, where no GL ES 3 context can be made.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/render/gles3/gles_renderer.h"
+#include "engine/render/rgba_image.h"
+#include "engine/scene/scene.h"
+#include "engine/sdl/window.h"
+
+namespace gr::testing {
+
+class RenderFixture : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 320, kHeight = 180;
+
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowOptions options;
+    options.offscreen = true;
+    options.width = kWidth;
+    options.height = kHeight;
+    std::string error;
+    window_ = Window::create(options, &error).release();
+    if (!window_) {
+      skip_ = "no GL ES 3 context: " + error;
+      return;
+    }
+    renderer_ = createGlesRenderer(*window_, &error).release();
+    if (!renderer_) failure_ = error;
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;  // before the window: it needs the context
+    delete window_;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!skip_.empty()) GTEST_SKIP() << skip_;
+    ASSERT_TRUE(failure_.empty()) << failure_;
+    engine_ = std::make_unique<Engine>();
+  }
+
+  Scene& scene() { return engine_->scene(); }
+  GlesRenderer& renderer() { return *renderer_; }
+  Window& window() { return *window_; }
+
+  RgbaImage draw() { return draw(scene()); }
+  static RgbaImage draw(Scene& s) {
+    renderer_->render(s);
+    RgbaImage image;
+    EXPECT_TRUE(renderer_->readPixels(image));
+    return image;
+  }
+  // Keeps a picture for people to look at when GR_SCREENSHOT_DIR is set.
+  static void keep(const RgbaImage& image, const std::string& name) {
+    if (const char* dir = std::getenv("GR_SCREENSHOT_DIR"); dir && *dir) image.writePng(std::string(dir) + "/" + name);
+  }
+
+  std::unique_ptr<Engine> engine_;
+  static inline Window* window_ = nullptr;
+  static inline GlesRenderer* renderer_ = nullptr;
+  static inline std::string skip_;
+  static inline std::string failure_;
+};
+
+}  // namespace gr::testing
