@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/render/gles3/gles_renderer.h"
+#include "engine/render/gles3/ui_overlay_pass.h"
 #include "engine/render/null/null_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/sdl/sdl_audio.h"
@@ -75,6 +76,10 @@ std::unique_ptr<Presenter> Presenter::create(Engine& engine, const Config& confi
     renderer = createGlesRenderer(*window, error, plain);
     if (!renderer) return nullptr;
   }
+  // The UI is drawn over the 3D frame; without its font the game cannot be played.
+  std::unique_ptr<UiOverlayPass> ui = UiOverlayPass::create(error);
+  if (!ui) return nullptr;
+  renderer->addOverlay(std::move(ui));
   engine.setRenderer(std::move(renderer));
   if (!config.offscreen) {
     auto audio = std::make_unique<SdlAudio>();
