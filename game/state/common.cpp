@@ -117,6 +117,22 @@ std::string common::joinList(const StringList& list) {
   return out;
 }
 
+// Strength points needed to leave each level (entry 0 unused: levels start at 1).
+// T[L] = 40 * L^2.8 rounded to tens, with T[1] = 40. Paced with the default station tables
+// (a loop pays L(L+1)/2 points at station level L, upgrades bought as soon as affordable, a
+// tapped 1.5 s loop, 70 % of the time training): level 2 after about a minute, level 10 after
+// about 26 minutes, the last body model (level 18) after about 73 minutes, and a long tail to
+// level 40 for players who stay. Past the last entry the level simply stops rising.
+const IntList& common::defaultRankExp() {
+  static const IntList table{0,      40,     280,    870,    1940,   3620,   6040,   9300,   13510,  18790,
+                             25240,  32960,  42050,  52610,  64750,  78540,  94100,  111510, 130860, 152250,
+                             175770, 201500, 229530, 259950, 292850, 328320, 366430, 407270, 450920, 497480,
+                             547020, 599620, 655360, 714330, 776610, 842270, 911400, 984070, 1060360, 1140360};
+  return table;
+}
+
+const IntList& common::rankExpOrDefault() { return rank_exp_player.empty() ? defaultRankExp() : rank_exp_player; }
+
 void common::attachPrefs(gr::Prefs* prefs) { gPrefs = prefs; }
 gr::Prefs* common::prefs() { return gPrefs; }
 

@@ -53,6 +53,10 @@ class common {
   // -- the gym-start load, in its fixed order (the scene controller calls it first thing)
   static void loadAtGymStart(const GymStartHooks& hooks);
 
+  // -- level thresholds: the remote entries when any arrived, else the built-in table
+  static const IntList& defaultRankExp();
+  static const IntList& rankExpOrDefault();
+
   // -- saves
   static void Update_Gold_Coin();
   static void save_my_daily_task(int index);

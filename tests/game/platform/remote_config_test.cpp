@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "game/state/common.h"
 #include <httplib.h>
 
 #include <fstream>
@@ -182,7 +184,10 @@ TEST_F(LocalRemoteConfigTest, TheShippedDocumentHasEveryKeyAndSwitchesEveryAdFor
   }
   EXPECT_EQ(rc.value("open_ad_capping_time").longValue(), 15);
   const auto ingame = nlohmann::json::parse(rc.value("config_ingame").stringValue());
-  EXPECT_EQ(ingame.at("rank_exp_player").get<std::string>().substr(0, 12), "0,40,90,200,");
+  // The published level curve is the one the game falls back on without a network.
+  std::string curve;
+  for (int t : Ultility::common::defaultRankExp()) curve += (curve.empty() ? "" : ",") + std::to_string(t);
+  EXPECT_EQ(ingame.at("rank_exp_player").get<std::string>(), curve);
   EXPECT_TRUE(log.matching("Failed").empty()) << log.matching("Failed").front();
 }
 

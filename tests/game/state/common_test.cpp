@@ -129,3 +129,17 @@ TEST_F(CommonTest, DailyTaskSavesAndResets) {
 }
 
 }  // namespace
+
+namespace {
+TEST(RankExpTest, BuiltInTableOnlyWithoutRemoteEntriesAndItKeepsRising) {
+  common::resetToDefaults();
+  EXPECT_EQ(&common::rankExpOrDefault(), &common::defaultRankExp());
+  const auto& table = common::defaultRankExp();
+  ASSERT_GT(table.size(), 19u);  // reaches the last body model (level 18) and beyond
+  EXPECT_EQ(table[1], 40);
+  for (size_t i = 2; i < table.size(); ++i) EXPECT_GT(table[i], table[i - 1]) << i;
+  common::rank_exp_player = {0, 5, 10};
+  EXPECT_EQ(common::rankExpOrDefault(), (Ultility::IntList{0, 5, 10}));
+  common::resetToDefaults();
+}
+}  // namespace
