@@ -237,6 +237,7 @@ void Scene::destroyNow(Node& n) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     engine_.tweens().onNodeDestroyed(**it);
     for (auto& c : (*it)->components_) c->onDetach();
+    forgetPending(*it);
   }
   if (Node* parent = n.parent_) {
     auto it = std::find_if(parent->children_.begin(), parent->children_.end(),
@@ -251,15 +252,23 @@ void Scene::destroyNow(Node& n) {
 
 void Scene::flushDestroys() {
   // onDestroy may destroy more nodes: loop until nothing is pending.
-  while (!pendingDestroy_.empty()) {
-    std::vector<Node*> batch;
-    batch.swap(pendingDestroy_);
-    // Only the top-most pending nodes: their subtrees go with them.
-    std::vector<Node*> tops;
-    for (Node* n : batch)
-      if (!n->parent_ || !n->parent_->destroyPending_) tops.push_back(n);
-    for (Node* n : tops) destroyNow(*n);
+  while (std::erase(pendingDestroy_, nullptr), !pendingDestroy_.empty()) {
+    flushing_.swap(pendingDestroy_);
+    pendingDestroy_.clear();
+    // Only the top-most pending nodes: their subtrees go with them. destroyNow clears the
+    // entries of every node it frees, so later entries never point at freed memory.
+    for (size_t i = 0; i < flushing_.size(); ++i) {
+      Node* n = flushing_[i];
+      if (!n || (n->parent_ && n->parent_->destroyPending_)) continue;
+      destroyNow(*n);
+    }
+    flushing_.clear();
   }
+}
+
+void Scene::forgetPending(Node* n) {
+  std::replace(pendingDestroy_.begin(), pendingDestroy_.end(), n, static_cast<Node*>(nullptr));
+  std::replace(flushing_.begin(), flushing_.end(), n, static_cast<Node*>(nullptr));
 }
 
 void Scene::clear(bool keepPersistent) {

@@ -83,6 +83,7 @@ class Scene {
   template <class F>
   void forEachBehaviour(F&& f);
   void destroyNow(Node& n);
+  void forgetPending(Node* n);
   void buildFromJson(const nlohmann::json& desc, Node& node, const std::string& source,
                      std::vector<std::string>& errors);
 
@@ -95,6 +96,7 @@ class Scene {
   int building_ = 0;  // > 0 while a tree is built: no lifecycle calls until it is whole
   bool hasHoles_ = false;
   std::vector<Node*> pendingDestroy_;
+  std::vector<Node*> flushing_;  // the batch flushDestroys is working through
   std::vector<std::string> bindErrors_;
   std::vector<std::string> loadErrors_;
   uint64_t nodeIds_ = 0;

@@ -242,3 +242,18 @@ TEST(FrameEndHookTest, RunsAfterEndOfFrameWaitsAndCanBeRemoved) {
 }
 }  // namespace
 }  // namespace gr
+
+namespace gr {
+namespace {
+TEST(DestroyTest, ANodeDestroyedBeforeItsSceneIsClearedIsFreedOnce) {
+  Engine engine;
+  Node& root = engine.scene().createNode("Root");
+  Node& child = root.createChild("Child");
+  child.createChild("Grandchild").destroy();  // pending, then freed with the whole tree
+  child.destroy();
+  engine.scene().clear(false);
+  EXPECT_EQ(engine.scene().nodeCount(), 0u);
+  engine.frame(0.01f);
+}
+}  // namespace
+}  // namespace gr
