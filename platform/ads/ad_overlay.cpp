@@ -189,13 +189,13 @@ void AdOverlay::retire(gr::Node* n) {
 
 // ---------------------------------------------------------------- banner views
 
-int AdOverlay::createView(const ViewSpec& spec, std::function<void()> onClicked, std::function<void()> onCollapse) {
+int AdOverlay::createView(const ViewLayout& layout, std::function<void()> onClicked, std::function<void()> onCollapse) {
   const int id = nextView_++;
   View& v = views_[id];
-  v.spec = spec;
+  v.layout = layout;
   v.onClicked = std::move(onClicked);
   v.onCollapse = std::move(onCollapse);
-  v.node = &node().createChild(spec.name);
+  v.node = &node().createChild(layout.name);
   v.node->setActive(false);
   layoutView(v);
   buildViewContent(id, v);
@@ -203,9 +203,9 @@ int AdOverlay::createView(const ViewSpec& spec, std::function<void()> onClicked,
 }
 
 void AdOverlay::layoutView(View& v) {
-  const glm::vec2 size = v.expanded && v.spec.expandedSize.y > 0.0f ? v.spec.expandedSize : v.spec.size;
+  const glm::vec2 size = v.expanded && v.layout.expandedSize.y > 0.0f ? v.layout.expandedSize : v.layout.size;
   float y = 0.0f;
-  switch (v.spec.position) {
+  switch (v.layout.position) {
     case BannerPosition::TopCenter: y = 1.0f; break;
     case BannerPosition::BottomCenter: y = 0.0f; break;
     case BannerPosition::Centered: y = 0.5f; break;
@@ -221,21 +221,21 @@ void AdOverlay::layoutView(View& v) {
 
 void AdOverlay::buildViewContent(int id, View& v) {
   gr::Node& n = *v.node;
-  image(n, "rect", colorOf(v.spec.creative.topColor, {1, 0.54f, 0, 1}),
-        colorOf(v.spec.creative.bottomColor, {0.76f, 0.1f, 0.36f, 1}));
+  image(n, "rect", colorOf(v.layout.creative.topColor, {1, 0.54f, 0, 1}),
+        colorOf(v.layout.creative.bottomColor, {0.76f, 0.1f, 0.36f, 1}));
   // Listeners look the view up by id: it may be gone by the time a click lands.
   n.addComponent<gr::Button>().onClick.addListener([this, id] {
     auto it = views_.find(id);
     if (it != views_.end() && it->second.onClicked) it->second.onClicked();
   });
   // Banners size their text by height; a tall view (the MREC) gets a card layout instead.
-  const float h = v.spec.size.y;
+  const float h = v.layout.size.y;
   const float s = std::min(h, 112.0f);
   adTag(n, {0, 1}, {8, -8}, {s * 0.9f, s * 0.42f}, s * 0.28f);
   const bool tall = h > 200.0f;
-  gr::Node& title = tall ? place(n, "AdTitle", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -s * 0.6f}, {v.spec.size.x - 40, 110})
+  gr::Node& title = tall ? place(n, "AdTitle", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -s * 0.6f}, {v.layout.size.x - 40, 110})
                          : place(n, "AdTitle", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * s, -8});
-  gr::Text& t = text(title, v.spec.creative.title, tall ? 72.0f : s * 0.42f, true);
+  gr::Text& t = text(title, v.layout.creative.title, tall ? 72.0f : s * 0.42f, true);
   t.bestFit = true;
   t.minSize = 16.0f;
   if (tall) {
@@ -245,11 +245,11 @@ void AdOverlay::buildViewContent(int id, View& v) {
     image(cta, "pill", glm::vec4(0.2f, 0.8f, 0.3f, 1)).raycastTarget = false;
     text(fill(cta, "Text"), "立即下载", 42, true);
   }
-  if (!v.spec.caption.empty()) {
+  if (!v.layout.caption.empty()) {
     gr::Node& caption = place(n, "AdCaption", {1, 0}, {1, 0}, {1, 0}, {-8, 4}, {s * 2.5f, s * 0.3f});
-    text(caption, v.spec.caption, s * 0.22f).align = gr::TextAlign::BottomRight;
+    text(caption, v.layout.caption, s * 0.22f).align = gr::TextAlign::BottomRight;
   }
-  if (v.spec.expandedSize.y > 0.0f) {
+  if (v.layout.expandedSize.y > 0.0f) {
     gr::Node& collapse = place(n, "AdCollapseButton", {1, 1}, {1, 1}, {1, 0}, {-8, 0}, {110, 64});
     image(collapse, "rounded", kShade);
     collapse.addComponent<gr::Button>().onClick.addListener([this, id] {
@@ -270,7 +270,7 @@ void AdOverlay::setViewCreative(int id, const AdCreative& creative) {
   auto it = views_.find(id);
   if (it == views_.end()) return;
   View& v = it->second;
-  v.spec.creative = creative;
+  v.layout.creative = creative;
   if (auto* img = v.node->getComponent<gr::Image>()) {
     img->color = colorOf(creative.topColor, img->color);
     img->gradientTo = colorOf(creative.bottomColor, img->gradientTo);
@@ -281,7 +281,7 @@ void AdOverlay::setViewCreative(int id, const AdCreative& creative) {
 
 void AdOverlay::setViewExpanded(int id, bool expanded) {
   auto it = views_.find(id);
-  if (it == views_.end() || it->second.spec.expandedSize.y <= 0.0f) return;
+  if (it == views_.end() || it->second.layout.expandedSize.y <= 0.0f) return;
   View& v = it->second;
   v.expanded = expanded;
   layoutView(v);

@@ -48,7 +48,7 @@ class AdOverlay : public gr::Behaviour {
     std::function<void(bool finished)> onClosed;  // the ad left the screen
   };
 
-  struct ViewSpec {
+  struct ViewLayout {
     std::string name;                 // node name
     glm::vec2 size{720.0f, 112.0f};   // reference pixels
     glm::vec2 expandedSize{0.0f};     // a collapsible view's expanded size
@@ -70,7 +70,7 @@ class AdOverlay : public gr::Behaviour {
   void clickFullScreen();
 
   // -- banner views
-  int createView(const ViewSpec& spec, std::function<void()> onClicked, std::function<void()> onCollapse);
+  int createView(const ViewLayout& layout, std::function<void()> onClicked, std::function<void()> onCollapse);
   void setViewVisible(int id, bool visible);
   void setViewCreative(int id, const AdCreative& creative);
   void setViewExpanded(int id, bool expanded);
@@ -88,7 +88,7 @@ class AdOverlay : public gr::Behaviour {
  private:
   struct View {
     gr::Node* node = nullptr;
-    ViewSpec spec;
+    ViewLayout layout;
     bool expanded = false;
     std::function<void()> onClicked;
     std::function<void()> onCollapse;

@@ -75,10 +75,9 @@ std::string LocalAdNetwork::nextCreativeId() { return "creative-" + std::to_stri
 AdOverlay& LocalAdNetwork::overlay() {
   if (overlay_) return *overlay_;
   // A content file of persistent service nodes may hold the overlay canvas already.
-  for (gr::Node* r : engine_.scene().roots()) {
-    if (r->destroyed() || r->name() != AdOverlay::kNodeName) continue;
-    if (auto* found = r->getComponent<AdOverlay>()) {
-      overlay_ = found;
+  if (gr::Node* found = engine_.scene().findByName(AdOverlay::kNodeName); found && !found->destroyed()) {
+    if (auto* existing = found->getComponent<AdOverlay>()) {
+      overlay_ = existing;
       overlay_->attach(this);
       return *overlay_;
     }

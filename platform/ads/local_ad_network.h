@@ -5,9 +5,10 @@
 // clock of unscaled time with timers, and the overlay the ads are drawn on.
 // - Timers run from the overlay's update, in due order (ties: the order they were set).
 //   The network keeps running while the engine is paused behind a full-screen ad.
-// - The overlay is the root node "AdsOverlay" with an AdOverlay component: the one a content
-//   file put in the scene, else a persistent one created on first use. If something destroys
-//   it, the next use creates a new one (its views are gone then).
+// - The overlay is the node "AdsOverlay" with a Canvas and an AdOverlay component: the one a
+//   content file put in the scene (the persistent service objects), else a persistent root
+//   created on first use. If something destroys it, the next use creates a new one (its
+//   views are gone then).
 #include <cstdint>
 #include <functional>
 #include <random>

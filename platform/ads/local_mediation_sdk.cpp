@@ -203,13 +203,13 @@ void LocalMediationSdk::createView(AdFormat format, const std::string& unit, Ban
     return;
   }
   ViewUnit& v = views_[key];
-  AdOverlay::ViewSpec spec;
-  spec.name = format == AdFormat::Banner ? "MediationBanner" : "MediationMrec";
-  spec.size = format == AdFormat::Banner ? glm::vec2(720, 112) : glm::vec2(600, 500);
-  spec.position = position;
-  spec.creative = AdCreative{"", "#444444", "#222222"};
+  AdOverlay::ViewLayout layout;
+  layout.name = format == AdFormat::Banner ? "MediationBanner" : "MediationMrec";
+  layout.size = format == AdFormat::Banner ? glm::vec2(720, 112) : glm::vec2(600, 500);
+  layout.position = position;
+  layout.creative = AdCreative{"", "#444444", "#222222"};
   v.view = network_.overlay().createView(
-      spec, guarded(alive_, [this, key] { clickView(key.first, key.second); }), {});
+      layout, guarded(alive_, [this, key] { clickView(key.first, key.second); }), {});
   // The first load starts on the next tick, so extras set right after creation apply to it.
   network_.post(guarded(alive_, [this, key] { startViewLoad(key); }));
 }

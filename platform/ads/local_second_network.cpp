@@ -111,14 +111,14 @@ void LocalSecondBannerView::answerLoad() {
   collapsible_ = wantsCollapsible(request_);
   AdOverlay& overlay = net.overlay();
   if (!view_ || !overlay.hasView(view_)) {
-    AdOverlay::ViewSpec spec;
-    spec.name = collapsible_ ? "SecondCollapsibleBanner" : "SecondBanner";
-    spec.size = size_ == SecondBannerSize::AdaptiveFullWidth ? glm::vec2(0, 130) : glm::vec2(720, 112);
-    if (collapsible_) spec.expandedSize = glm::vec2(0, 560);
-    spec.position = position_;
-    spec.creative = net.drawCreative();
+    AdOverlay::ViewLayout layout;
+    layout.name = collapsible_ ? "SecondCollapsibleBanner" : "SecondBanner";
+    layout.size = size_ == SecondBannerSize::AdaptiveFullWidth ? glm::vec2(0, 130) : glm::vec2(720, 112);
+    if (collapsible_) layout.expandedSize = glm::vec2(0, 560);
+    layout.position = position_;
+    layout.creative = net.drawCreative();
     view_ = overlay.createView(
-        spec, [self = weak_from_this()] { if (auto s = self.lock()) s->click(); },
+        layout, [self = weak_from_this()] { if (auto s = self.lock()) s->click(); },
         [self = weak_from_this()] { if (auto s = self.lock()) s->collapse(); });
   } else {
     overlay.setViewCreative(view_, net.drawCreative());

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -23,7 +24,12 @@ using platform::RewardedOutcome;
 class LocalAdsTest : public ::testing::Test {
  protected:
   LocalAdsTest() : ads(engine, gr::test::testAdSettings()) {}
-  ~LocalAdsTest() override { engine.shutdown(); }
+  ~LocalAdsTest() override {
+    // Views the test body dropped are destroyed at the end of a frame; shutting down with
+    // destroys pending would free them twice (Scene::clear does not flush them first).
+    engine.frame(0.0f);
+    engine.shutdown();
+  }
 
   void seconds(double s, float dt = 1.0f / 60.0f) {
     const double until = engine.time().unscaledTime + s - 1e-6;
@@ -282,6 +288,20 @@ TEST_F(LocalAdsTest, TheCreativeCarriesTheAdLabelTitleAndCountdown) {
   auto* canvas = ads.overlay().node().getComponent<gr::Canvas>();
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(canvas->sortOrder, platform::AdOverlay::kSortOrder);
+}
+
+TEST(AdOverlayTest, TheOverlayOfTheServiceObjectsIsUsedWhenThereIsOne) {
+  gr::ComponentRegistry::instance().add<platform::AdOverlay>("AdOverlay");
+  gr::Engine engine;
+  gr::Node* services = engine.scene().instantiate(
+      nlohmann::json::parse(R"({"name": "Services", "persistent": true, "children": [
+        {"name": "AdsOverlay", "components": [{"type": "Canvas", "sortOrder": 1000}, {"type": "AdOverlay"}]}]})"),
+      nullptr, "test");
+  ASSERT_NE(services, nullptr);
+  platform::LocalAds ads(engine, gr::test::testAdSettings());
+  EXPECT_EQ(&ads.overlay().node(), services->find("AdsOverlay"));
+  EXPECT_EQ(engine.scene().roots().size(), 1u) << "no second overlay";
+  engine.shutdown();
 }
 
 // ---------------------------------------------------------------- banner views

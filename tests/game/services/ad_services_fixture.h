@@ -70,6 +70,9 @@ class AdServicesTest : public ::testing::Test {
     Ultility::common::attachPrefs(&engine.prefs());
   }
   ~AdServicesTest() override {
+    // Views dropped since the last frame are destroyed at the end of a frame; shutting down with
+    // destroys pending would free them twice (Scene::clear does not flush them first).
+    engine.frame(0.0f);
     engine.shutdown();
     Ultility::common::attachPrefs(nullptr);
     Ultility::common::resetToDefaults();
