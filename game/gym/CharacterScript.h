@@ -1,0 +1,212 @@
+#pragma once
+// CharacterScript: the player's character in the gym (and, with is_Replication, a crowd copy).
+// - Walks under the floating joystick "joymove" (keyboard and gamepad come through the same
+//   stick), jumps on a short tap, wears the body build of its level, shows the equipment of the
+//   station it trains at, rides the skate and flies to the other gym map.
+// - Holds `_status`, which every controller reads before acting. Zone entry (onTriggerEnter)
+//   is the only way from WAIT into an activity; BackToNormal(area) the only way back.
+// - Sequences (punch loop, speed-ups, body change) are routines of this behaviour:
+//   stopAllRoutines() ends every one of them at once.
+// - Scene layout it binds (see game/gym/README.md): "Body" (Animator + EventAnimation; the
+//   skin is created under it), optional "Trail", "SkateHolder", "EffectBoom", "FlyBoom",
+//   "SfxFaster", "SfxSupper", "Effect20Exp"; the joystick "joymove" anywhere in the scene.
+//
+// Split by topic: CharacterScript.cpp (life cycle, movement, touches),
+// CharacterScript_body.cpp (body builds, skate, equipment, station poses, effects),
+// CharacterScript_zones.cpp (zone dispatch and station entries),
+// CharacterScript_return.cpp (BackToNormal), CharacterScript_training.cpp (tap speed-ups,
+// map flight), CharacterScript_automation.cpp.
+#include <array>
+#include <functional>
+#include <glm/glm.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/scene/behaviour.h"
+#include "game/gym/STATUS.h"
+#include "game/gym/STATUS_ATTACK.h"
+
+namespace gr {
+class Animator;
+class CharacterController;
+class Collider;
+class VirtualJoystick;
+class HumanoidVisual;
+namespace automation {
+class Registry;
+}
+}  // namespace gr
+
+class EquipmentHolder;
+
+class CharacterScript : public gr::Behaviour {
+ public:
+  // The player: the first non-copy instance created registers itself; with none registered,
+  // the first live non-copy instance. A later instance never replaces the registered one.
+  static CharacterScript* Instance();
+
+  // -- state (names as the game's code uses them)
+  STATUS _status = STATUS::WAIT;
+  STATUS_ATTACK _status_att = STATUS_ATTACK::IDLE;
+  bool is_stop_move = false;
+  bool is_collider_with_area_eat = false;
+  bool is_join_baseball = false;
+  float speed = 4.0f;  // units per second; the scene controller sets it every frame
+  bool start_count_jump = false;
+  bool is_jump = false;
+  float count_jump = 0.0f;
+  bool isCheckIdleToLong = false;
+  float count_time_wait = 0.0f;
+  bool isCheckShowTimeCollap = false;
+  float count_time_wait_collap = 0.0f;
+  bool canTriggerGift = true;
+  bool isChangeBody = false;
+  bool isMergePerson = false;
+  bool is_Replication = false;
+  int save_avatar = 0;  // a copy's body index (the player's is common::save_avatar)
+  int save_type_swat = 0;
+  int girl_collider = -1;
+  bool isCanPlayMinigame = true;
+  bool isCanPlayHammerStick = true;
+  float coin_can_get_more = 0.0f;
+  float muscle_can_get_more = 0.0f;
+  std::vector<gr::Node*> list_player_three;  // the crowd copies
+  int type_three_some = -1;
+  // Body builds by body index (the skeleton follows the build, so one list serves both).
+  std::vector<int> list_pre_charator{0, 1, 2, 3, 4, 5};
+  // Animation sets: 0 on foot (the graph's own clips), 1 riding the skate.
+  std::array<std::string, 2> OverrideController{"", "ride"};
+
+  static constexpr float kJumpTapSeconds = 0.15f;
+  static constexpr float kCornerWidth = 165.0f;   // top-left buttons: touches there are ignored
+  static constexpr float kCornerHeight = 190.0f;
+  static constexpr float kWaveAfterSeconds = 10.0f;
+
+  // -- animation sets and skate
+  void SetAnimations(const std::string& animationSet);
+  void SetAniSkate(int value);
+  void checkStatusUseSkate();
+  void use_skete(bool isUsed);
+  void hideSkateWhenTrainning();
+  void calculatorPosEnableItemSkate();
+  float GetTimeAnimation(const std::string& nameClip) const;
+
+  // -- body by level
+  static int bodyIndexForLevel(int level);
+  void changeCharator();
+  void showEffectBoomAndChangeBody();
+  void SetAnimationAfterChangeBody();
+  void hideBoom();
+  int recordedBodyIndex() const;
+
+  // -- station poses and the punch loop
+  void LiftingWeight();
+  void runningMachine();
+  void tap_swat(int id);
+  void tap_boxing();
+
+  // -- tap speed-ups (station panels, auto-training)
+  void tap_running();
+  void tap_speed_lifting();
+  void tap_speed_swat();
+  void tap_boxing_speed();
+
+  // -- effects
+  void showSfxFaster(bool show);
+  void showSfxSupper();
+  void hideSfxSupper();
+  void showHideEffectAtHand(bool show);
+  void showHideEffect20Exp(bool show);
+
+  // -- zones
+  bool CheckNeedGotoToiletTraining() const;
+  void gotoToiletNow();
+  void gotoBoxingFight();
+  void gotoSlapFight();
+  void gotoSlapNow() { gotoSlapFight(); }
+  void BackToNormal(const std::string& area);
+  void flytoChangeMap();
+
+  // Jump end (the jump clip's event, through EventAnimation).
+  void endOfJump();
+
+  // -- scene references (null when the scene has none)
+  gr::Node* body() const { return body_; }
+  gr::Animator* animator() const { return animator_; }
+  gr::Node* skin() const;
+  EquipmentHolder* equipment() const;
+  gr::VirtualJoystick* joystick() const;
+  // Switches the joystick control on or off (walk_to sees it as "blocked" while off).
+  void setJoystickOn(bool on);
+  bool joystickOn() const;
+  // Stops the character: joystick input ignored, standing.
+  void stopMoving() { is_stop_move = true; }
+
+  // -- Behaviour
+  void awake() override;
+  void start() override;
+  void update() override;
+  void fixedUpdate() override;
+  void onDestroy() override;
+  void onTriggerEnter(gr::Collider& other) override;
+  void onTriggerExit(gr::Collider& other) override;
+
+  static void registerAutomation(gr::automation::Registry& registry);
+
+ private:
+  struct StationEntry;
+  struct ZoneRule;
+  static const std::vector<ZoneRule>& zoneRules();
+  static const StationEntry* stationEntry(const std::string& tag);
+
+  // movement and touches (CharacterScript.cpp)
+  void move();
+  void moveWithInput(glm::vec2 input);
+  void standStill();
+  void readTouches();
+  void beginTouch(glm::vec2 screen);
+  void endTouch();
+  void jump();
+  bool isOpenTab() const;
+  void setParam(const std::string& name, bool value);
+  void setTrigger(const std::string& name);
+  bool hungry() const;
+  void resetBody(const glm::vec3& localRotation);
+
+  // zones (CharacterScript_zones.cpp)
+  void enterStation(const StationEntry& s, gr::Collider& area);
+  void arriveAtStation(const StationEntry& s, int swatVariant);
+
+  // return (CharacterScript_return.cpp)
+  void returnFromMission();
+  void returnCommon();
+  void returnWalk(const std::string& area);
+  void returnFromFight(const std::string& area);
+  void arriveBack(const std::string& area);
+  glm::vec3 returnPoint(const std::string& area, bool& turns, float& yaw) const;
+
+  // routines
+  gr::Routine punchLoop();
+  gr::Routine changeBodyRoutine();
+  gr::Routine speedUp(STATUS fast, STATUS plain, float seconds, float extra);
+  // A delayed call that dies with the character's routines (a return cancels it).
+  gr::Routine delayed(float seconds, std::function<void()> fn);
+  // Moves and turns the gym camera "Main_Camera" (a point in the gym's local space).
+  void moveCamera(const glm::vec3& gymPoint, float moveTime, const glm::vec3& euler, float turnTime);
+  glm::vec3 gymToWorld(const glm::vec3& p) const;
+
+  gr::Node* body_ = nullptr;
+  gr::Animator* animator_ = nullptr;
+  gr::CharacterController* controller_ = nullptr;
+  gr::Node* trail_ = nullptr;
+  gr::Node* skateHolder_ = nullptr;
+  gr::Node* effectBoom_ = nullptr;
+  gr::Node* flyBoom_ = nullptr;
+  gr::Node* sfxFaster_ = nullptr;
+  gr::Node* sfxSupper_ = nullptr;
+  gr::Node* effect20Exp_ = nullptr;
+  mutable gr::Node* joymove_ = nullptr;
+  gr::Node* currentSkin_ = nullptr;
+  std::set<std::string> loggedZones_;  // later activities log their first entry only
+};

@@ -1,0 +1,198 @@
+// CharacterScript: zone entry, in the order the tags are tested, and the four station entries.
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
+#include "engine/tween/tweens.h"
+#include "game/gym/CanvasManager.h"
+#include "game/gym/CharacterScript.h"
+#include "game/gym/Control_background.h"
+#include "game/gym/EquipmentHolder.h"
+#include "game/gym/EventAnimation.h"
+#include "game/gym/PendingCall.h"
+#include "game/state/MessageBox.h"
+#include "game/state/common.h"
+
+using Ultility::common;
+
+// Where a station puts the character and the camera. Anchors are gym-local (x, z) per map;
+// the camera is placed relative to the anchor of the current map.
+struct CharacterScript::StationEntry {
+  const char* tag;
+  STATUS status;
+  const char* panel;  // the station panel of the scene controller
+  glm::vec2 anchor[2];  // [0] normal map, [1] holiday map
+  float y;
+  float walkTime;
+  float yaw[2];
+  float turnTime[2];  // 0: turned at once
+  glm::vec3 cameraOffset;  // x and z added to the anchor; y is the camera's height
+  float cameraMove;
+  glm::vec3 cameraEuler;
+  float cameraTurn;
+};
+
+namespace {
+
+enum class ZoneKind { Station, Later };
+
+}  // namespace
+
+struct CharacterScript::ZoneRule {
+  const char* tag;
+  bool needsToilet;
+  ZoneKind kind;
+  const char* owner;  // who builds the activity of a later zone (for the log)
+};
+
+const CharacterScript::StationEntry* CharacterScript::stationEntry(const std::string& tag) {
+  static const StationEntry entries[] = {
+      {"boxing_area", STATUS::BOXING, "TapBoxing", {{2.4f, 1.45f}, {4.255f, 1.156f}}, 0.0f, 0.5f, {-90.0f, -90.0f},
+       {0.5f, 0.5f}, {-0.75f, 0.485f, -0.83f}, 0.5f, {8.5f, 40.0f, 0.0f}, 0.5f},
+      {"running_area", STATUS::RUNNING, "TapRunning", {{0.97f, 3.8f}, {1.9f, 4.333f}}, 0.06f, 1.0f, {180.0f, -145.0f},
+       {0.5f, 0.0f}, {-1.0f, 0.5f, 0.0f}, 0.5f, {10.0f, 85.0f, 0.0f}, 0.5f},
+      {"swat_area", STATUS::SWAT, "TapSwat", {{-2.3f, 1.7f}, {-4.705f, 1.585f}}, 0.02f, 0.5f, {-90.0f, -70.0f},
+       {0.5f, 0.5f}, {1.0f, 0.623f, 0.0f}, 0.2f, {18.0f, -90.0f, 0.0f}, 0.5f},
+      {"lifting_area", STATUS::LIFT, "TapLifting", {{-2.38f, 3.38f}, {-2.239f, 3.873f}}, 0.04f, 0.5f, {0.0f, -20.0f},
+       {0.5f, 0.5f}, {0.0f, 0.5f, -1.0f}, 0.2f, {16.0f, 0.0f, 0.0f}, 0.2f},
+  };
+  for (const StationEntry& e : entries)
+    if (tag == e.tag) return &e;
+  return nullptr;
+}
+
+const std::vector<CharacterScript::ZoneRule>& CharacterScript::zoneRules() {
+  static const std::vector<ZoneRule> rules{
+      {"boxing_area", true, ZoneKind::Station, ""},
+      {"running_area", true, ZoneKind::Station, ""},
+      {"swat_area", true, ZoneKind::Station, ""},
+      {"lifting_area", true, ZoneKind::Station, ""},
+      {"NPC_slap", true, ZoneKind::Later, "the slap fight"},
+      {"NPC_Champion", true, ZoneKind::Later, "the champion-entry panel"},
+      {"NPC_fight", true, ZoneKind::Later, "the boxing fight"},
+      {"NPC_girl", false, ZoneKind::Later, "talking to the walking girl"},
+      {"NPC_Girl_Erobic", false, ZoneKind::Later, "talking to the aerobics girl"},
+      {"NPC_Girl_Selfi", false, ZoneKind::Later, "talking to the selfie girl"},
+      {"GotoToilet", false, ZoneKind::Later, "the toilet building"},
+      {"eating_area", false, ZoneKind::Later, "the food shop"},
+      {"mission", false, ZoneKind::Later, "the mission board"},
+      {"Chest", false, ZoneKind::Later, "the gift box reward"},
+      {"TreeNoel", false, ZoneKind::Later, "the festive tree's banner and audio-ad icon"},
+      {"Balloon", false, ZoneKind::Later, "the balloon reward"},
+      {"minigame", false, ZoneKind::Later, "the jump game"},
+      {"HammerStick", false, ZoneKind::Later, "the hammer strength test"},
+      {"goSwim", false, ZoneKind::Later, "the pool entry"},
+      {"outSwim", false, ZoneKind::Later, "the pool exit"},
+      {"NPC_Swim", true, ZoneKind::Later, "the pool-race offer"},
+      {"ItemSkate", false, ZoneKind::Later, "the skate pickup"},
+  };
+  return rules;
+}
+
+bool CharacterScript::CheckNeedGotoToiletTraining() const { return common::save_toilet > 0.0f; }
+
+void CharacterScript::onTriggerEnter(gr::Collider& other) {
+  if (is_Replication || is_stop_move) return;
+  const std::string& tag = other.node().tag();
+  const auto& rules = zoneRules();
+  auto rule = std::find_if(rules.begin(), rules.end(), [&](const ZoneRule& r) { return tag == r.tag; });
+  if (rule == rules.end()) return;
+  if (tag == "lifting_area" && common::isTutorial) gym::pendingCall("Tutorial: advance at the lifting area");
+  if (rule->needsToilet && !CheckNeedGotoToiletTraining()) {
+    if (MessageBox::Instance) MessageBox::Instance->showMessage("你得去上厕所!!!");
+    return;
+  }
+  if (rule->kind == ZoneKind::Station) {
+    enterStation(*stationEntry(tag), other);
+    return;
+  }
+  if (loggedZones_.insert(tag).second) gym::pendingCall("zone '" + tag + "': " + rule->owner);
+}
+
+void CharacterScript::onTriggerExit(gr::Collider& other) {
+  if (other.node().compareTag("minigame")) isCanPlayMinigame = true;
+}
+
+void CharacterScript::gotoToiletNow() { gym::pendingCall("CharacterScript.gotoToiletNow: the toilet building"); }
+void CharacterScript::gotoBoxingFight() { gym::pendingCall("CharacterScript.gotoBoxingFight: the boxing fight"); }
+void CharacterScript::gotoSlapFight() { gym::pendingCall("CharacterScript.gotoSlapFight: the slap fight"); }
+
+// ---------------------------------------------------------------- camera
+
+glm::vec3 CharacterScript::gymToWorld(const glm::vec3& p) const {
+  gr::Node* gym = node().parent();
+  return gym ? glm::vec3(gym->worldMatrix() * glm::vec4(p, 1.0f)) : p;
+}
+
+void CharacterScript::moveCamera(const glm::vec3& gymPoint, float moveTime, const glm::vec3& euler, float turnTime) {
+  gr::Node* camera = scene().findByName("Main_Camera");
+  if (!camera) return;
+  gr::tween::kill(*camera);
+  gr::tween::move(*camera, gymToWorld(gymPoint), moveTime);
+  gr::tween::rotate(*camera, euler, turnTime);
+}
+
+// ---------------------------------------------------------------- station entry
+
+void CharacterScript::enterStation(const StationEntry& s, gr::Collider& area) {
+  const bool holiday = CanvasManager::Instants && CanvasManager::Instants->is_holliday;
+  const glm::vec2 at = s.anchor[holiday ? 1 : 0];
+  // 1. the area goes away until the return; the character stands
+  Control_background::switchArea(area.node(), false);
+  Control_background::showArea(area.node(), false);
+  setJoystickOn(false);
+  stopMoving();
+  _status = s.status;
+  setParam("is_walk", true);
+  // 2. camera, panel, HUD
+  moveCamera({at.x + s.cameraOffset.x, s.cameraOffset.y, at.y + s.cameraOffset.z}, s.cameraMove, s.cameraEuler,
+             s.cameraTurn);
+  if (CanvasManager* canvas = CanvasManager::Instants) {
+    canvas->onShowUI(s.panel, true);
+    canvas->showHideButtonRight(false);
+    if (s.status != STATUS::LIFT || !common::isTutorial) canvas->setBottomMain(true);
+  }
+  // 3. squats pick their variant now and recompute here (the other panels do it when shown)
+  int variant = 0;
+  if (s.status == STATUS::SWAT) {
+    variant = engine().random().range(1, 4);
+    save_type_swat = variant;
+    if (EventAnimation::Instants) EventAnimation::Instants->updateInfoPlayer(0);
+  }
+  // 4. walk to the anchor and turn
+  gr::tween::moveLocal(node(), {at.x, s.y, at.y}, s.walkTime).onComplete([this, &s, variant] {
+    arriveAtStation(s, variant);
+  });
+  const float yaw = s.yaw[holiday ? 1 : 0];
+  const float turn = s.turnTime[holiday ? 1 : 0];
+  if (turn > 0.0f)
+    gr::tween::rotate(node(), {0.0f, yaw, 0.0f}, turn);
+  else
+    node().setEulerAngles({0.0f, yaw, 0.0f});
+}
+
+void CharacterScript::arriveAtStation(const StationEntry& s, int swatVariant) {
+  setParam("is_walk", false);
+  setParam("is_idle_hungry", false);
+  setParam("is_walk_hungry", false);
+  switch (s.status) {
+    case STATUS::BOXING:
+      if (EquipmentHolder* e = equipment()) e->UpdateItemUse();
+      setParam("is_wait_boxing", true);
+      resetBody({0.0f, 180.0f, 0.0f});
+      if (body_) body_->transform.localPosition = glm::vec3(0.0f);
+      startRoutine(delayed(0.1f, [this] { tap_boxing(); }));
+      break;
+    case STATUS::RUNNING: runningMachine(); break;
+    case STATUS::LIFT: LiftingWeight(); break;
+    case STATUS::SWAT: tap_swat(swatVariant); break;
+    default: break;
+  }
+}
+
+gr::Routine CharacterScript::delayed(float seconds, std::function<void()> fn) {
+  co_await gr::wait(seconds);
+  fn();
+}

@@ -1,0 +1,103 @@
+#include "game/gym/Sound_Manager.h"
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/sound_catalog.h"
+#include "engine/automation/context.h"
+#include "engine/automation/registry.h"
+#include "engine/core/random.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "game/state/common.h"
+
+using Ultility::common;
+
+namespace {
+
+bool known(const std::string& id) { return !id.empty() && gr::findSound(id) != nullptr; }
+
+}  // namespace
+
+void Sound_Manager::awake() {
+  if (!Instance) Instance = this;
+  if (auto* automation = gr::automation::Context::of(engine())) registerAutomation(automation->registry());
+}
+
+void Sound_Manager::onDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void Sound_Manager::playSound(const std::string& clip) {
+  if (!common::isSound || !known(clip)) return;
+  engine().audio().play(gr::AudioPlayer::Effects, clip);
+}
+
+void Sound_Manager::playSoundVictory() {
+  if (clip_victory.empty()) return;
+  const int pick = engine().random().range(0, static_cast<int>(clip_victory.size()));
+  playSound(clip_victory[static_cast<size_t>(pick)]);
+}
+
+void Sound_Manager::vibration() {
+  if (common::isVibration) engine().input().vibration().vibrate(100);
+}
+
+void Sound_Manager::PlayBackgroundFighting() {
+  if (!common::isMusic) return;
+  gr::AudioDevice& audio = engine().audio();
+  audio.stop(gr::AudioPlayer::TrainingMusic);
+  if (known(clip_background_fighting)) audio.playMusic(gr::AudioPlayer::FightMusic, clip_background_fighting, true);
+  isSoundFighting = true;
+}
+
+void Sound_Manager::PlayBackgroundTraining() {
+  if (!common::isMusic) return;
+  gr::AudioDevice& audio = engine().audio();
+  const std::string& track = st_background ? clip_background_training2 : clip_background_training;
+  st_background = !st_background;
+  audio.stop(gr::AudioPlayer::FightMusic);
+  // One pass of the track: the frame check below starts the other one when it ends.
+  if (known(track)) audio.playMusic(gr::AudioPlayer::TrainingMusic, track, false);
+  isSoundFighting = false;
+}
+
+void Sound_Manager::changeVolumnMute() {
+  gr::AudioDevice& audio = engine().audio();
+  audio.setVolume(gr::AudioPlayer::Effects, 0.0f);
+  audio.setVolume(gr::AudioPlayer::TrainingMusic, 0.0f);
+  audio.setVolume(gr::AudioPlayer::FightMusic, 0.0f);
+}
+
+void Sound_Manager::changeVolumnResume() {
+  gr::AudioDevice& audio = engine().audio();
+  audio.setVolume(gr::AudioPlayer::Effects, 1.0f);
+  audio.setVolume(gr::AudioPlayer::TrainingMusic, 0.5f);
+  audio.setVolume(gr::AudioPlayer::FightMusic, 0.5f);
+}
+
+void Sound_Manager::update() {
+  if (!common::isMusic || isSoundFighting) return;
+  if (!engine().audio().isPlaying(gr::AudioPlayer::TrainingMusic)) PlayBackgroundTraining();
+}
+
+void Sound_Manager::registerAutomation(gr::automation::Registry& registry) {
+  using S = Sound_Manager;
+  auto c = registry.controller("Sound_Manager", &S::Instance);
+  c.field("clip_button", &S::clip_button);
+  c.field("clip_lose", &S::clip_lose);
+  c.field("clip_victory", &S::clip_victory);
+  c.field("clip_background_training", &S::clip_background_training);
+  c.field("clip_background_training2", &S::clip_background_training2);
+  c.field("clip_background_fighting", &S::clip_background_fighting);
+  c.field("st_background", &S::st_background);
+  c.field("isSoundFighting", &S::isSoundFighting);
+  c.method("playSound", &S::playSound);
+  c.method("playSoundNow", &S::playSoundNow);
+  c.method("playSoundButton", &S::playSoundButton);
+  c.method("playSoundVictory", &S::playSoundVictory);
+  c.method("playSoundLose", &S::playSoundLose);
+  c.method("vibration", &S::vibration);
+  c.method("PlayBackgroundFighting", &S::PlayBackgroundFighting);
+  c.method("PlayBackgroundTraining", &S::PlayBackgroundTraining);
+  c.method("changeVolumnMute", &S::changeVolumnMute);
+  c.method("changeVolumnResume", &S::changeVolumnResume);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Sound_Manager: the game's sound player, on the engine's audio device (engine/audio).
+// A first, small version: the effect calls, the two training tracks taking turns and the fight
+// track, each gated by the settings switches of `common` (isSound for effects, isMusic for
+// music). Clip fields hold sound ids of the engine's catalogue; an id the catalogue lacks is
+// skipped silently here, so a renamed sound never stops the game.
+// Scene-file fields: none (the clip ids are the catalogue's).
+#include <string>
+#include <vector>
+
+#include "engine/scene/behaviour.h"
+
+namespace gr::automation {
+class Registry;
+}
+
+class Sound_Manager : public gr::Behaviour {
+ public:
+  static inline Sound_Manager* Instance = nullptr;
+
+  std::string clip_button = "clip_button";
+  std::string clip_lose = "clip_lose";
+  std::vector<std::string> clip_victory{"clip_victory", "clip_victory2", "clip_victory3"};
+  std::string clip_background_training = "clip_background_training";
+  std::string clip_background_training2 = "clip_background_training2";
+  std::string clip_background_fighting = "clip_background_fighting";
+  // Effects the gym's training calls by name.
+  std::string clip_lift = "clip_lift";
+  std::string clip_squat = "clip_squat";
+  std::string clip_punch = "clip_punch";
+  std::string clip_punch2 = "clip_punch2";
+  std::string clip_treadmill = "clip_treadmill";
+  std::string clip_footstep = "clip_footstep";
+  std::string clip_upgrade = "clip_upgrade";
+  std::string clip_exit = "clip_exit";
+  std::string clip_jump = "clip_jump";
+
+  bool st_background = false;  // false: the first training track plays next
+  bool isSoundFighting = false;
+
+  // -- effects (only while isSound); a new effect cuts the previous one
+  void playSound(const std::string& clip);
+  void playSoundNow(const std::string& clip) { playSound(clip); }
+  void playSoundButton() { playSound(clip_button); }
+  void playSoundVictory();
+  void playSoundLose() { playSound(clip_lose); }
+  void vibration();
+
+  // -- music (only while isMusic)
+  void PlayBackgroundFighting();
+  void PlayBackgroundTraining();
+  void changeVolumnMute();
+  void changeVolumnResume();
+
+  void awake() override;
+  void update() override;
+  void onDestroy() override;
+
+  // Plays `clip` on the scene's Sound_Manager when there is one (tests run without).
+  static void play(const std::string& clip) {
+    if (Instance) Instance->playSound(clip);
+  }
+
+  static void registerAutomation(gr::automation::Registry& registry);
+};
