@@ -12,7 +12,7 @@
 namespace gr::app {
 
 // The scene a run starts in without --scene.
-inline constexpr const char* kDefaultScene = "Scenes/Test";  // the gym once it exists
+inline constexpr const char* kDefaultScene = "Scenes/Swiming";  // the normal gym map
 
 struct Options {
   bool headless = false;

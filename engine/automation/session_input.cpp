@@ -16,6 +16,7 @@ namespace gr::automation {
 namespace {
 
 constexpr float kArriveDistance = 0.3f;    // metres, on the ground plane
+constexpr float kZoneMargin = 0.6f;        // a capsule radius and a frame of walking
 constexpr float kCornerReached = 0.2f;     // a path corner this close is passed
 constexpr float kRepathSeconds = 0.5f;     // the path is recomputed this often (the world moves)
 constexpr float kSlowDownDistance = 1.0f;  // full stick until this close, then less (no overshoot)
@@ -46,14 +47,16 @@ VirtualJoystick& requireJoystick(const Scene& scene) {
 }
 
 // Inside one of the target's triggers: on the ground plane, up to a character's height above.
-bool inTrigger(const Node& target, const glm::vec3& p) {
+// `margin` widens the trigger on the ground: a character's capsule overlaps a trigger while its
+// centre is still up to its radius outside.
+bool inTrigger(const Node& target, const glm::vec3& p, float margin = 0.01f) {
   constexpr float kHeight = 2.0f;
   std::vector<Collider*> colliders;
   target.getComponentsInChildren<Collider>(colliders, false);
   for (const Collider* c : colliders) {
     if (!c->isTrigger() || !c->inWorld()) continue;
     const glm::vec3 q = c->closestPoint(p);
-    if (groundDistance(p, q) < 0.01f && q.y - p.y <= kHeight && p.y - q.y <= 0.01f) return true;
+    if (groundDistance(p, q) < margin && q.y - p.y <= kHeight && p.y - q.y <= 0.01f) return true;
   }
   return false;
 }
@@ -100,6 +103,7 @@ void Session::walkTo(const Json& cmd, Json& answer) {
   double elapsed = 0.0, sincePath = kRepathSeconds;
   std::int64_t frames = 0;
   std::string outcome = "timeout";
+  bool touchedTarget = false;
   while (true) {
     Node* body = player();
     target = scene.findByName(name);
@@ -114,9 +118,12 @@ void Session::walkTo(const Json& cmd, Json& answer) {
       break;
     }
     if ((ctx_.joystickBlocked && ctx_.joystickBlocked()) || !stick.isActiveAndEnabled()) {
-      outcome = "blocked";
+      // The target's own zone taking the joystick once the character stepped in is an arrival
+      // (the zone may have walked the character on to its anchor since).
+      outcome = touchedTarget ? "arrived" : "blocked";
       break;
     }
+    touchedTarget = touchedTarget || inTrigger(*target, at, kZoneMargin);
     if (elapsed + 1e-9 >= timeout) break;
     if (sincePath >= kRepathSeconds || corner >= path.size()) {
       path = walkPath(engine_, at, goal);

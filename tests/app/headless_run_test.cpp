@@ -1,3 +1,4 @@
+#include <algorithm>
 // The `gymrise` binary's headless runs, driven through its standard streams.
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ class HeadlessRunTest : public ::testing::Test {
  protected:
   std::vector<std::string> args(std::vector<std::string> extra = {}) const {
     std::vector<std::string> a{"--headless", "--data-dir", dir.path()};
+    // The small test scene unless the test names one: these tests are about the app, not the gym.
+    if (std::find(extra.begin(), extra.end(), "--scene") == extra.end()) a.insert(a.end(), {"--scene", "Scenes/Test"});
     a.insert(a.end(), extra.begin(), extra.end());
     return a;
   }
@@ -80,7 +83,7 @@ TEST_F(HeadlessRunTest, TheFirstSceneIsLoadedBeforeTheFirstAnswerAndTimeWaitsFor
 
 TEST_F(HeadlessRunTest, MalformedLinesAreAnsweredAndStdoutCarriesOnlyAnswers) {
   const test::RunResult r = test::runGymrise(
-      args({"--automation", "--scene", "Scenes/Test"}),
+      args({"--automation"}),
       "not json\n{\"cmd\":\"frames\",\"n\":3,\"id\":\"x\"}\n{\"cmd\":\"get\",\"path\":\"common.nothing\"}\n"
       "{\"cmd\":\"quit\"}\n{\"cmd\":\"frames\",\"n\":1}\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;

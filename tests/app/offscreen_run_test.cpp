@@ -70,7 +70,7 @@ json ask(int fd, const json& cmd) {
 TEST(OffscreenRunTest, AWindowedRunServesTheProtocolOnTheLoopbackPort) {
   test::TempDir dir;
   const int port = freePort();
-  test::AutomationClient game({"--offscreen", "--automation-port", std::to_string(port), "--data-dir", dir.path()},
+  test::AutomationClient game({"--offscreen", "--automation-port", std::to_string(port), "--data-dir", dir.path(), "--scene", "Scenes/Test"},
                               drawingEnv());
   const int fd = connectWhenListening(port);
   ASSERT_GE(fd, 0) << game.stderrText();
@@ -84,7 +84,7 @@ TEST(OffscreenRunTest, AWindowedRunServesTheProtocolOnTheLoopbackPort) {
 
 TEST(OffscreenRunTest, AHeadlessOffscreenRunWritesScreenshots) {
   test::TempDir dir;
-  test::AutomationClient game({"--headless", "--offscreen", "--automation", "--data-dir", dir.path()}, drawingEnv());
+  test::AutomationClient game({"--headless", "--offscreen", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Test"}, drawingEnv());
   ASSERT_EQ(game.send({{"cmd", "frames"}, {"n", 2}})["ok"], true) << game.stderrText();
   const std::string file = dir.path() + "/shot.png";
   const json shot = game.send({{"cmd", "screenshot"}, {"file", file}});
