@@ -7,7 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/render/gles3/gles_renderer.h"
+#include "engine/render/gles3/label_pass.h"
+#include "engine/render/gles3/stats_overlay.h"
 #include "engine/render/gles3/ui_overlay_pass.h"
+#include "engine/render/gles3/ui_painter.h"
 #include "engine/render/null/null_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/sdl/sdl_audio.h"
@@ -79,6 +82,15 @@ std::unique_ptr<Presenter> Presenter::create(Engine& engine, const Config& confi
   // The UI is drawn over the 3D frame; without its font the game cannot be played.
   std::unique_ptr<UiOverlayPass> ui = UiOverlayPass::create(error);
   if (!ui) return nullptr;
+  // Labels and the F3 overlay draw through the painter: added first, they are released first.
+  UiPainter& painter = ui->painter();
+  renderer->addOverlay(std::make_unique<LabelPass>(painter));
+  auto stats = std::make_unique<StatsOverlay>(*renderer);
+  stats->textSink = [&painter](glm::vec2 at, const std::string& text, float px) {
+    painter.drawTextAt(at, text, px, glm::vec4(1.0f));
+  };
+  window->onToggleStats = [s = stats.get()] { s->toggle(); };
+  renderer->addOverlay(std::move(stats));
   renderer->addOverlay(std::move(ui));
   engine.setRenderer(std::move(renderer));
   if (!config.offscreen) {

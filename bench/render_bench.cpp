@@ -1,6 +1,7 @@
 // Frame cost of the GL renderer at 1280x720 on an offscreen EGL surface (Mesa's software
 // rasterizer on CI), as a ratio to an empty clear-and-present loop timed in the same run.
-// Counters: x_empty (goal: under 3), p95_ms (floor: 16.7), max_ms (floor: 100), fps.
+// Counters: x_empty (goal: under 3), p95_ms (floor: 16.7), max_ms (floor: 100), fps,
+// first_frame_ms (mesh building and upload), startup_ms (window and renderer creation).
 // Frames are timed with glFinish (Window::swap does that offscreen), so the GPU work counts.
 #include <benchmark/benchmark.h>
 
@@ -11,13 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/anim/animator.h"
+#include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/gles3/gles_renderer.h"
 #include "engine/render/humanoid_visual.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh/mesh_library.h"
 #include "engine/render/mesh_visual.h"
+#include "engine/render/scene_collector.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/sdl/window.h"
@@ -66,10 +69,12 @@ double emptyFrameMs(Surface& s, int frames) {
 
 void runFrames(benchmark::State& state, Engine& engine) {
   Surface& s = Surface::get();
-  engine.frame(kDt);  // first frame uploads meshes: not part of the steady state
+  const auto first = Clock::now();
+  engine.frame(kDt);  // the first frame builds and uploads meshes: reported on its own
   s.renderer->render(engine.scene());
   s.window->swap();
-  const double empty = emptyFrameMs(s, 60);
+  state.counters["first_frame_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - first).count();
+  const double empty = emptyFrameMs(s, 120);
   std::vector<double> frames;
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -158,5 +163,25 @@ void BM_Render200Props(benchmark::State& state) {
   runFrames(state, engine);
 }
 BENCHMARK(BM_Render200Props)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The renderer's CPU side alone, headless: walking the showroom, culling and batching.
+void BM_CollectShowroom(benchmark::State& state) {
+  Engine engine;
+  if (!engine.scene().loadNow("Scenes/Showroom")) {
+    state.SkipWithError("Scenes/Showroom did not load");
+    return;
+  }
+  engine.frame(kDt);
+  MeshLibrary library;
+  SceneCollector collector;
+  FrameData frame;
+  CollectOptions options;
+  for (auto _ : state) {
+    collector.collect(engine.scene(), library, options, frame);
+    benchmark::DoNotOptimize(frame.instances.data());
+  }
+  state.counters["instances"] = frame.stats.instances;
+}
+BENCHMARK(BM_CollectShowroom)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

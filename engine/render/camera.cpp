@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/json_fields.h"
+#include "engine/render/field_reader.h"
 #include "engine/scene/node.h"
 
 namespace gr {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/time.h"
-#include "engine/render/json_fields.h"
+#include "engine/render/field_reader.h"
 
 namespace gr {
 

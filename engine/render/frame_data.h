@@ -3,7 +3,7 @@
 // The GL backend turns it into draw calls; tests and benchmarks read it headless.
 // - Instances of one mesh are contiguous (a DrawBatch), so each batch is one instanced draw.
 // - Opaque batches are ordered by mesh handle (few state changes, same order every run);
-//   transparent ones back to front, one instance per batch.
+//   transparent ones back to front, one instance per batch; each character is a SkinnedDraw.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>

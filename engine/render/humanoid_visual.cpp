@@ -3,7 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/animator.h"
-#include "engine/render/json_fields.h"
+#include "engine/render/field_reader.h"
 #include "engine/render/rig/body_shape.h"
 #include "engine/scene/node.h"
 

@@ -54,9 +54,10 @@ class HumanoidVisual : public Component {
   void onAttach() override;
   void deserialize(const nlohmann::json& data) override;
 
-  // Internal: renderer caches for held-mesh handles.
+  // Internal: renderer caches for held-mesh handles, valid for the library that made them.
   int32_t resolvedHoldLeft = -1, resolvedHoldRight = -1;
   std::string resolvedHoldLeftId, resolvedHoldRightId;
+  const void* resolvedBy = nullptr;
 
  private:
   Animator* findAnimator();

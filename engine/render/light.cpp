@@ -1,6 +1,6 @@
 #include "engine/render/light.h"
 
-#include "engine/render/json_fields.h"
+#include "engine/render/field_reader.h"
 #include "engine/scene/node.h"
 
 namespace gr {

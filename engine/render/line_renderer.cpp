@@ -1,6 +1,6 @@
 #include "engine/render/line_renderer.h"
 
-#include "engine/render/json_fields.h"
+#include "engine/render/field_reader.h"
 
 namespace gr {
 

@@ -1,6 +1,6 @@
 #include "engine/render/mesh_visual.h"
 
-#include "engine/render/json_fields.h"
+#include "engine/render/field_reader.h"
 
 namespace gr {
 

@@ -23,8 +23,9 @@ class MeshVisual : public Component {
 
   void deserialize(const nlohmann::json& data) override;
 
-  // Internal: the renderer's resolved library handle for mesh() (-1: not resolved yet).
+  // Internal: the renderer's handle for mesh() in the library that resolved it.
   int32_t resolvedMesh = -1;
+  const void* resolvedBy = nullptr;
 
  private:
   std::string mesh_ = "prim/box";

@@ -6,17 +6,16 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/time.h"
-#include "engine/render/json_fields.h"
+#include "engine/render/field_reader.h"
 
 namespace gr {
 
 float ParticleSystem::random01() {
-  // xorshift32: tiny, and the same sequence on every platform.
-  if (state_ == 0) state_ = seed ? seed : 0x9e3779b9u;
-  state_ ^= state_ << 13;
-  state_ ^= state_ >> 17;
-  state_ ^= state_ << 5;
-  return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
+  if (!seeded_) {
+    random_.setSeed(seed);
+    seeded_ = true;
+  }
+  return random_.value();
 }
 
 glm::vec3 ParticleSystem::randomDirection() {

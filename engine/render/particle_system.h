@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/scene/behaviour.h"
 
 namespace gr {
@@ -69,7 +70,8 @@ class ParticleSystem : public Behaviour {
   glm::vec3 randomDirection();
 
   std::vector<Particle> particles_;
-  uint32_t state_ = 0;
+  Random random_{1};
+  bool seeded_ = false;
   bool playing_ = false;
   float clock_ = 0.0f;
   float pending_ = 0.0f;  // fractional particles owed by `rate`

@@ -142,7 +142,7 @@ void SceneCollector::setupView(const CollectOptions& options, FrameData& out) {
 
 int SceneCollector::lodFor(const glm::vec3& centre, float radius) const {
   const float pixels = radius * pixelsPerMetre_ / std::max(glm::distance(centre, eye_), 0.01f);
-  return pixels > 110.0f ? 0 : pixels > 40.0f ? 1 : 2;
+  return pixels > 110.0f ? 0 : pixels > 50.0f ? 1 : 2;
 }
 
 void SceneCollector::put(MeshHandle mesh, const InstanceData& instance, bool visible, bool shadow) {
@@ -203,7 +203,10 @@ void SceneCollector::addMesh(MeshHandle mesh, const glm::mat4& world, const Inst
 }
 
 void SceneCollector::addMeshVisual(MeshVisual& visual, const glm::mat4& world, MeshLibrary& library, FrameData& out) {
-  if (visual.resolvedMesh < 0) visual.resolvedMesh = library.find(visual.mesh());
+  if (visual.resolvedMesh < 0 || visual.resolvedBy != &library) {
+    visual.resolvedMesh = library.find(visual.mesh());
+    visual.resolvedBy = &library;
+  }
   const Material& m = visual.material;
   addMesh(visual.resolvedMesh, world,
           instanceOf(world, m.baseColor, m.emissive, m.shininess, m.vertexColors, m.unlit, m.wave), visual.castShadows,
@@ -237,7 +240,7 @@ void SceneCollector::addHumanoid(HumanoidVisual& h, const glm::mat4& world, Mesh
   out.skinned.push_back(d);
   if (visible) {
     ++out.stats.instances;
-    out.stats.triangles += static_cast<int>(library.mesh(d.mesh).triangleCount());
+    out.stats.triangles += static_cast<int>(library.triangleCount(d.mesh));
   }
   if (casts) ++out.stats.shadowCasters;
   // Held props are ordinary instanced meshes on the hand's attachment point.
@@ -245,6 +248,10 @@ void SceneCollector::addHumanoid(HumanoidVisual& h, const glm::mat4& world, Mesh
       {h.holdLeft, h.resolvedHoldLeftId, h.resolvedHoldLeft, Attach::HoldL},
       {h.holdRight, h.resolvedHoldRightId, h.resolvedHoldRight, Attach::HoldR},
   };
+  if (h.resolvedBy != &library) {
+    h.resolvedHoldLeft = h.resolvedHoldRight = -1;
+    h.resolvedBy = &library;
+  }
   for (const auto& item : held) {
     if (item.id.empty()) continue;
     if (item.cached < 0 || item.cachedId != item.id) {
@@ -312,7 +319,7 @@ void SceneCollector::flushBuckets(MeshLibrary& library, FrameData& out) {
   std::sort(touched_.begin(), touched_.end());
   for (MeshHandle h : touched_) {
     Bucket& b = buckets_[static_cast<size_t>(h)];
-    const int tris = static_cast<int>(library.mesh(h).triangleCount());
+    const int tris = static_cast<int>(library.triangleCount(h));
     if (!b.opaque.empty()) {
       out.opaque.push_back({h, static_cast<uint32_t>(out.instances.size()), static_cast<uint32_t>(b.opaque.size())});
       out.instances.insert(out.instances.end(), b.opaque.begin(), b.opaque.end());
@@ -335,7 +342,7 @@ void SceneCollector::flushBuckets(MeshLibrary& library, FrameData& out) {
     out.transparent.push_back({t.mesh, static_cast<uint32_t>(out.instances.size()), 1});
     out.instances.push_back(t.instance);
     out.stats.instances += 1;
-    out.stats.triangles += static_cast<int>(library.mesh(t.mesh).triangleCount());
+    out.stats.triangles += static_cast<int>(library.triangleCount(t.mesh));
   }
   transparent_.clear();
 }

@@ -9,8 +9,8 @@
 // - Culls meshes against the camera frustum and, separately, shadow casters against the
 //   light's box, then buckets instances by mesh for instanced drawing.
 #include <cstdint>
-#include <typeindex>
 #include <glm/glm.hpp>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -50,7 +50,6 @@ class SceneCollector {
     ParticleSystem* particles = nullptr;
     FloatingLabel* label = nullptr;
     HumanoidVisual* humanoid = nullptr;
-    bool any() const { return mesh || camera || light || line || particles || label || humanoid; }
   };
   struct Visit {
     NodeEntry entry;
@@ -77,7 +76,8 @@ class SceneCollector {
   void addMesh(MeshHandle mesh, const glm::mat4& world, const InstanceData& instance, bool castShadows,
                MeshLibrary& library, FrameData& out);
   void put(MeshHandle mesh, const InstanceData& instance, bool visible, bool shadow);
-  // Level of detail for a sphere: by its size on screen; shadows one level coarser.
+  // Level of detail for a sphere by its size on screen (props cast shadows from the
+  // coarsest level, characters from one level coarser than they are drawn).
   int lodFor(const glm::vec3& centre, float radius) const;
   void addMeshVisual(MeshVisual& visual, const glm::mat4& world, MeshLibrary& library, FrameData& out);
   void addHumanoid(HumanoidVisual& humanoid, const glm::mat4& world, MeshLibrary& library, FrameData& out);

@@ -96,6 +96,35 @@ TEST_F(GlesRendererTest, ABoxCastsAShadowOnTheFloor) {
   EXPECT_NEAR(rgb(shadowed, away.x, away.y).r, rgb(lit, away.x, away.y).r, 2) << "elsewhere nothing changed";
 }
 
+// The still casters' shadows are cached between frames: a caster that moves must take its
+// shadow along, and one that stops must keep it.
+TEST_F(GlesRendererTest, AShadowFollowsItsCasterAcrossFrames) {
+  put("prim/box", {0, -0.05f, 0}, {20, 0.1f, 20}, {0.9f, 0.9f, 0.9f, 1.0f});
+  Node& caster = scene().createNode("Caster");
+  caster.addComponent<MeshVisual>("prim/box");
+  caster.transform.localScale = glm::vec3(0.8f);
+  put("prim/sphere", {-2.0f, 0.4f, 1.5f}, glm::vec3(0.8f));  // stays put: its shadow is cached
+  const glm::vec3 dir = light->direction();
+  auto shadowSpot = [&](glm::vec3 at) { return pixelOf(at + dir * (at.y / -dir.y)); };
+  auto darkAt = [&](const RgbaImage& image, glm::ivec2 p) { return rgb(image, p.x, p.y).r < 215; };  // lit: 255
+  const glm::vec3 a{-0.8f, 1.5f, 0.0f}, b{1.2f, 1.5f, 0.0f};
+  caster.transform.localPosition = a;
+  for (int i = 0; i < 3; ++i) draw();  // long enough for everything to count as still
+  RgbaImage image = draw();
+  EXPECT_TRUE(darkAt(image, shadowSpot(a)));
+  EXPECT_FALSE(darkAt(image, shadowSpot(b)));
+  const glm::ivec2 sphereShadow = shadowSpot({-2.0f, 0.4f, 1.5f});
+  EXPECT_TRUE(darkAt(image, sphereShadow));
+  caster.transform.localPosition = b;
+  image = draw();
+  EXPECT_FALSE(darkAt(image, shadowSpot(a))) << "the old shadow is gone";
+  EXPECT_TRUE(darkAt(image, shadowSpot(b)));
+  EXPECT_TRUE(darkAt(image, sphereShadow));
+  for (int i = 0; i < 3; ++i) image = draw();  // now still again: back in the cache
+  EXPECT_TRUE(darkAt(image, shadowSpot(b)));
+  EXPECT_FALSE(darkAt(image, shadowSpot(a)));
+}
+
 TEST_F(GlesRendererTest, SkyIsAGradientFromHorizonToTop) {
   camera->sky = true;
   camera->skyTop = {0.1f, 0.2f, 0.9f};

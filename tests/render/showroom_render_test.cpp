@@ -82,12 +82,12 @@ TEST_F(ShowroomRenderTest, TheSameSeedDrawsTheSameImage) {
 }
 
 TEST_F(ShowroomRenderTest, EveryBodyBuildUpClose) {
-  const glm::vec3 eye{0.0f, 2.0f, 12.0f}, target{0.0f, 1.05f, 5.0f};
+  const glm::vec3 eye{0.0f, 1.5f, 11.2f}, target{0.0f, 1.2f, 5.0f};
   const RgbaImage image = shoot(7, 30, &eye, &target);
   keep(image, "screenshot-builds.png");
   // Six characters stand across the middle of the picture: the band is far from uniform.
   int changes = 0;
-  for (int x = 1; x < image.width; ++x) changes += image.at(x, 380) != image.at(x - 1, 380);
+  for (int x = 1; x < image.width; ++x) changes += image.at(x, 400) != image.at(x - 1, 400);
   EXPECT_GT(changes, 60);
 }
 

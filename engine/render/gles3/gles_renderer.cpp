@@ -44,7 +44,9 @@ bool GlesRenderer::Impl::init(std::string* error) {
     return false;
   mesh = MeshUniforms::of(meshProgram);
   skinned = MeshUniforms::of(skinnedProgram);
-  if (options.shadows && !shadowMap.create(std::max(options.shadowMapSize, 256), error)) return false;
+  if (options.shadows && (!shadowMap.create(std::max(options.shadowMapSize, 256), error) ||
+                          !staticShadow.create(std::max(options.shadowMapSize, 256), error)))
+    return false;
 
   GLuint buffers[5];
   glGenBuffers(5, buffers);

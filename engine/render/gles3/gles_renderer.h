@@ -1,15 +1,26 @@
 #pragma once
 // GlesRenderer: the OpenGL ES 3.0 forward renderer behind the Renderer interface.
-// - One directional light + hemisphere ambient, one shadow map, fog, a gradient sky;
-//   meshes drawn instanced per mesh (sorted, frustum-culled), see-through ones last.
-// - Particles, lines and floating labels after the scene, overlay passes (the UI) on top.
+// - One directional light + hemisphere ambient (lit per vertex), one soft shadow map, fog and
+//   a gradient sky. Meshes are frustum-culled, drawn instanced per mesh in mesh order with
+//   levels of detail by screen size; characters are one skinned draw each; see-through
+//   meshes go last, far to near. Still shadow casters are cached between frames.
+// - Particles and lines after the scene, then the overlay passes (labels, UI, F3 stats).
 // - Draws straight into the window's back buffer; readPixels() reads it before the frame is
 //   presented, and renders the last scene again when it was (a window's back buffer is
-//   undefined after a swap), so a screenshot can be taken at any time.
-// - Also sets the EventSystem's screen size to the drawable size each frame it changes.
-// Usage (the app): auto window = Window::create(options, &error);
-//                  engine.setRenderer(createGlesRenderer(*window, &error));
-//                  loop { window->pumpEvents(engine.input()); engine.frame(dt); window->swap(); }
+//   undefined after a swap), so a screenshot can be taken at any time. That scene must still
+//   be alive then (the engine owns both).
+// - Sets the EventSystem's screen size to the drawable size whenever that changes.
+// Usage (the app):
+//   auto window = Window::create(options, &error);
+//   auto renderer = createGlesRenderer(*window, &error);
+//   auto ui = UiOverlayPass::create(&error);                       // text, labels, canvases
+//   renderer->addOverlay(std::make_unique<LabelPass>(ui->painter()));
+//   auto stats = std::make_unique<StatsOverlay>(*renderer);         // F3
+//   window->onToggleStats = [s = stats.get()] { s->toggle(); };
+//   renderer->addOverlay(std::move(stats));
+//   renderer->addOverlay(std::move(ui));
+//   engine.setRenderer(std::move(renderer));
+//   loop { if (window->pumpEvents(engine.input())) break; engine.frame(dt); window->swap(); }
 #include <memory>
 #include <string>
 

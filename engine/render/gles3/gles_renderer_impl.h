@@ -11,6 +11,7 @@
 #include "engine/render/gles3/gles_renderer.h"
 #include "engine/render/gles3/gpu_mesh_store.h"
 #include "engine/render/gles3/overlay_pass.h"
+#include "engine/render/gles3/shadow_cache.h"
 #include "engine/render/gles3/shadow_map.h"
 #include "engine/render/mesh/mesh_library.h"
 #include "engine/render/scene_collector.h"
@@ -39,17 +40,10 @@ struct GlesRenderer::Impl {
   GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
   GLuint lineVao = 0, lineBuffer = 0;
 
-  // What the shadow map holds, so an unchanged set of casters is not drawn again.
-  struct ShadowKey {
-    bool valid = false;
-    glm::mat4 lightViewProjection{1.0f};
-    std::vector<InstanceData> instances;
-    std::vector<DrawBatch> batches;
-    std::vector<MeshHandle> bodies;
-    std::vector<glm::mat4> bodyJoints;
-    bool matches(const FrameData& frame) const;
-    void store(const FrameData& frame);
-  } shadowKey;
+  // Still casters live in staticShadow; moving ones are drawn over a copy in shadowMap.
+  ShadowMap staticShadow;
+  ShadowCache shadowCache;
+  GLuint shadowTexture = 0;  // the map the scene samples this frame
 
   std::vector<std::unique_ptr<OverlayPass>> overlays;
   glm::ivec2 size{0};

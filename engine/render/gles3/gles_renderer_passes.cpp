@@ -1,5 +1,4 @@
 // GlesRenderer: the passes of a frame, in drawing order.
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -25,55 +24,12 @@ void GlesRenderer::Impl::drawBodies(bool shadow, GLint jointsUniform, GLint slot
   }
 }
 
-namespace {
-
-bool sameBytes(const void* a, const void* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
-
-template <class T>
-bool sameVector(const std::vector<T>& a, const std::vector<T>& b) {
-  return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size() * sizeof(T));
-}
-
-}  // namespace
-
-bool GlesRenderer::Impl::ShadowKey::matches(const FrameData& f) const {
-  if (!valid || !sameBytes(&lightViewProjection, &f.light.shadowViewProjection, sizeof(glm::mat4))) return false;
-  if (!sameVector(instances, f.shadowInstances) || batches.size() != f.shadow.size()) return false;
-  for (size_t i = 0; i < batches.size(); ++i)
-    if (batches[i].mesh != f.shadow[i].mesh || batches[i].first != f.shadow[i].first || batches[i].count != f.shadow[i].count)
-      return false;
-  size_t body = 0;
-  for (const SkinnedDraw& d : f.skinned) {
-    if (!d.castsShadow) continue;
-    if (body >= bodies.size() || bodies[body] != d.shadowMesh ||
-        !sameBytes(&bodyJoints[body * kJointCount], &f.joints[d.firstJoint], kJointCount * sizeof(glm::mat4)))
-      return false;
-    ++body;
-  }
-  return body == bodies.size();
-}
-
-void GlesRenderer::Impl::ShadowKey::store(const FrameData& f) {
-  valid = true;
-  lightViewProjection = f.light.shadowViewProjection;
-  instances = f.shadowInstances;
-  batches = f.shadow;
-  bodies.clear();
-  bodyJoints.clear();
-  for (const SkinnedDraw& d : f.skinned) {
-    if (!d.castsShadow) continue;
-    bodies.push_back(d.shadowMesh);
-    bodyJoints.insert(bodyJoints.end(), f.joints.begin() + d.firstJoint, f.joints.begin() + d.firstJoint + kJointCount);
-  }
-}
-
 void GlesRenderer::Impl::shadowPass() {
+  shadowTexture = 0;
   if (!frame.light.shadows || !shadowMap.valid()) return;
-  // Nothing that casts moved, and neither did the light: the map already holds this frame.
-  if (shadowKey.matches(frame)) return;
-  shadowKey.store(frame);
-  streamBuffer(shadowInstanceBuffer, frame.shadowInstances.data(), frame.shadowInstances.size() * sizeof(InstanceData));
-  shadowMap.begin();
+  const ShadowPlan plan = shadowCache.plan(frame);
+  if (plan.redrawStatic || plan.needsDynamic())
+    streamBuffer(shadowInstanceBuffer, frame.shadowInstances.data(), frame.shadowInstances.size() * sizeof(InstanceData));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -86,12 +42,21 @@ void GlesRenderer::Impl::shadowPass() {
   shadowProgram.use();
   glUniformMatrix4fv(shadowProgram.uniform("uLightViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(frame.light.shadowViewProjection));
-  drawBatches(frame.shadow, shadowInstanceBuffer);
-  if (!frame.skinned.empty()) {
-    skinnedShadowProgram.use();
-    glUniformMatrix4fv(skinnedShadowProgram.uniform("uLightViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(frame.light.shadowViewProjection));
-    drawBodies(true, skinnedShadowProgram.uniform("uJoints"), -1);
+  if (plan.redrawStatic) {
+    staticShadow.begin();
+    drawBatches(plan.staticBatches, shadowInstanceBuffer);
+  }
+  shadowTexture = staticShadow.texture();
+  if (plan.needsDynamic()) {
+    shadowMap.beginFrom(staticShadow);
+    drawBatches(plan.dynamicBatches, shadowInstanceBuffer);
+    if (plan.dynamicBodies) {
+      skinnedShadowProgram.use();
+      glUniformMatrix4fv(skinnedShadowProgram.uniform("uLightViewProjection"), 1, GL_FALSE,
+                         glm::value_ptr(frame.light.shadowViewProjection));
+      drawBodies(true, skinnedShadowProgram.uniform("uJoints"), -1);
+    }
+    shadowTexture = shadowMap.texture();
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -114,9 +79,9 @@ void GlesRenderer::Impl::setMeshUniforms(GlProgram& program, const MeshUniforms&
   glUniform3fv(mesh.eye, 1, glm::value_ptr(v.eye));
   glUniform4f(mesh.fog, v.fogStart, 1.0f / (v.fogEnd - v.fogStart), v.fog ? 1.0f : 0.0f, 0.0f);
   glUniform3fv(mesh.fogColor, 1, glm::value_ptr(v.fogColor));
-  const bool shadows = l.shadows && shadowMap.valid();
+  const bool shadows = l.shadows && shadowTexture != 0;
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap.texture() : 0);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
   glUniform1i(mesh.shadowMap, 0);
   glUniform2f(mesh.shadow, shadows ? 1.0f : 0.0f, shadows ? 1.0f / static_cast<float>(shadowMap.size()) : 0.0f);
 }

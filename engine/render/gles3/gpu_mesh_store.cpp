@@ -29,8 +29,12 @@ GpuMeshStore::~GpuMeshStore() {
   }
 }
 
-void GpuMeshStore::sync(const MeshLibrary& library) {
-  while (meshes_.size() < library.size()) upload(library.mesh(static_cast<MeshHandle>(meshes_.size())));
+void GpuMeshStore::sync(MeshLibrary& library) {
+  while (meshes_.size() < library.size()) {
+    const auto h = static_cast<MeshHandle>(meshes_.size());
+    upload(library.mesh(h));
+    library.releaseGeometry(h);
+  }
 }
 
 void GpuMeshStore::upload(const Mesh& mesh) {

@@ -17,8 +17,8 @@ class GpuMeshStore {
   GpuMeshStore(const GpuMeshStore&) = delete;
   GpuMeshStore& operator=(const GpuMeshStore&) = delete;
 
-  // Uploads every library mesh not on the GPU yet.
-  void sync(const MeshLibrary& library);
+  // Uploads every library mesh not on the GPU yet, then frees the library's CPU copy.
+  void sync(MeshLibrary& library);
   // Draws `count` instances of `mesh` whose InstanceData start at `firstInstance` in `instances`.
   void drawInstanced(MeshHandle mesh, GLuint instances, uint32_t firstInstance, uint32_t count);
   // A skinned body: one plain draw, its program supplies the joints.

@@ -17,8 +17,11 @@ class ShadowMap {
   bool create(int size, std::string* error);
   // Binds the map as the render target and clears it; the caller draws the casters.
   void begin();
+  // Binds the map as the render target holding a copy of `source` (same size).
+  void beginFrom(const ShadowMap& source);
   int size() const { return size_; }
   GLuint texture() const { return texture_; }
+  GLuint framebuffer() const { return framebuffer_; }
   bool valid() const { return framebuffer_ != 0; }
 
  private:

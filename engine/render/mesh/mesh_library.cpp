@@ -79,6 +79,7 @@ MeshHandle MeshLibrary::addMesh(std::string name, Mesh mesh, Builder builder) {
   auto e = std::make_unique<Entry>();
   e->name = std::move(name);
   e->bounds = mesh.bounds();
+  e->triangles = mesh.triangleCount();
   e->mesh = std::move(mesh);
   e->builder = std::move(builder);
   entries_.push_back(std::move(e));
@@ -118,6 +119,14 @@ MeshHandle MeshLibrary::find(std::string_view id) {
 
 const Mesh& MeshLibrary::mesh(MeshHandle handle) const { return entries_.at(static_cast<size_t>(handle))->mesh; }
 const Bounds& MeshLibrary::bounds(MeshHandle handle) const { return entries_.at(static_cast<size_t>(handle))->bounds; }
+size_t MeshLibrary::triangleCount(MeshHandle handle) const { return entries_.at(static_cast<size_t>(handle))->triangles; }
+
+void MeshLibrary::releaseGeometry(MeshHandle handle) {
+  Mesh& m = entries_.at(static_cast<size_t>(handle))->mesh;
+  const bool skinned = m.skinned;
+  m = Mesh();
+  m.skinned = skinned;
+}
 const std::string& MeshLibrary::name(MeshHandle handle) const { return entries_.at(static_cast<size_t>(handle))->name; }
 
 MeshHandle MeshLibrary::humanoidBody(int build, const BodyLook& look) {

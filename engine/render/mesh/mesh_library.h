@@ -39,8 +39,12 @@ class MeshLibrary {
   // The handle of `handle`'s level of detail 0..2 (0: itself; clamped).
   MeshHandle lod(MeshHandle handle, int level);
 
+  // The geometry; empty after releaseGeometry() (bounds and counts stay).
   const Mesh& mesh(MeshHandle handle) const;
   const Bounds& bounds(MeshHandle handle) const;  // local bounds
+  size_t triangleCount(MeshHandle handle) const;
+  // Drops the CPU copy once the GPU has its own (the renderer does this after uploading).
+  void releaseGeometry(MeshHandle handle);
   const std::string& name(MeshHandle handle) const;
   size_t size() const { return entries_.size(); }  // meshes built so far
 
@@ -53,6 +57,7 @@ class MeshLibrary {
     std::string name;
     Mesh mesh;
     Bounds bounds;
+    size_t triangles = 0;
     Builder builder;  // rebuilds at another detail (empty: no coarser levels)
     MeshHandle lods[kLodCount] = {kNoMesh, kNoMesh, kNoMesh};
   };

@@ -91,13 +91,13 @@ void head(PartList& L) {
       .sphere(1.0f, 16, 11, place({0, r * 0.9f, 0}, {}, {r, r * 1.05f, r * 0.96f}));
   auto& face = L.begin("ears", Joint::Head, BodySlot::Skin);
   for (float side : {-1.0f, 1.0f})
-    face.sphere(1.0f, 8, 5, place({side * r * 0.97f, r * 0.85f, 0}, {}, {0.02f, 0.035f, 0.03f}));
-  face.sphere(0.024f, 8, 5, place({0, r * 0.76f, r * 0.97f}));
+    face.sphere(1.0f, 6, 4, place({side * r * 0.97f, r * 0.85f, 0}, {}, {0.02f, 0.035f, 0.03f}));
+  face.sphere(0.024f, 6, 4, place({0, r * 0.76f, r * 0.97f}));
   auto& fixed = L.begin("face", Joint::Head, BodySlot::Fixed);
   for (float side : {-1.0f, 1.0f}) {
-    fixed.color(kEyes).sphere(1.0f, 8, 5, place({side * r * 0.36f, r * 0.98f, r * 0.88f}, {}, {0.022f, 0.03f, 0.016f}));
-    fixed.color(glm::vec3(1.0f)).sphere(0.007f, 6, 4, place({side * r * 0.36f + 0.006f, r * 1.04f, r * 0.93f}));
-    fixed.color(kBlush).sphere(1.0f, 8, 4, place({side * r * 0.58f, r * 0.66f, r * 0.78f}, {}, {0.025f, 0.014f, 0.01f}));
+    fixed.color(kEyes).sphere(1.0f, 8, 4, place({side * r * 0.36f, r * 0.98f, r * 0.88f}, {}, {0.022f, 0.03f, 0.016f}));
+    fixed.color(glm::vec3(1.0f)).sphere(0.007f, 5, 3, place({side * r * 0.36f + 0.006f, r * 1.04f, r * 0.93f}));
+    fixed.color(kBlush).sphere(1.0f, 6, 3, place({side * r * 0.58f, r * 0.66f, r * 0.78f}, {}, {0.025f, 0.014f, 0.01f}));
   }
   std::vector<glm::vec2> smile;
   for (int i = 0; i <= 8; ++i) {
@@ -111,7 +111,7 @@ void head(PartList& L) {
   fixed.color(kEyes).extrusion(smile, 0.012f, place({0, r * 0.62f, r * 0.9f}, {-12, 0, 0}));
   auto& brows = L.begin("brows", Joint::Head, BodySlot::Hair);
   for (float side : {-1.0f, 1.0f})
-    brows.roundedBox({0.05f, 0.012f, 0.012f}, 0.005f, 1, place({side * r * 0.38f, r * 1.26f, r * 0.9f}, {0, 0, side * -8.0f}));
+    brows.box({0.05f, 0.012f, 0.012f}, place({side * r * 0.38f, r * 1.26f, r * 0.9f}, {0, 0, side * -8.0f}));
 }
 
 void hair(PartList& L) {
@@ -214,10 +214,10 @@ void limbs(PartList& L) {
         .cylinder(s.calfRadius * 1.08f, 0.09f, 10, true, place({0, -s.lowerLeg * h + 0.02f, 0}));
     const float ankle = s.ankle * h;
     L.begin("shoe" + tag, left ? Joint::FootL : Joint::FootR, BodySlot::Shoes)
-        .roundedBox({0.12f, ankle * 0.9f, 0.25f}, 0.04f, 2, place({0, -ankle * 0.5f, 0.05f}));
+        .roundedBox({0.12f, ankle * 0.9f, 0.25f}, 0.04f, 1, place({0, -ankle * 0.5f, 0.05f}));
     L.begin("sole" + tag, left ? Joint::FootL : Joint::FootR, BodySlot::Fixed)
         .color(kSock)
-        .roundedBox({0.13f, 0.025f, 0.26f}, 0.01f, 1, place({0, -ankle + 0.0125f, 0.05f}));
+        .box({0.13f, 0.025f, 0.26f}, place({0, -ankle + 0.0125f, 0.05f}));
   }
 }
 

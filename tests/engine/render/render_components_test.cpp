@@ -10,7 +10,7 @@
 #include "engine/render/camera_follow.h"
 #include "engine/render/floating_label.h"
 #include "engine/render/humanoid_visual.h"
-#include "engine/render/json_fields.h"
+#include "engine/render/field_reader.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_visual.h"
@@ -60,14 +60,19 @@ TEST(RenderComponentsTest, AMalformedFieldKeepsItsDefaultAndNamesItself) {
   EXPECT_FLOAT_EQ(v.material.wave, 0.05f);
 }
 
-TEST(RenderComponentsTest, HexColoursParseOrRefuse) {
-  glm::vec4 c;
-  EXPECT_TRUE(parseHexColor("#3A8DF7", c));
-  EXPECT_NEAR(c.b, 0xF7 / 255.0f, 1e-5f);
-  EXPECT_EQ(c.a, 1.0f);
-  EXPECT_TRUE(parseHexColor("#00000000", c));
-  EXPECT_EQ(c.a, 0.0f);
-  for (const char* bad : {"3A8DF7", "#3A8DF", "#GG0000", "", "#12345678901"}) EXPECT_FALSE(parseHexColor(bad, c)) << bad;
+TEST(RenderComponentsTest, ColoursReadAsListsOrText) {
+  const auto data = nlohmann::json::parse(R"({"a": [1, 0.5, 0], "b": [0, 0, 1, 0.25], "c": "#3A8DF7", "d": "white",
+                                              "e": "#GG0000", "f": [1, 2]})");
+  FieldReader r(data);
+  EXPECT_EQ(r.color("a", {}), glm::vec4(1, 0.5f, 0, 1));
+  EXPECT_EQ(r.color("b", {}), glm::vec4(0, 0, 1, 0.25f));
+  EXPECT_NEAR(r.color("c", {}).b, 0xF7 / 255.0f, 1e-5f);
+  EXPECT_EQ(r.color("d", {}), glm::vec4(1.0f));
+  const glm::vec4 fallback{0.1f, 0.2f, 0.3f, 1.0f};
+  EXPECT_EQ(r.color("e", fallback), fallback);
+  EXPECT_EQ(r.color("f", fallback), fallback);
+  EXPECT_EQ(r.color("missing", fallback), fallback);
+  EXPECT_THROW(r.finish(), std::runtime_error) << "two malformed colours";
 }
 
 TEST(RenderComponentsTest, ASceneFileBuildsEveryComponent) {

@@ -199,6 +199,20 @@ TEST_F(SceneCollectorTest, ANewSceneShowsOnlyItsOwnContent) {
   EXPECT_EQ(frame.lines.size(), 6u);
 }
 
+TEST_F(SceneCollectorTest, TwoLibrariesNeverShareHandles) {
+  MeshLibrary other;
+  other.find("prop/bench");  // different handles in the other library
+  box("Ball", {0, 1, 0}, "prim/sphere");
+  SceneCollector second;
+  FrameData otherFrame;
+  second.collect(scene(), other, options, otherFrame);
+  collect();
+  ASSERT_EQ(frame.opaque.size(), 1u);
+  ASSERT_EQ(otherFrame.opaque.size(), 1u);
+  EXPECT_EQ(library.name(frame.opaque[0].mesh).rfind("prim/sphere", 0), 0u);
+  EXPECT_EQ(other.name(otherFrame.opaque[0].mesh).rfind("prim/sphere", 0), 0u);
+}
+
 TEST_F(SceneCollectorTest, LinesAreCameraFacingRibbons) {
   auto& line = scene().createNode("Line").addComponent<LineRenderer>();
   line.points = {{-1, 1, 0}, {0, 1, 0}, {1, 1, 0}};

@@ -63,7 +63,7 @@ TEST_F(GymAutomation, AScriptWalksIntoTheLiftingAreaTrainsAndLeaves) {
     return answer;
   };
   const auto walk = run({{"cmd", "walk_to"}, {"node", "lifting_area"}, {"timeout", 20}});
-  EXPECT_EQ(walk["outcome"], "blocked");  // the zone took the joystick away
+  EXPECT_EQ(walk["outcome"], "arrived");  // stepped in; the zone then took the joystick away
   EXPECT_EQ(character()->_status, STATUS::LIFT);
   run({{"cmd", "advance"}, {"seconds", 5}});
   EXPECT_GE(common::TotalCoin, 8);

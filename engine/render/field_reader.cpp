@@ -1,7 +1,9 @@
-#include "engine/render/json_fields.h"
+#include "engine/render/field_reader.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "engine/ui/html_color.h"
 
 namespace gr {
 
@@ -18,26 +20,7 @@ bool numbers(const json& v, float* out, size_t count) {
   return true;
 }
 
-int hexDigit(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
-
-bool parseHexColor(const std::string& hex, glm::vec4& out) {
-  if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#') return false;
-  float c[4] = {0, 0, 0, 1};
-  for (size_t i = 1; i + 1 < hex.size(); i += 2) {
-    const int hi = hexDigit(hex[i]), lo = hexDigit(hex[i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-  }
-  out = {c[0], c[1], c[2], c[3]};
-  return true;
-}
 
 const json* FieldReader::field(const char* key) const {
   if (!data_.is_object()) return nullptr;
@@ -61,8 +44,8 @@ void FieldReader::finish() const {
 glm::vec4 FieldReader::color(const char* key, const glm::vec4& fallback) {
   const json* v = field(key);
   if (!v) return fallback;
-  glm::vec4 out = fallback;
-  if (v->is_string() && parseHexColor(v->get<std::string>(), out)) return out;
+  if (v->is_string())
+    if (auto parsed = parseHtmlColor(v->get<std::string>())) return *parsed;
   float c[4] = {0, 0, 0, 1};
   if (numbers(*v, c, 4) || numbers(*v, c, 3)) return {c[0], c[1], c[2], c[3]};
   bad(key, "a colour [r, g, b(, a)] or \"#RRGGBB\"");

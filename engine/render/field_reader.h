@@ -1,6 +1,6 @@
 #pragma once
 // FieldReader: reads a render component's scene-file entry. Colours are [r, g, b(, a)] in 0..1
-// or "#RRGGBB[AA]". A field of the wrong shape keeps its default; finish() then throws one
+// or any colour text the UI reads ("#RRGGBB[AA]", "#RGB", "white"). A field of the wrong shape keeps its default; finish() then throws one
 // error naming every bad field, which the scene loader reports with the node's path, so a
 // single typo never drops the rest of the component.
 #include <glm/glm.hpp>
@@ -33,8 +33,5 @@ class FieldReader {
   const nlohmann::json& data_;
   std::vector<std::string> problems_;
 };
-
-// Parses "#RRGGBB" or "#RRGGBBAA"; false when malformed.
-bool parseHexColor(const std::string& hex, glm::vec4& out);
 
 }  // namespace gr
