@@ -210,6 +210,7 @@ TEST_F(Character, TheSkateSwapsTheAnimationSetAndStationsPutItAway) {
 
 TEST_F(Character, TheMapFlightFlipsTheMapFlagAndLoadsTheOtherGym) {
   gr::Node& services = engine.scene().createNode("Services");
+  services.setPersistent(true);  // as the real service objects are: the flight loads a new scene
   auto& ads = services.addComponent<Advertisements>();
   for (bool holiday : {false, true}) {
     SCOPED_TRACE(holiday ? "back from the holiday map" : "to the holiday map");
