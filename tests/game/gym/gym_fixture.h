@@ -44,6 +44,17 @@ class GymScene : public ::testing::Test {
   }
 
   // Loads the scene and runs one frame, so every start has run.
+  // A map scene loads with no load or bind error, and its controllers come up.
+  void expectLoadsCleanly(const std::string& scene) {
+    ASSERT_TRUE(engine.scene().loadNow(scene));
+    for (const std::string& e : engine.scene().loadErrors()) ADD_FAILURE() << "load: " << e;
+    for (const std::string& e : engine.scene().bindErrors()) ADD_FAILURE() << "bind: " << e;
+    frames(1);
+    EXPECT_NE(character(), nullptr);
+    EXPECT_NE(CanvasManager::Instants, nullptr);
+    EXPECT_NE(EventAnimation::Instants, nullptr);
+  }
+
   void load(const std::string& scene = "Scenes/GymTest") {
     ASSERT_TRUE(engine.scene().loadNow(scene));
     ASSERT_TRUE(engine.scene().bindErrors().empty()) << engine.scene().bindErrors().front();

@@ -13,15 +13,7 @@ namespace {
 
 class GymMap : public GymScene {};
 
-TEST_F(GymMap, LoadsWithoutLoadOrBindErrors) {
-  ASSERT_TRUE(engine.scene().loadNow("Scenes/Swiming"));
-  for (const std::string& e : engine.scene().loadErrors()) ADD_FAILURE() << "load: " << e;
-  for (const std::string& e : engine.scene().bindErrors()) ADD_FAILURE() << "bind: " << e;
-  frames(1);
-  EXPECT_NE(character(), nullptr);
-  EXPECT_NE(CanvasManager::Instants, nullptr);
-  EXPECT_NE(EventAnimation::Instants, nullptr);
-}
+TEST_F(GymMap, LoadsWithoutLoadOrBindErrors) { expectLoadsCleanly("Scenes/Swiming"); }
 
 // The station and zone triggers sit exactly where the test gym has them: the anchors and
 // return points in code are measured against these boxes.

@@ -12,15 +12,7 @@ namespace {
 
 class HolidayMap : public GymScene {};
 
-TEST_F(HolidayMap, LoadsWithoutLoadOrBindErrors) {
-  ASSERT_TRUE(engine.scene().loadNow("Scenes/Holliday2"));
-  for (const std::string& e : engine.scene().loadErrors()) ADD_FAILURE() << "load: " << e;
-  for (const std::string& e : engine.scene().bindErrors()) ADD_FAILURE() << "bind: " << e;
-  frames(1);
-  EXPECT_NE(character(), nullptr);
-  EXPECT_NE(CanvasManager::Instants, nullptr);
-  EXPECT_NE(EventAnimation::Instants, nullptr);
-}
+TEST_F(HolidayMap, LoadsWithoutLoadOrBindErrors) { expectLoadsCleanly("Scenes/Holliday2"); }
 
 // Each station area holds its holiday anchor but stays clear of its return point, or the
 // station would restart on the way back.
