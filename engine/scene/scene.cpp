@@ -310,6 +310,12 @@ void readRect(const json& r, RectTransform& rt) {
   if (r.contains("size")) rt.sizeDelta = readVec2(r["size"], rt.sizeDelta);
 }
 
+// "ui/TopMain" is a piece of HUD layout in content/ui/; any other name is a prefab.
+std::string prefabFile(const std::string& prefab) {
+  if (prefab.rfind("ui/", 0) == 0) return prefab + ".json";
+  return "prefabs/" + prefab + ".json";
+}
+
 }  // namespace
 
 void Scene::buildFromJson(const json& desc, Node& node, const std::string& source,
@@ -325,7 +331,7 @@ void Scene::buildFromJson(const json& desc, Node& node, const std::string& sourc
       if (auto it = cache.find(prefab); it != cache.end()) {
         content = &it->second;
       } else {
-        std::ifstream in(engine_.contentPath("prefabs/" + prefab + ".json"));
+        std::ifstream in(engine_.contentPath(prefabFile(prefab)));
         if (in) {
           json parsed = json::parse(in, nullptr, false);
           if (!parsed.is_discarded()) content = &(cache[prefab] = std::move(parsed));
@@ -334,7 +340,7 @@ void Scene::buildFromJson(const json& desc, Node& node, const std::string& sourc
       if (!content)
         fail("missing or malformed prefab '" + prefab + "'");
       else
-        buildFromJson(*content, node, "prefabs/" + prefab + ".json", errors);
+        buildFromJson(*content, node, prefabFile(prefab), errors);
     }
     if (desc.contains("name")) node.setName(desc["name"].get<std::string>());
     if (desc.contains("tag")) node.setTag(desc["tag"].get<std::string>());
@@ -387,7 +393,7 @@ Node* Scene::instantiate(const json& desc, Node* parent, const std::string& sour
 
 Node* Scene::instantiatePrefab(const std::string& name, Node* parent) {
   json desc = {{"prefab", name}, {"name", name}};
-  return instantiate(desc, parent, "prefabs/" + name + ".json");
+  return instantiate(desc, parent, prefabFile(name));
 }
 
 std::string sceneFilePath(const std::string& sceneName) {

@@ -43,7 +43,9 @@ class Scene {
   // run when it is active. Errors name the file and node path and are returned in `errors`.
   Node* instantiate(const nlohmann::json& desc, Node* parent, const std::string& source,
                     std::vector<std::string>* errors = nullptr);
-  // Instantiates "content/prefabs/<name>.json" (cached after the first read).
+  // Instantiates "content/prefabs/<name>.json", or "content/ui/<rest>.json" for a name
+  // "ui/<rest>" (HUD layout pieces); cached after the first read. A scene node
+  // {"prefab": "ui/TopMain"} does the same inside a scene file.
   Node* instantiatePrefab(const std::string& name, Node* parent);
 
   // -- loading (SceneManager calls these at step 8)
