@@ -39,4 +39,11 @@ void registerGameComponents() {
   registry.add<Control_Swat>("Control_Swat");
   registry.add<Control_Boxing>("Control_Boxing");
   registry.add<Sound_Manager>("Sound_Manager");
+  registerStationComponents();
+  registerHudComponents();
+  registerWidgetComponents();
+  registerAdPolicyComponents();
+  registerSettingsComponents();
+  registerLocalizationComponents();
+  registerStartupComponents();
 }
