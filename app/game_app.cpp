@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "app/game_services.h"
 #include "app/presenter.h"
@@ -19,6 +23,7 @@
 #include "engine/scene/scene.h"
 #include "game/register_game_components.h"
 #include "game/services/QuickStart.h"
+#include "game/startup/Lobby.h"
 
 namespace gr::app {
 namespace {
@@ -35,6 +40,27 @@ std::uint64_t seedFor(const Options& o) {
   if (o.headless) return 1;  // headless runs are reproducible by default
   return static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
 }
+
+// Milliseconds since the process started (the kernel's start time, 10 ms steps), so the
+// figure includes loading the binary; -1 when /proc cannot tell.
+double msSinceProcessStart() {
+  std::ifstream in("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return -1.0;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+    if (i != 22) continue;
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1.0;
+    const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - started) * 1000.0;
+  }
+  return -1.0;
+}
+
+std::string msText(double ms) { return ms < 0.0 ? "?" : std::to_string(static_cast<long>(ms + 0.5)); }
 
 }  // namespace
 
@@ -66,6 +92,15 @@ int GameApp::run() {
 }
 
 bool GameApp::open() {
+  // Where the start-up time goes, for the one line logged at the end.
+  std::string steps;
+  auto last = Clock::now();
+  auto mark = [&](const char* step) {
+    const auto now = Clock::now();
+    steps += (steps.empty() ? "" : ", ") + std::string(step) + " " +
+             msText(std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  };
   dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
   std::string error;
   std::unique_ptr<SqlitePrefs> prefs = SqlitePrefs::open(dataDir_, &error);
@@ -79,12 +114,14 @@ bool GameApp::open() {
   EngineConfig config;
   config.seed = seedFor(options_);
   config.headless = options_.headless && !options_.offscreen;
+  mark("prefs");
   engine_ = std::make_unique<Engine>(config);
   engine_->setPrefs(std::move(prefs));
   context_ = std::make_unique<automation::Context>(*engine_);
   session_ = std::make_unique<automation::Session>(*context_, static_cast<float>(options_.dt));
   session_->setInterrupt(quitSignalled);
 
+  mark("engine");
   if (!options_.headless || options_.offscreen) {
     Presenter::Config pc;
     pc.offscreen = options_.offscreen;
@@ -99,20 +136,32 @@ bool GameApp::open() {
     };
   }
 
+  if (presenter_) mark("window");
   registerGameComponents();
   services_ = GameServices::create(*engine_, *context_, options_, dataDir_, &error);
   if (!services_) {
     printErr(error);
     return false;
   }
+  mark("services");
   // Before the first command: the scene is there and awake/onEnable ran; start waits for a frame.
-  QuickStartOptions start;
-  start.scene = options_.scene;
-  if (!quickStart(*engine_, start)) {
+  // The loading scene is a player's launch (consent, services, the gym); any other scene is the
+  // quick start, with the services started at once.
+  bool loaded = false;
+  if (options_.scene == Lobby::kSceneName) {
+    loaded = Lobby::enter(*engine_);
+  } else {
+    QuickStartOptions start;
+    start.scene = options_.scene;
+    loaded = quickStart(*engine_, start);
+  }
+  if (!loaded) {
     printErr("Failed to load scene '" + options_.scene + "' (the log says why)");
     return false;
   }
-  log::info("app", "Started in scene '" + options_.scene + "', data folder '" + dataDir_ + "'");
+  mark("scene");
+  log::info("app", "Started in scene '" + options_.scene + "', data folder '" + dataDir_ + "', " +
+                       msText(msSinceProcessStart()) + " ms after process start (ms: " + steps + ")");
   return true;
 }
 
@@ -182,6 +231,9 @@ int GameApp::runWindowed() {
     last = now;
     engine_->frame(options_.offscreen ? static_cast<float>(options_.dt) : real);
     presenter_->present();
+    if (frame == 0)
+      log::info("app", "First frame of '" + engine_->scene().name() + "' drawn " + msText(msSinceProcessStart()) +
+                           " ms after process start");
   }
   return 0;
 }

@@ -9,6 +9,8 @@
 #include "platform/analytics/analytics_options.h"
 #include "platform/analytics/local_analytics.h"
 #include "platform/analytics/local_messaging.h"
+#include "platform/consent/consent_automation.h"
+#include "platform/consent/local_consent.h"
 #include "platform/remote_config/local_remote_config.h"
 #include "platform/remote_config/remote_automation.h"
 #include "platform/remote_config/remote_config_options.h"
@@ -31,18 +33,22 @@ std::unique_ptr<GameServices> GameServices::create(Engine& engine, automation::C
   s->ads_ = std::make_unique<platform::LocalAds>(engine, platform::adSettingsFile(engine.contentDir()));
   // A player closes a finished ad in a window; headless runs close it themselves.
   if (!options.headless) s->ads_->network().simulation().autoClose = false;
+  // The command line checked the text; empty leaves the form to the player.
+  s->consent_ = std::make_unique<platform::LocalConsent>(engine, platform::consentAnswerFromString(options.consent));
 
   platform::registerRemoteConfigAutomation(automation.registry());
   platform::registerAnalyticsAutomation(automation.registry());
   platform::registerAdsAutomation(automation.registry());
   automation.addCommand("remote", platform::handleRemoteCommand);
   automation.addCommand("ads", platform::handleAdsCommand);
+  automation.addCommand("consent", platform::handleConsentCommand);
   return s;
 }
 
 GameServices::~GameServices() {
   // The analytics queue goes first: it commits the last events and stops its uploader.
   analytics_.reset();
+  consent_.reset();
   ads_.reset();
   messaging_.reset();
   remote_.reset();

@@ -1,6 +1,6 @@
 #pragma once
 // GameServices: the local stand-ins of the outside services a run talks to (remote
-// configuration, analytics and push messaging, the ad networks), created next to the engine
+// configuration, analytics and push messaging, the ad networks, privacy consent), created next to the engine
 // before the first scene and destroyed after the scene's teardown, so the last events of a run
 // are committed and its uploads stopped cleanly.
 #include <memory>
@@ -20,6 +20,7 @@ class LocalRemoteConfig;
 class LocalAnalytics;
 class LocalMessaging;
 class LocalAds;
+class LocalConsent;
 }  // namespace platform
 
 namespace gr::app {
@@ -33,6 +34,7 @@ class GameServices {
   ~GameServices();
 
   platform::LocalAds& ads() { return *ads_; }
+  platform::LocalConsent& consent() { return *consent_; }
 
  private:
   GameServices() = default;
@@ -40,6 +42,7 @@ class GameServices {
   std::unique_ptr<platform::LocalAnalytics> analytics_;
   std::unique_ptr<platform::LocalMessaging> messaging_;
   std::unique_ptr<platform::LocalAds> ads_;
+  std::unique_ptr<platform::LocalConsent> consent_;
 };
 
 }  // namespace gr::app

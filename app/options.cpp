@@ -24,6 +24,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   cli.add_option("--remote-config-url", o.remoteConfigUrl, "Fetch the remote configuration from this URL");
   cli.add_option("--analytics-url", o.analyticsUrl, "Upload analytics events to this collector");
   cli.add_option("--ads-settings", o.adsSettings, "Settings of the simulated ad networks (JSON)");
+  cli.add_option("--consent", o.consent,
+                 "Answer the privacy consent form at once (default: the player answers it; headless, the "
+                 "'consent' command)")
+      ->check(CLI::IsMember({"accept", "decline", "unknown"}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -2,7 +2,10 @@
 // The command line of `gymrise`:
 //   gymrise [--headless] [--automation] [--automation-port N] [--data-dir DIR] [--seed N]
 //           [--dt SECONDS] [--scene NAME] [--offscreen] [--frames N] [--remote-config FILE|off]
-//           [--remote-config-url URL] [--analytics-url URL] [--ads-settings FILE] [--help] [--version]
+//           [--remote-config-url URL] [--analytics-url URL] [--ads-settings FILE]
+//           [--consent accept|decline|unknown] [--help] [--version]
+// - Without --scene the run starts in the loading scene, as a player's launch does; --scene
+//   starts the services at once and enters that scene (the quick start).
 // - A wrong option prints what is wrong and the usage on stderr: exit code 2.
 // - --help and --version print on stdout: exit code 0.
 #include <cstdint>
@@ -11,8 +14,8 @@
 
 namespace gr::app {
 
-// The scene a run starts in without --scene.
-inline constexpr const char* kDefaultScene = "Scenes/Swiming";  // the normal gym map
+// The scene a run starts in without --scene: the loading scene, which enters the gym.
+inline constexpr const char* kDefaultScene = "Scenes/Loading";
 
 struct Options {
   bool headless = false;
@@ -28,6 +31,7 @@ struct Options {
   std::string remoteConfigUrl;  // fetch the remote values over HTTP instead
   std::string analyticsUrl;     // upload the analytics queue to this collector
   std::string adsSettings;      // the simulated ad networks' settings (default: content/ads/settings.json)
+  std::string consent;          // answers the consent form at once; empty: the player (or `consent`) answers
 };
 
 struct ParsedCommandLine {
