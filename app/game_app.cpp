@@ -24,6 +24,7 @@
 #include "game/register_game_components.h"
 #include "game/services/QuickStart.h"
 #include "game/startup/Lobby.h"
+#include "platform/ads/local_ads.h"
 
 namespace gr::app {
 namespace {
@@ -126,6 +127,10 @@ bool GameApp::open() {
     Presenter::Config pc;
     pc.offscreen = options_.offscreen;
     pc.screenshotDir = dataDir_ + "/screenshots";
+    // A player back from another window finds a finished ad waiting to be closed, as on a phone.
+    pc.onFocusGained = [this] {
+      if (services_) services_->ads().notifyForeground();
+    };
     presenter_ = Presenter::create(*engine_, pc, &error);
     if (!presenter_) {
       printErr(error);

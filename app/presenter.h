@@ -1,6 +1,7 @@
 #pragma once
 // Presenter: the window (or offscreen surface) and GL renderer of a run that draws.
 // Wraps engine/sdl and engine/render/gles3 so GameApp reads the same whatever they become.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@ class Presenter {
     int width = 1280;
     int height = 720;
     std::string screenshotDir;  // where F12 saves
+    std::function<void()> onFocusGained;  // the window came back to the front (ads resume)
   };
   // Installs its renderer (and, in a window, the sound device) in `engine`, and takes them out
   // again when destroyed. nullptr with the reason when there is no window to open.

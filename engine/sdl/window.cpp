@@ -115,6 +115,7 @@ bool Window::pumpEvents(Input& input) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResize) onResize(drawableSize());
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onFocusGained) onFocusGained();
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
         continue;
       case SDL_KEYDOWN:

@@ -56,6 +56,7 @@ class Window {
   std::function<void()> onToggleStats;             // F3
   std::function<void()> onScreenshot;              // F12
   std::function<void(glm::ivec2 pixels)> onResize;  // the drawable changed size
+  std::function<void()> onFocusGained;              // the player came back to the window
 
  private:
   Window();
