@@ -12,6 +12,18 @@
 // - Features register their success operations when they are built (registerReward): the table
 //   is process-wide, so the order in which scenes and services come up does not matter. Register
 //   a function that reaches its class's published instance, or unregister in onDestroy.
+// - Interstitials: a capping timer arms can_show_inter (the first of a run waits
+//   inter_ad_capping_time_d0 from loadRemoteConfig, later ones inter_ad_capping_time from each
+//   close); a placement spends it through a 3 s notice ("NoticeShowAdsInterstitial", counted
+//   by CanvasManager) and the mediation manager. A placement that finds it unarmed is dropped,
+//   not queued. No interstitial starts during the tutorial, while any full-screen ad is on
+//   screen or while another interstitial is on its way, nor when the manager would never
+//   answer (its interstitials off, no SDK): the notice would then hang.
+// - The notice waits at most max_time_count_down_inter + kNoticeGraceSeconds: a scene whose
+//   controller does not count it cannot hold the ad (and the capping) forever.
+// - The store offer opens after a number of shown interstitials; the first threshold of a run
+//   (first_IAP_show_after_inter on a first launch, IAP_show_session later) holds until the
+//   offer has opened once, then next_IAP_show_after_inter_count.
 // - A second instance (a second copy of the service objects) destroys its own node.
 // - Banners, the MREC swap and the second network's app-open ad are the AdvertisementsBanners
 //   half of the controller (AdvertisementsBanners.h).
@@ -41,6 +53,7 @@ class Advertisements : public AdvertisementsBanners {
 #include "game/services/Advertisements_reward_kinds.h"
 #undef REWARD_KIND
   static constexpr int kRewardKindCount = 47;
+  static constexpr float kNoticeGraceSeconds = 2.0f;
 
   struct RewardKind {
     int code;
@@ -117,6 +130,22 @@ class Advertisements : public AdvertisementsBanners {
   bool rewardPending() const { return rewardsPending_ > 0; }  // granted, waiting out 0.5 s
   int rewardsGranted() const { return rewardsGranted_; }      // success operations run this run
 
+  // -- interstitials (Advertisements_interstitial.cpp)
+  // First and second placements; `otp` is the placement's switch (ad_inter_1/2_on_off).
+  void ShowInterstitialAd(bool otp);
+  // Third placement (idle in training, champion try-again): its caller spaces the shows, so
+  // the capping is not tested.
+  void ShowInterstitialAdOption3();
+  // Champion win and loss: no notice, the ad at once when the capping allows.
+  void ShowInterstitialAdNow();
+  void checkShowIapPopUpAfterInter();
+  // The rating popup, at most once per run.
+  void showPopupRate();
+  bool interstitialInFlight() const { return interInFlight_; }  // notice or ad on its way
+  int interstitialsClosed() const { return interClosed_; }      // close callbacks this run
+
+  void update() override;
+
   // -- audio ads: the operations remote handlers call (they log until audio ads are built)
   void callShowAudioMobAds();
   void callShowAudioMobAdsReward(int type);
@@ -135,7 +164,16 @@ class Advertisements : public AdvertisementsBanners {
   gr::Routine initMrecWhenSdkReady();
   void onRewardWatched();
   gr::Routine endofReward();
+  bool interstitialBlocked(const char* placement) const;
+  void startNoticeThenShow(const char* placement);
+  gr::Routine ActionShowInter();
+  void finishNotice();
+  void onInterClosed(bool afterNotice);
+  void tickCapping(float dt);
+  void tickArmingOption3(float dt);
 
   int rewardsPending_ = 0;
   int rewardsGranted_ = 0;
+  bool interInFlight_ = false;
+  int interClosed_ = 0;
 };

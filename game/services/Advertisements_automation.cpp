@@ -35,6 +35,8 @@ void Advertisements::registerAutomation(gr::automation::Registry& registry) {
   c.field("checkCappingAudio", &A::checkCappingAudio);
   c.field("rewardPending", [](A& a) { return a.rewardPending(); });
   c.field("rewardsGranted", [](A& a) { return a.rewardsGranted(); });
+  c.field("interstitialInFlight", [](A& a) { return a.interstitialInFlight(); });
+  c.field("interstitialsClosed", [](A& a) { return a.interstitialsClosed(); });
 
   // The record "config_ingame" was read into.
   c.field("data.rate_gold_require", [](A& a) { return a.data.rate_gold_require; });
@@ -53,6 +55,11 @@ void Advertisements::registerAutomation(gr::automation::Registry& registry) {
   c.method("applyConfigInGame", &A::applyConfigInGame);
   c.method("ShowRewardedAd", static_cast<void (A::*)()>(&A::ShowRewardedAd));
   c.method("runRewardHandler", &A::runRewardHandler);
+  c.method("ShowInterstitialAd", &A::ShowInterstitialAd);
+  c.method("ShowInterstitialAdOption3", &A::ShowInterstitialAdOption3);
+  c.method("ShowInterstitialAdNow", &A::ShowInterstitialAdNow);
+  c.method("checkShowIapPopUpAfterInter", &A::checkShowIapPopUpAfterInter);
+  c.method("showPopupRate", &A::showPopupRate);
   c.method("callShowAudioMobAds", &A::callShowAudioMobAds);
   c.method("callShowAudioMobAdsReward", &A::callShowAudioMobAdsReward);
   c.method("callAudioAdsRewardAgain", &A::callAudioAdsRewardAgain);
