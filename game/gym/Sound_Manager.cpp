@@ -41,15 +41,17 @@ void Sound_Manager::vibration() {
   if (common::isVibration) engine().input().vibration().vibrate(100);
 }
 
+// The mode is kept even while music is off, so switching music on resumes the right track.
 void Sound_Manager::PlayBackgroundFighting() {
+  isSoundFighting = true;
   if (!common::isMusic) return;
   gr::AudioDevice& audio = engine().audio();
   audio.stop(gr::AudioPlayer::TrainingMusic);
   if (known(clip_background_fighting)) audio.playMusic(gr::AudioPlayer::FightMusic, clip_background_fighting, true);
-  isSoundFighting = true;
 }
 
 void Sound_Manager::PlayBackgroundTraining() {
+  isSoundFighting = false;
   if (!common::isMusic) return;
   gr::AudioDevice& audio = engine().audio();
   const std::string& track = st_background ? clip_background_training2 : clip_background_training;
@@ -57,7 +59,6 @@ void Sound_Manager::PlayBackgroundTraining() {
   audio.stop(gr::AudioPlayer::FightMusic);
   // One pass of the track: the frame check below starts the other one when it ends.
   if (known(track)) audio.playMusic(gr::AudioPlayer::TrainingMusic, track, false);
-  isSoundFighting = false;
 }
 
 void Sound_Manager::changeVolumnMute() {
@@ -72,6 +73,18 @@ void Sound_Manager::changeVolumnResume() {
   audio.setVolume(gr::AudioPlayer::Effects, 1.0f);
   audio.setVolume(gr::AudioPlayer::TrainingMusic, 0.5f);
   audio.setVolume(gr::AudioPlayer::FightMusic, 0.5f);
+}
+
+void Sound_Manager::StopBackground() {
+  engine().audio().stop(gr::AudioPlayer::TrainingMusic);
+  engine().audio().stop(gr::AudioPlayer::FightMusic);
+}
+
+void Sound_Manager::ResumeBackground() {
+  if (isSoundFighting)
+    PlayBackgroundFighting();
+  else
+    PlayBackgroundTraining();
 }
 
 void Sound_Manager::update() {
@@ -100,4 +113,9 @@ void Sound_Manager::registerAutomation(gr::automation::Registry& registry) {
   c.method("PlayBackgroundTraining", &S::PlayBackgroundTraining);
   c.method("changeVolumnMute", &S::changeVolumnMute);
   c.method("changeVolumnResume", &S::changeVolumnResume);
+  c.method("StopBackground", &S::StopBackground);
+  c.method("ResumeBackground", &S::ResumeBackground);
+  c.field("music_back", [](S& s) { return s.engine().audio().current(gr::AudioPlayer::TrainingMusic); });
+  c.field("music_fight", [](S& s) { return s.engine().audio().current(gr::AudioPlayer::FightMusic); });
+  c.field("audio", [](S& s) { return s.engine().audio().current(gr::AudioPlayer::Effects); });
 }

@@ -1,9 +1,13 @@
 #pragma once
-// Sound_Manager: the game's sound player, on the engine's audio device (engine/audio).
-// A first, small version: the effect calls, the two training tracks taking turns and the fight
-// track, each gated by the settings switches of `common` (isSound for effects, isMusic for
-// music). Clip fields hold sound ids of the engine's catalogue; an id the catalogue lacks is
-// skipped silently here, so a renamed sound never stops the game.
+// Sound_Manager: the game's sound player, on the engine's audio device (engine/audio). Its three
+// players are the device's: `audio` = Effects, `music_back` = TrainingMusic, `music_fight` =
+// FightMusic (the opponent has its own, Sound_Enemy).
+// - Effects play only while common::isSound, music only while common::isMusic, vibration only
+//   while common::isVibration; the switches are not stored (they reset at every launch).
+// - The two training tracks take turns: each plays once and the frame check starts the other
+//   one when the background player falls silent (never under fight music).
+// - Clip fields hold sound ids of the engine's catalogue; an id the catalogue lacks is skipped
+//   silently here, so a renamed sound never stops the game.
 // Scene-file fields: none (the clip ids are the catalogue's).
 #include <string>
 #include <vector>
@@ -49,8 +53,13 @@ class Sound_Manager : public gr::Behaviour {
   // -- music (only while isMusic)
   void PlayBackgroundFighting();
   void PlayBackgroundTraining();
+  // Audio ads: everything silent, then effects at 1 and music at 0.5 again.
   void changeVolumnMute();
   void changeVolumnResume();
+  // The settings' music switch: silences both music players / starts the music of the current
+  // mode again (the fight track during a fight, else the next training track).
+  void StopBackground();
+  void ResumeBackground();
 
   void awake() override;
   void update() override;

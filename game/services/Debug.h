@@ -1,7 +1,7 @@
 #pragma once
 // Debug: the game's log wrapper. Every message goes to the engine log at its level, followed by
 // `_hr`; while an on-screen log panel is attached (`panel`), a coloured, time-stamped copy is
-// appended to it as well.
+// appended to it as well. Vondra::NotiManager attaches itself as that panel while it exists.
 #include <ctime>
 #include <functional>
 #include <string>

@@ -1,0 +1,34 @@
+#pragma once
+// ReviewService: the store's in-app review flow, as the rating popup drives it: ask for a
+// review ticket, then launch the store's own review sheet with it.
+// - Both answers come later, on the main thread, never inside the call.
+// - The store never tells whether the player rated: a launch that ends without error is all
+//   the game learns.
+// - installed(): the one service of the run (the app or a test creates it); nullptr if none.
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+enum class ReviewErrorCode { NoError, ErrorRequestFlowInvalid, ErrorLaunchFlowInvalid, PlayStoreNotFound, NetworkError };
+const char* toString(ReviewErrorCode code);
+
+// The ticket a request hands out; one launch spends it.
+struct ReviewInfo {
+  int id = 0;
+};
+
+class ReviewService {
+ public:
+  virtual ~ReviewService();
+  static ReviewService* installed();
+
+  virtual void requestReviewFlow(std::function<void(ReviewErrorCode, std::optional<ReviewInfo>)> done) = 0;
+  virtual void launchReviewFlow(const ReviewInfo& info, std::function<void(ReviewErrorCode)> done) = 0;
+
+ protected:
+  void install();
+  void uninstall();
+};
+
+}  // namespace platform
