@@ -10,6 +10,8 @@
 #include "platform/analytics/local_analytics.h"
 #include "platform/analytics/local_messaging.h"
 #include "platform/consent/consent_automation.h"
+#include "platform/review/local_review.h"
+#include "platform/review/url_opener.h"
 #include "platform/consent/local_consent.h"
 #include "platform/remote_config/local_remote_config.h"
 #include "platform/remote_config/remote_automation.h"
@@ -35,6 +37,10 @@ std::unique_ptr<GameServices> GameServices::create(Engine& engine, automation::C
   if (!options.headless) s->ads_->network().simulation().autoClose = false;
   // The command line checked the text; empty leaves the form to the player.
   s->consent_ = std::make_unique<platform::LocalConsent>(engine, platform::consentAnswerFromString(options.consent));
+  // The review sheet waits for the player in a window; headless runs answer it at once.
+  s->review_ = std::make_unique<platform::LocalReview>(engine, /*interactive=*/!options.headless);
+  // Store links are logged, never handed to a shell.
+  s->urls_ = std::make_unique<platform::LoggingUrlOpener>(/*installIt=*/true);
 
   platform::registerRemoteConfigAutomation(automation.registry());
   platform::registerAnalyticsAutomation(automation.registry());
@@ -48,6 +54,8 @@ std::unique_ptr<GameServices> GameServices::create(Engine& engine, automation::C
 GameServices::~GameServices() {
   // The analytics queue goes first: it commits the last events and stops its uploader.
   analytics_.reset();
+  urls_.reset();
+  review_.reset();
   consent_.reset();
   ads_.reset();
   messaging_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // GameServices: the local stand-ins of the outside services a run talks to (remote
-// configuration, analytics and push messaging, the ad networks, privacy consent), created next to the engine
+// configuration, analytics and push messaging, the ad networks, privacy consent,
+// the review flow and the link opener), created next to the engine
 // before the first scene and destroyed after the scene's teardown, so the last events of a run
 // are committed and its uploads stopped cleanly.
 #include <memory>
@@ -21,6 +22,8 @@ class LocalAnalytics;
 class LocalMessaging;
 class LocalAds;
 class LocalConsent;
+class LocalReview;
+class LoggingUrlOpener;
 }  // namespace platform
 
 namespace gr::app {
@@ -43,6 +46,8 @@ class GameServices {
   std::unique_ptr<platform::LocalMessaging> messaging_;
   std::unique_ptr<platform::LocalAds> ads_;
   std::unique_ptr<platform::LocalConsent> consent_;
+  std::unique_ptr<platform::LocalReview> review_;
+  std::unique_ptr<platform::LoggingUrlOpener> urls_;
 };
 
 }  // namespace gr::app

@@ -1,6 +1,6 @@
 #pragma once
-// quickStart: how every run starts until the loading scene exists. It does at once what the
-// loading scene does for the services, then enters the game:
+// quickStart: the `--scene` start (a normal launch goes through Lobby::enter). It does at once
+// what the loading scene does for the services, then enters the game:
 //   1. the persistent service objects (content/prefabs/Services.json) are created, once per run;
 //   2. the service modules are started (all at once) and the remote configuration is asked for
 //      (its values arrive over the next frames, as on a phone);

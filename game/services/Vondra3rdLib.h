@@ -4,8 +4,8 @@
 // Scene-file fields: "ChildLibs" (child paths, in start order; default: every child carrying a
 // module, in child order), "isInitByOrder", "isAutoInit" (start the modules at start),
 // "is_check_internet".
-// - ShowPopUpRate logs until the rating popup is built; a stored "GYM_TOREV_RATE" (the player
-//   already rated) keeps it from showing.
+// - ShowPopUpRate sets the state the rating popup (RateController) follows; a stored
+//   "GYM_TOREV_RATE" (the player already rated) keeps it from showing.
 #include <string>
 #include <utility>
 #include <vector>
