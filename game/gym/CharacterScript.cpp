@@ -16,6 +16,7 @@
 #include "engine/ui/event_system.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/PendingCall.h"
+#include "game/services/AdvertisementsBanners.h"
 #include "game/state/common.h"
 
 using Ultility::common;
@@ -54,6 +55,7 @@ void CharacterScript::awake() {
   if (body_ && !body_->children().empty()) currentSkin_ = body_->children().front();
 
   if (this != gRegistered) return;
+  registerOfferRewards();
   if (auto* automation = gr::automation::Context::of(engine())) {
     registerAutomation(automation->registry());
     automation->player = [] {
@@ -140,7 +142,7 @@ void CharacterScript::move() {
     count_time_wait_collap += dt;
     if (count_time_wait_collap >= static_cast<float>(common::banner_CB3_capping)) {
       isCheckShowTimeCollap = false;
-      gym::pendingCall("Advertisements.showCollapBannerWithOption(3)");
+      if (AdvertisementsBanners* ads = AdvertisementsBanners::Instance()) ads->showCollapBannerWithOption(3);
     }
   }
   gr::VirtualJoystick* stick = joystick();

@@ -15,7 +15,7 @@
 // CharacterScript_body.cpp (body builds, skate, equipment, station poses, effects),
 // CharacterScript_zones.cpp (zone dispatch and station entries),
 // CharacterScript_return.cpp (BackToNormal), CharacterScript_training.cpp (tap speed-ups,
-// map flight), CharacterScript_automation.cpp.
+// map flight), CharacterScript_offers.cpp (station extra rewards), CharacterScript_automation.cpp.
 #include <array>
 #include <functional>
 #include <glm/glm.hpp>
@@ -111,6 +111,18 @@ class CharacterScript : public gr::Behaviour {
   void tap_speed_lifting();
   void tap_speed_swat();
   void tap_boxing_speed();
+
+  // -- station extra rewards (CharacterScript_offers.cpp): a rewarded video for ratio_x_coin
+  // times the income per loop, or ratio_x_muscle times the strength per loop, a few times per
+  // station and launch (common::number_can_*_each_open_*).
+  void getCoinCanAddMore();
+  void getMuscleCanAddMore();
+  void onTouchMoreCoin();
+  void onTouchMoreMuscle();
+  void onTouchMoreCoinSuccess();
+  void onTouchMoreMuscleSuccess();
+  // Registers the two success operations with the ad policy (process-wide, by reward kind).
+  static void registerOfferRewards();
 
   // -- effects
   void showSfxFaster(bool show);

@@ -78,4 +78,10 @@ void CharacterScript::registerAutomation(gr::automation::Registry& registry) {
   c.method("gotoSlapNow", &C::gotoSlapNow);
   c.method("BackToNormal", &C::BackToNormal);
   c.method("flytoChangeMap", &C::flytoChangeMap);
+  c.method("getCoinCanAddMore", &C::getCoinCanAddMore);
+  c.method("getMuscleCanAddMore", &C::getMuscleCanAddMore);
+  c.method("onTouchMoreCoin", &C::onTouchMoreCoin);
+  c.method("onTouchMoreMuscle", &C::onTouchMoreMuscle);
+  c.method("onTouchMoreCoinSuccess", &C::onTouchMoreCoinSuccess);
+  c.method("onTouchMoreMuscleSuccess", &C::onTouchMoreMuscleSuccess);
 }

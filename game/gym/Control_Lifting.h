@@ -2,8 +2,14 @@
 // Control_Lifting: the lifting station's panel "TapLifting" (see Control_Station).
 // During the tutorial it shows the tutorial's hint text, hides the back button, the equipment
 // strip and the upgrade button, ignores taps (the tutorial trains through auto-click) and its
-// back button returns at once. Binds "txt_stronger" too; "sc_item" is optional.
+// back button returns at once; the crowd button stays hidden. Binds "txt_stronger" too.
+#include <glm/glm.hpp>
+
 #include "game/gym/Control_Station.h"
+
+namespace gr {
+class Image;
+}
 
 class Control_Lifting : public Control_Station {
  public:
@@ -23,4 +29,9 @@ class Control_Lifting : public Control_Station {
   void shownExtra() override;
   bool tutorialBlocksTap() const override { return true; }
   bool tutorialBack() override;
+  bool tutorialHidesCrowd() const override { return true; }
+
+ private:
+  gr::Image* upgradeImage_ = nullptr;
+  glm::vec4 upgradeColor_{1.0f};
 };

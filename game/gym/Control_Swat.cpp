@@ -8,8 +8,10 @@
 using Ultility::common;
 
 Control_Swat::Control_Swat()
-    : Control_Station({"swating", EventAnimation::kSwat, STATUS::SWAT, STATUS::SWAT_SPEED, STATUS::SWAT_THREE,
-                       &common::save_level_Swat, &common::time_upgrade_swat, &common::Show_Time_Upgrade_Swat}) {}
+    : Control_Station({.area = "swating", .infoType = EventAnimation::kSwat, .rest = STATUS::SWAT,
+                       .fast = STATUS::SWAT_SPEED, .three = STATUS::SWAT_THREE, .level = &common::save_level_Swat,
+                       .trainedSeconds = &common::time_upgrade_swat, .trainedKey = &common::Show_Time_Upgrade_Swat,
+                       .tapName = "TabToSpeed", .upgradeName = "onTouchUpdateSwat", .crowdType = 3}) {}
 
 void Control_Swat::publish(bool on) {
   if (on) {

@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
+#include "game/gym/EquipmentCard.h"
 #include "engine/prefs/prefs.h"
 #include "game/state/common.h"
 
@@ -19,13 +20,8 @@ int visibleChild(const gr::Node* n) {
   return -1;
 }
 
-// Item colours by equipment index, the shop's order (starter first).
-glm::vec3 itemColor(int item) {
-  static const glm::vec3 colors[EquipmentHolder::kItemCount] = {
-      {0.94f, 0.29f, 0.29f}, {0.23f, 0.55f, 0.97f}, {0.35f, 0.77f, 0.42f}, {0.96f, 0.78f, 0.27f},
-      {0.61f, 0.42f, 0.92f}, {0.15f, 0.15f, 0.18f}, {1.0f, 0.84f, 0.2f}};
-  return colors[item >= 0 && item < EquipmentHolder::kItemCount ? item : 0];
-}
+// The worn item has the colour of its card in the station's strip.
+glm::vec3 itemColor(int item) { return glm::vec3(EquipmentCard::itemColor(item)); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "game/gym/CharacterScript.h"
 #include "game/gym/PendingCall.h"
 #include "game/gym/Sound_Manager.h"
+#include "game/services/Advertisements.h"
 #include "game/state/common.h"
 
 using Ultility::common;
@@ -155,7 +156,11 @@ void EventAnimation::updateInfoPlayer(int type) {
   common::Unit_InCome = Unit_InCome;
   common::save_my_health = common::save_other_my_hp + Unit_HP;
   common::save_dame = Unit_Dame;
-  // The offline-income check and the extra-reward offers come with their own controllers.
+  // The offline-income check comes with its own controller.
+  if (CharacterScript* c = CharacterScript::Instance()) {
+    c->getCoinCanAddMore();
+    c->getMuscleCanAddMore();
+  }
 }
 
 // ---------------------------------------------------------------- idle timer
@@ -176,7 +181,7 @@ void EventAnimation::update() {
   count_no_touch += time().deltaTime;
   if (count_no_touch < common::ad_inter_3_capping_time) return;
   is_start_count_no_touch = false;
-  gym::pendingCall("Advertisements: interstitial, option 3 (idle at a station)");
+  if (Advertisements* ads = Advertisements::Instance()) ads->ShowInterstitialAdOption3();
   count_no_touch = 0.0f;
 }
 

@@ -1,5 +1,6 @@
 // EventAnimation: the four station upgrades and the one-time free-upgrade check.
 #include "engine/prefs/prefs.h"
+#include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/Control_Boxing.h"
 #include "game/gym/Control_Lifting.h"
@@ -8,6 +9,7 @@
 #include "game/gym/EventAnimation.h"
 #include "game/gym/PendingCall.h"
 #include "game/gym/Sound_Manager.h"
+#include "game/services/Advertisements.h"
 #include "game/state/MessageBox.h"
 #include "game/state/common.h"
 
@@ -79,10 +81,10 @@ void EventAnimation::upgrade(const Upgrade& u) {
   }
   const int price = gold_need_update[static_cast<size_t>(level)];
   if (common::TotalCoin < price) {
-    if (CheckShowTutorialUpdateFreeItem())
-      gym::pendingCall("CanvasManager: the free-upgrade offer (TutorialUpdateUI)");
-    else
+    if (!CheckShowTutorialUpdateFreeItem())
       message("需要 " + common::FormatMoneyK(static_cast<float>(price)) + " 金币去升级!");
+    else if (CanvasManager::Instants)
+      CanvasManager::Instants->showTutorialUpdateFree();
     return;
   }
   playUpgradeSound();
@@ -95,7 +97,7 @@ void EventAnimation::upgrade(const Upgrade& u) {
   writeInt(*u.key, *u.level);
   updateInfoPlayer(u.type);
   refreshStationPanel(u.type, true);
-  gym::pendingCall("Advertisements.ShowInterstitialAd(ad_inter_2_on_off) after an upgrade");
+  if (Advertisements* ads = Advertisements::Instance()) ads->ShowInterstitialAd(common::ad_inter_2_on_off);
 }
 
 void EventAnimation::refreshStationPanel(int type, bool effect) {

@@ -124,10 +124,10 @@ TEST_F(Character, WalkingIntoTheLiftingAreaTrainsThroughTheAnimatorAndTheBackBut
   EXPECT_LE(normal, 12);
   EXPECT_EQ(normal % 4, 0);
 
-  ASSERT_TRUE(click("Panels/TapLifting/TapArea"));
+  ASSERT_TRUE(click("Panels/TapLifting/TabToSpeed"));
   EXPECT_EQ(character()->_status, STATUS::LIFTING_SPEED);
   EXPECT_FLOAT_EQ(character()->animator()->speed(), 2.0f);
-  ASSERT_TRUE(click("Panels/TapLifting/btn_Back"));  // refused during the repetition
+  ASSERT_TRUE(click("Panels/TapLifting/BackHome"));  // refused during the repetition
   EXPECT_TRUE(panelShown("TapLifting"));
   const int fastStart = common::TotalCoin;
   seconds(3.0f);
@@ -136,7 +136,7 @@ TEST_F(Character, WalkingIntoTheLiftingAreaTrainsThroughTheAnimatorAndTheBackBut
   EXPECT_EQ(character()->_status, STATUS::LIFT);
   EXPECT_FLOAT_EQ(character()->animator()->speed(), 1.0f);
 
-  ASSERT_TRUE(click("Panels/TapLifting/btn_Back"));
+  ASSERT_TRUE(click("Panels/TapLifting/BackHome"));
   EXPECT_FALSE(panelShown("TapLifting"));
   seconds(1.1f);
   EXPECT_EQ(character()->_status, STATUS::WAIT);

@@ -166,6 +166,7 @@ TEST_F(Training, TheLastLevelsPriceAndThenTheMaxLevelMessage) {
 TEST_F(Training, WithoutCoinsTheFirstTryOffersAFreeUpgradeAndLaterTriesShowThePrice) {
   events().onTouchUpdateBoxing();
   EXPECT_EQ(message(), "");
+  EXPECT_TRUE(panelShown("TutorialUpdateUI"));  // the free-upgrade offer
   EXPECT_EQ(common::isTutorialUpdateNotEnough, 1);
   EXPECT_EQ(prefs().getInt(common::Show_tutorial_Update_Item_Not_Enough_Money), 1);
   EXPECT_TRUE(common::isShowFirstTutorialEat);
@@ -224,7 +225,6 @@ TEST_F(Training, TheIdleTimerRunsOnlyWhenBothSwitchesAreOn) {
   seconds(20.5f);  // 30 s reached: the interstitial is asked for and the count restarts
   EXPECT_FALSE(events().is_start_count_no_touch);
   EXPECT_EQ(events().count_no_touch, 0.0f);
-  EXPECT_FALSE(logs.matching("interstitial, option 3").empty());
 }
 
 TEST_F(Training, AModelThatIsNotThePlayersIgnoresEveryEvent) {

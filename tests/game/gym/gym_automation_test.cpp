@@ -67,10 +67,13 @@ TEST_F(GymAutomation, AScriptWalksIntoTheLiftingAreaTrainsAndLeaves) {
   EXPECT_EQ(character()->_status, STATUS::LIFT);
   run({{"cmd", "advance"}, {"seconds", 5}});
   EXPECT_GE(common::TotalCoin, 8);
-  run({{"cmd", "click"}, {"path", "Canvas/Panels/TapLifting/TapArea"}});
+  run({{"cmd", "click"}, {"path", "Canvas/Panels/TapLifting/TabToSpeed"}});
   EXPECT_EQ(character()->_status, STATUS::LIFTING_SPEED);
   run({{"cmd", "advance"}, {"seconds", 5}});
-  run({{"cmd", "click"}, {"path", "Canvas/Panels/TapLifting/btn_Back"}});
+  // Ten seconds at a station bring the crowd offer's notice; the player declines it.
+  EXPECT_TRUE(panelShown("NoticeThreePerson"));
+  run({{"cmd", "click"}, {"name", "onHideNoticeThreePersion"}, {"under", "NoticeThreePerson"}});
+  run({{"cmd", "click"}, {"path", "Canvas/Panels/TapLifting/BackHome"}});
   run({{"cmd", "advance"}, {"seconds", 1.5}});
   EXPECT_EQ(character()->_status, STATUS::WAIT);
   EXPECT_EQ(prefs().getInt(common::Total_Coin), common::TotalCoin);
