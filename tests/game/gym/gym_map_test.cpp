@@ -42,7 +42,7 @@ TEST_F(GymMap, KeepsTheTestGymTriggersInPlace) {
 TEST_F(GymMap, CarriesTheStationPropsAndThePool) {
   load("Scenes/Swiming");
   for (const char* path : {"World/Decor/Stations/Bench", "World/Decor/Stations/Treadmill",
-                           "World/Decor/Stations/SquatRack", "World/Decor/Stations/Sandbag",
+                           "World/Decor/Stations/SquatRack", "World/Decor/Stations/BaoCat",
                            "World/Decor/Furniture/ShopCounter", "World/Decor/Furniture/Toilet",
                            "World/Decor/Furniture/BoxingRing", "World/Decor/PoolYard/Pool/Water"}) {
     SCOPED_TRACE(path);
