@@ -126,6 +126,7 @@ bool GameApp::open() {
   if (!options_.headless || options_.offscreen) {
     Presenter::Config pc;
     pc.offscreen = options_.offscreen;
+    if (!options_.size.empty()) parseSize(options_.size, pc.width, pc.height);
     pc.screenshotDir = dataDir_ + "/screenshots";
     // A player back from another window finds a finished ad waiting to be closed, as on a phone.
     pc.onFocusGained = [this] {

@@ -1,8 +1,20 @@
 #include "app/options.h"
 
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
 
 namespace gr::app {
+
+bool parseSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+  if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+  width = w;
+  height = h;
+  return true;
+}
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   ParsedCommandLine parsed;
@@ -18,6 +30,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   cli.add_option("--dt", o.dt, "Fixed frame time in seconds (default: 1/60)")->check(CLI::Range(0.0001, 1.0 / 3.0));
   cli.add_option("--scene", o.scene, std::string("First scene (default: ") + kDefaultScene + ")");
   cli.add_flag("--offscreen", o.offscreen, "Draw into an offscreen surface (no display needed)");
+  cli.add_option("--size", o.size, "Window or offscreen size in pixels, WxH (default: 1280x720)")
+      ->check([](const std::string& text) {
+        int w = 0, h = 0;
+        return parseSize(text, w, h) ? std::string{} : "expected WxH with each side 64..8192, e.g. 1024x768";
+      });
   cli.add_option("--frames", o.frames, "Stop after N frames (status and windowed runs)")->check(CLI::NonNegativeNumber);
   cli.add_option("--remote-config", o.remoteConfig,
                  "Remote configuration from this JSON file, or 'off' for a phone without network");

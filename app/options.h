@@ -3,7 +3,7 @@
 //   gymrise [--headless] [--automation] [--automation-port N] [--data-dir DIR] [--seed N]
 //           [--dt SECONDS] [--scene NAME] [--offscreen] [--frames N] [--remote-config FILE|off]
 //           [--remote-config-url URL] [--analytics-url URL] [--ads-settings FILE]
-//           [--consent accept|decline|unknown] [--help] [--version]
+//           [--size WxH] [--consent accept|decline|unknown] [--help] [--version]
 // - Without --scene the run starts in the loading scene, as a player's launch does; --scene
 //   starts the services at once and enters that scene (the quick start).
 // - A wrong option prints what is wrong and the usage on stderr: exit code 2.
@@ -31,6 +31,7 @@ struct Options {
   std::string remoteConfigUrl;  // fetch the remote values over HTTP instead
   std::string analyticsUrl;     // upload the analytics queue to this collector
   std::string adsSettings;      // the simulated ad networks' settings (default: content/ads/settings.json)
+  std::string size;             // "WxH" of the window or offscreen surface; empty: 1280x720
   std::string consent;          // answers the consent form at once; empty: the player (or `consent`) answers
 };
 
@@ -41,6 +42,9 @@ struct ParsedCommandLine {
   std::string err;  // for stderr (what is wrong, then the usage)
   Options options;
 };
+
+// "1024x768" -> 1024, 768 (each side 64..8192); false for anything else.
+bool parseSize(const std::string& text, int& width, int& height);
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
 

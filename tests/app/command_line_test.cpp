@@ -36,6 +36,10 @@ TEST(CommandLineTest, EveryOptionIsRead) {
   EXPECT_EQ(o.scene, "Scenes/Gym");
   EXPECT_EQ(o.frames, 30);
   EXPECT_EQ(parse({"--automation-port", "4567"}).options.automationPort, 4567);
+  int w = 0, h = 0;
+  ASSERT_TRUE(parseSize(parse({"--size", "1024x768"}).options.size, w, h));
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 768);
 }
 
 struct BadLine {
@@ -51,6 +55,9 @@ TEST(CommandLineTest, AWrongOptionSaysWhatIsWrongThenTheUsageWithCode2) {
       {{"--dt", "1"}, "--dt"},
       {{"--automation-port", "70000"}, "--automation-port"},
       {{"--frames", "-1"}, "--frames"},
+      {{"--size", "1024"}, "--size"},
+      {{"--size", "10x10"}, "--size"},
+      {{"--size", "800x600junk"}, "--size"},
       {{"--scene"}, "--scene"},
       {{"--headless", "--automation-port", "5000"}, "--automation-port serves windowed runs"},
   };
