@@ -1,24 +1,35 @@
 #pragma once
 // CanvasManager: the controller of a gym scene and of its HUD, one per gym scene (Instants).
-// - When created it loads the stored state into `common` (the gym-start load); when started it
-//   prepares the training tables and draws the level bar; when destroyed (scene change, quit)
-//   it stores the quit time and the seconds left of the +20 % strength boost.
-// - Every frame it runs the gym's clocks that are built so far (the +20 % boost, play time, the
-//   doubling boosts) and sets the character's walking speed from the needs.
+// - When created it loads the stored state into `common` (the gym-start load) and registers
+//   the success operations of its reward kinds with the ad policy; when started it prepares the
+//   training tables and draws the level bar; when destroyed (scene change, quit) it stores the
+//   quit time and the seconds left of the +20 % strength boost.
+// - Every frame it runs the gym's clocks in a fixed order (update(): the +20 % boost, the
+//   interstitial notice, play time, daily tasks, the map flight, the skate, the crowd, the
+//   doubling boosts, the needs, the fight turns). Clocks of features not built yet log once.
 // - Panels: every child of "Panels" is a switchable panel (list_UI); onShowUI shows one,
 //   offAllUI hides them all.
-// HUD layout it binds (relative to its node): "TopMain" with "TopMain/Coin/Value",
-// "TopMain/Strength/Value", "TopMain/sc_info_level" (an Image whose fill is the level bar),
-// "TopMain/sc_info_level/cur_lvl", "TopMain/sc_info_level/next_lvl"; "MidMain" with
-// "MidMain/ButtonRight/{btn_Shop, btn_Challenge, bt_vqmm, bt_daily_task}"; "BottomMain";
-// "Panels" with "TapLifting", "TapRunning", "TapSwat", "TapBoxing".
-// Split by topic: CanvasManager.cpp (life cycle, clocks), CanvasManager_panels.cpp (panels and
-// HUD), CanvasManager_automation.cpp.
+// - Buttons: every Button below the canvas whose node is named after one of the handlers below
+//   ("onTouchShop", "UpdateFreeItem", ...) calls it; "name(true)" / "name(false)" passes the
+//   flag of a handler that takes one ("onTouchSetting(false)"). Each press plays the button
+//   sound. Unknown names are left to their panel's own controller.
+// HUD layout it binds (relative to its node; game/gym/README.md lists every path):
+// "TopMain" (coins, strength, tickets, level bar, boost items, needs bars), "MidMain" (the right
+// side buttons), "BottomMain", "Panels" (TapLifting, TapRunning, TapSwat, TapBoxing required;
+// TutorialUI, TutorialUpdateUI, NoticeThreePerson, NoticeShowAdsInterstitial optional).
+// Split by topic: CanvasManager.cpp (life cycle), CanvasManager_clocks.cpp (the frame step),
+// CanvasManager_needs.cpp (need meters), CanvasManager_panels.cpp (panels and HUD),
+// CanvasManager_buttons.cpp (button handlers, rewards), CanvasManager_tutorial.cpp (speech
+// panel, hand hint), CanvasManager_offers.cpp (free upgrade, hats, boost grants, skate, dates),
+// CanvasManager_automation.cpp.
 #include <cstdint>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/behaviour.h"
+#include "game/state/TYPE_ITEM_FLY.h"
 
 namespace gr {
 class Image;
@@ -54,7 +65,7 @@ class CanvasManager : public gr::Behaviour {
   int64_t timeResetDailyTask = 0;
   int64_t save_unixtime = 0;
 
-  // -- HUD parts
+  // -- HUD parts (optional ones stay null when the layout lacks them)
   gr::Node* TopMain = nullptr;
   gr::Node* MidMain = nullptr;
   gr::Node* BottomMain = nullptr;
@@ -63,15 +74,46 @@ class CanvasManager : public gr::Behaviour {
   gr::Node* TapRunning = nullptr;
   gr::Node* TapLifting = nullptr;
   gr::Node* TapSwat = nullptr;
+  gr::Node* TutorialUI = nullptr;
+  gr::Node* TutorialUpdateUI = nullptr;
+  gr::Node* NoticeThreePerson = nullptr;
+  gr::Node* NoticeShowAdsInterstitial = nullptr;
+  gr::Text* txt_count = nullptr;  // the interstitial notice's countdown
   gr::Node* btn_Shop = nullptr;
   gr::Node* btn_Challenge = nullptr;
   gr::Node* bt_vqmm = nullptr;
   gr::Node* bt_daily_task = nullptr;
+  gr::Node* btn_audio_exp = nullptr;  // the audio-ad button of the strength-points reward
   gr::Image* sc_info_level = nullptr;
   gr::Text* cur_lvl = nullptr;
   gr::Text* next_lvl = nullptr;
   gr::Text* coinLabel = nullptr;
   gr::Text* strengthLabel = nullptr;
+  gr::Text* ticketLabel = nullptr;
+  // Boost items: the item node and its radial fill.
+  gr::Node* item_x2_coin = nullptr;
+  gr::Node* item_x2_energy = nullptr;
+  gr::Node* item_x2_dame = nullptr;
+  gr::Node* item_skate = nullptr;
+  gr::Node* item_three_person = nullptr;
+  gr::Image* fill_x2_coin = nullptr;
+  gr::Image* fill_x2_energy = nullptr;
+  gr::Image* fill_x2_dame = nullptr;
+  gr::Image* fill_skate = nullptr;
+  gr::Image* fill_three_person = nullptr;
+  // Needs bars: the mask's height is the meter, the bar's colour goes from green to red.
+  gr::Node* mask_hungry = nullptr;
+  gr::Image* scroll_hungry = nullptr;
+  gr::Node* mask_toilet = nullptr;
+  gr::Image* scroll_toilet = nullptr;
+  // Tutorial speech panel.
+  gr::Text* txt_content = nullptr;
+  gr::Text* txt_btn = nullptr;
+  gr::Node* hand = nullptr;
+  gr::Node* touch = nullptr;
+
+  static constexpr float kNeedBarHeight = 89.0f;  // a full need meter's mask height
+  static constexpr float kHatUnlockedCount = 2.0f;
 
   // -- panel switching
   void onShowUI(gr::Node* panel, bool offOther);
@@ -83,8 +125,70 @@ class CanvasManager : public gr::Behaviour {
   void setBottomMain(bool show);
   void showHideButtonRight(bool show);
   void updateScrollInfoLevel(float size);
+  void updateShowGirl();
+  void ShowAllGirlAround();
+  void hideInGameAds();  // every in-game ad board of the scene (InGameAdBoard::hideAll)
   // The worn hat decides the seasonal decoration (the festive hat brings the snow).
   void showSeasonDecoration(bool snow);
+
+  // -- tutorial speech panel and hand hint
+  void showTutorial(const std::string& content, const std::string& txtBtn, float timeContinous);
+  void showbtnCountinousTutorial();
+  void HideHandTutorial();
+  void HideTutorial();
+  bool handHintRunning() const { return handHint_; }
+
+  // -- button handlers
+  void onTouchShop();
+  void onTouchShowIap();
+  void onTouchNoads();
+  void onTouchChallenge();
+  void onTouchSetting(bool show);
+  void onTouchGotoCinema(bool show);
+  void onTouchGotoBar(bool show);
+  void onTouchGotoCoffee(bool show);
+  void OpenHatInList(int id, int reward);
+  void saveListMyHat();
+  void randowmSkin();
+  void UpdateFreeItem();
+  void onHideTutorialUpdateFree();
+  void FlyToChangeMap();
+  void onTouchGotoChampion();
+  void onQuitChampion();
+  void onShowNoticeThreePerson();
+  void onTryThreePersion();
+  void onHideNoticeThreePersion();
+  void callShowAudioMobAdsStrength();
+  void callShowAudioMobAdsExp();
+  void onTouchUseSkate();
+  void onTouchNotUseSkate();
+  void onTouchRewardOfflineInCome();
+  void reopenGameHammer();
+  void effectClick();
+  void testShowPopRate();
+  void onTestStopAni();
+  // Calls the handler a button node is named after; false for a name no handler has.
+  bool runHandler(const std::string& nodeName);
+  static std::vector<std::string> handlerNames();
+
+  // -- reward successes (registered with the ad policy)
+  void onRewardSuceesGotoCinema(bool show) { enterDate(Date::Cinema, show); }
+  void onRewardSuceesGotoBar(bool show) { enterDate(Date::Bar, show); }
+  void onRewardSuceesGotoCoffee(bool show) { enterDate(Date::Coffee, show); }
+  void onUpdateFreeItemSuccess();
+  void onFlyNowSuccess();
+  void successGoToChampion();
+  void onReceivSkate();
+
+  // -- the free-upgrade offer (the upgrade without coins asks for it, once)
+  void showTutorialUpdateFree();
+
+  // -- boosts and skate
+  void onShowItemSupport(TYPE_ITEM_FLY type);
+  void startCountTimeShowSkate();
+  void stoptCountTimeShowSkate();
+  void stopCountTimeHideSkate();
+  void startCountTimeUsingSkate();
 
   // The walking speed the needs ask for (1 / 0.5 on the skate or on foot, 0.5 / 0.2 hungry).
   void updateWalkingSpeed();
@@ -92,18 +196,60 @@ class CanvasManager : public gr::Behaviour {
   // -- Behaviour
   void deserialize(const nlohmann::json& data) override;
   void awake() override;
+  void onEnable() override;
   void start() override;
   void update() override;
+  void fixedUpdate() override;
   void onDestroy() override;
 
   static void registerAutomation(gr::automation::Registry& registry);
 
  private:
+  enum class Date { Cinema, Bar, Coffee };
+  struct Handler;
+  static const std::vector<Handler>& handlers();
+
+  // binding (CanvasManager_panels.cpp)
   void bindHud();
+  void bindButtons();
   void refreshHudLabels();
+  void showHudCanvas(bool show);
+  void checkInGameAds();
+
+  // frame step (CanvasManager_clocks.cpp)
+  void runStrengthBoost(float dt);
+  void runInterstitialNotice(float dt);
+  void runSkate(float dt);
+  void runCrowd(float dt);
   void runBoostClocks(float dt);
+  void runFightTurns(float dt);
+  void pendingOnce(std::string_view what);
+
+  // needs (CanvasManager_needs.cpp)
+  void runNeedMeters(float dt);
+  void needsConsequences();
+  void drawNeedBar(gr::Node* mask, gr::Image* bar, float fraction);
+  void showThinking(bool show);
+
+  // offers (CanvasManager_offers.cpp)
+  void enterDate(Date date, bool show);
+  void stopCharacter();
+  void requestReward(int kind);
+  void registerRewards();
+  void openShop(int tab);
+
+  // tutorial (CanvasManager_tutorial.cpp)
+  void runHandHint();
 
   int shownCoins_ = -1;
   int shownStrength_ = -1;
+  int shownTickets_ = -1;
   bool auraPending_ = false;
+  bool handHint_ = false;
+  gr::InvokeId handStart_ = 0;
+  std::set<std::string, std::less<>> pendingLogged_;
+  std::vector<gr::Node*> hiddenHud_;  // the canvas layers a date hid
+  gr::Node* thinking_ = nullptr;      // the character's thought bubble
+  gr::Node* thinkingEat_ = nullptr;
+  gr::Node* thinkingWc_ = nullptr;
 };

@@ -1,13 +1,27 @@
-// CanvasManager: panel switching, the HUD bars, the right-side buttons and the level bar.
+// CanvasManager: binding, panel switching, the HUD bars, the right-side buttons and the level bar.
 #include <algorithm>
 
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/gym/CanvasManager.h"
+#include "game/gym/Sound_Manager.h"
+#include "game/services/Advertisements.h"
+#include "game/services/InGameAdBoard.h"
 #include "game/state/common.h"
 
 using Ultility::common;
+
+namespace {
+
+template <class T>
+T* optional(gr::Node* root, std::string_view path) {
+  gr::Node* n = root ? root->find(path) : nullptr;
+  return n ? n->getComponent<T>() : nullptr;
+}
+
+}  // namespace
 
 void CanvasManager::bindHud() {
   TopMain = bind("TopMain");
@@ -29,6 +43,55 @@ void CanvasManager::bindHud() {
   TapRunning = bind("Panels/TapRunning");
   TapLifting = bind("Panels/TapLifting");
   TapSwat = bind("Panels/TapSwat");
+
+  // Optional parts: a smaller layout (a test scene) may leave them out.
+  gr::Node* root = &node();
+  ticketLabel = optional<gr::Text>(root, "TopMain/Ticket/Value");
+  const auto item = [&](const char* name, gr::Node*& itemNode, gr::Image*& fill) {
+    itemNode = root->find(std::string("TopMain/Boosts/") + name);
+    fill = optional<gr::Image>(itemNode, "fill");
+  };
+  item("item_x2_coin", item_x2_coin, fill_x2_coin);
+  item("item_x2_energy", item_x2_energy, fill_x2_energy);
+  item("item_x2_dame", item_x2_dame, fill_x2_dame);
+  item("item_skate", item_skate, fill_skate);
+  item("item_three_person", item_three_person, fill_three_person);
+  mask_hungry = root->find("TopMain/Needs/Hungry/mask_hungry");
+  scroll_hungry = optional<gr::Image>(mask_hungry, "scroll_hungry");
+  mask_toilet = root->find("TopMain/Needs/Toilet/mask_toilet");
+  scroll_toilet = optional<gr::Image>(mask_toilet, "scroll_toilet");
+  btn_audio_exp = root->find("MidMain/ButtonLeft/callShowAudioMobAdsExp");
+  TutorialUI = panel("TutorialUI");
+  txt_content = optional<gr::Text>(TutorialUI, "Box/txt_content");
+  txt_btn = optional<gr::Text>(TutorialUI, "Box/ContinousTutorial/txt_btn");
+  hand = TutorialUI ? TutorialUI->find("Box/ContinousTutorial/hand") : nullptr;
+  touch = hand ? hand->find("touch") : nullptr;
+  TutorialUpdateUI = panel("TutorialUpdateUI");
+  NoticeThreePerson = panel("NoticeThreePerson");
+  NoticeShowAdsInterstitial = panel("NoticeShowAdsInterstitial");
+  gr::Node* count = NoticeShowAdsInterstitial ? NoticeShowAdsInterstitial->findDeep("txt_count") : nullptr;
+  txt_count = count ? count->getComponent<gr::Text>() : nullptr;
+  thinking_ = scene().findByName("ThinkingPlayer");
+  thinkingEat_ = thinking_ ? thinking_->findDeep("Thinking_eat") : nullptr;
+  thinkingWc_ = thinking_ ? thinking_->findDeep("Thinking_WC") : nullptr;
+  if (hand) hand->setActive(false);
+  if (touch) touch->setActive(false);
+}
+
+// Every Button named after a handler calls it, with the button sound.
+void CanvasManager::bindButtons() {
+  std::vector<gr::Button*> buttons;
+  node().getComponentsInChildren<gr::Button>(buttons, true);
+  const std::vector<std::string> names = handlerNames();
+  for (gr::Button* button : buttons) {
+    const std::string& name = button->node().name();
+    const std::string base = name.substr(0, name.find('('));
+    if (std::find(names.begin(), names.end(), base) == names.end()) continue;
+    button->onClick.addListener([this, name] {
+      if (Sound_Manager::Instance) Sound_Manager::Instance->playSoundButton();
+      runHandler(name);
+    });
+  }
 }
 
 gr::Node* CanvasManager::panel(const std::string& name) const {
@@ -64,9 +127,13 @@ void CanvasManager::setBottomMain(bool show) {
   if (BottomMain) BottomMain->setActive(show);
 }
 
+// The right column goes with its four buttons: the map travel there must not start from an
+// activity either.
 void CanvasManager::showHideButtonRight(bool show) {
   for (gr::Node* b : {btn_Shop, btn_Challenge, bt_vqmm, bt_daily_task})
     if (b) b->setActive(show);
+  if (gr::Node* column = btn_Shop ? btn_Shop->parent() : nullptr)
+    for (gr::Node* b : column->children()) b->setActive(show);
 }
 
 void CanvasManager::updateScrollInfoLevel(float size) {
@@ -75,13 +142,50 @@ void CanvasManager::updateScrollInfoLevel(float size) {
   if (next_lvl) next_lvl->setText(std::to_string(common::save_current_level + 1));
 }
 
+void CanvasManager::updateShowGirl() {
+  gr::Node* girls = scene().findByName("list_girl_around");
+  if (!girls) return;
+  const auto& list = girls->children();
+  for (size_t i = 0; i < list.size(); ++i) list[i]->setActive(static_cast<int>(i) <= common::current_girl);
+}
+
+void CanvasManager::ShowAllGirlAround() {
+  if (gr::Node* girls = scene().findByName("list_girl_around"))
+    for (gr::Node* girl : girls->children()) girl->setActive(true);
+}
+
+void CanvasManager::hideInGameAds() {
+  InGameAdBoard::hideAll();
+}
+
+// Runs at start and whenever the controller is enabled.
+void CanvasManager::checkInGameAds() {
+  if (!common::InGame_ad_on_off) hideInGameAds();
+  Advertisements* ads = Advertisements::Instance();
+  if (btn_audio_exp && ads && ads->isCanShowAudioAdsReward()) btn_audio_exp->setActive(true);
+}
+
 void CanvasManager::showSeasonDecoration(bool snow) {
   if (gr::Node* n = scene().findByName("Envi_Snow_Denes")) n->setActive(snow);
   if (gr::Node* n = scene().findByName("Environment_Halloween")) n->setActive(true);
   if (gr::Node* n = scene().findByName("Box_gift")) n->setActive(false);
 }
 
-// The coin and strength labels of the top bar, rewritten only when the value changed.
+// A date hides the canvas layers that were showing and brings back exactly those.
+void CanvasManager::showHudCanvas(bool show) {
+  if (!show) {
+    if (!hiddenHud_.empty()) return;
+    for (gr::Node* layer : node().children())
+      if (layer->activeSelf()) hiddenHud_.push_back(layer);
+    for (gr::Node* layer : hiddenHud_) layer->setActive(false);
+    return;
+  }
+  for (gr::Node* layer : hiddenHud_)
+    if (!layer->destroyed()) layer->setActive(true);
+  hiddenHud_.clear();
+}
+
+// The coin, strength and ticket labels of the top bar, rewritten only when the value changed.
 void CanvasManager::refreshHudLabels() {
   const int strength = static_cast<int>(common::save_current_exp);
   if (coinLabel && common::TotalCoin != shownCoins_) {
@@ -91,5 +195,9 @@ void CanvasManager::refreshHudLabels() {
   if (strengthLabel && strength != shownStrength_) {
     shownStrength_ = strength;
     strengthLabel->setText(common::FormatMoneyK(static_cast<float>(strength)));
+  }
+  if (ticketLabel && common::num_ticket != shownTickets_) {
+    shownTickets_ = common::num_ticket;
+    ticketLabel->setText(std::to_string(shownTickets_));
   }
 }

@@ -50,8 +50,8 @@ TEST_F(Canvas, PanelsSwitchOneAtATimeOrTogether) {
   canvas().showUIMainMenu();
   EXPECT_TRUE(node("MidMain").activeSelf());
   canvas().showHideButtonRight(false);
-  for (const char* b : {"btn_Shop", "btn_Challenge", "bt_vqmm", "bt_daily_task"})
-    EXPECT_FALSE(node(b).activeSelf()) << b;
+  for (const char* b : {"btn_Shop", "btn_Challenge", "bt_vqmm", "bt_daily_task", "FlyToChangeMap"})
+    EXPECT_FALSE(node(b).activeSelf()) << b;  // no map travel from an activity either
 }
 
 TEST_F(Canvas, ALeftoverStrengthBoostComesBackAndRunsOut) {

@@ -1,0 +1,316 @@
+// CanvasManager: the HUD's button handlers, bound by the button node's name.
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/scene/scene.h"
+#include "engine/prefs/prefs.h"
+#include "game/gym/CanvasManager.h"
+#include "game/gym/CharacterScript.h"
+#include "game/gym/Control_Boxing.h"
+#include "game/gym/Control_Lifting.h"
+#include "game/gym/Control_Running.h"
+#include "game/gym/Control_Swat.h"
+#include "game/gym/PendingCall.h"
+#include "game/gym/Sound_Manager.h"
+#include "game/services/Advertisements.h"
+#include "game/state/common.h"
+#include "game/widgets/effectMouseClick.h"
+#include "engine/input/input.h"
+#include "platform/analytics/analytics_service.h"
+
+using Ultility::common;
+
+struct CanvasManager::Handler {
+  const char* name;
+  void (*run)(CanvasManager&, bool flag);  // flag: the "(false)" of "name(false)"; true when absent
+};
+
+namespace {
+
+void buttonSound() {
+  if (Sound_Manager::Instance) Sound_Manager::Instance->playSoundButton();
+}
+
+void hideBars(gr::Node* top, gr::Node* mid) {
+  if (top) top->setActive(false);
+  if (mid) mid->setActive(false);
+}
+
+}  // namespace
+
+const std::vector<CanvasManager::Handler>& CanvasManager::handlers() {
+  using C = CanvasManager;
+  static const std::vector<Handler> table{
+      {"onTouchShop", [](C& m, bool) { m.onTouchShop(); }},
+      {"onTouchShowIap", [](C& m, bool) { m.onTouchShowIap(); }},
+      {"onTouchNoads", [](C& m, bool) { m.onTouchNoads(); }},
+      {"onTouchChallenge", [](C& m, bool) { m.onTouchChallenge(); }},
+      {"onTouchSetting", [](C& m, bool on) { m.onTouchSetting(on); }},
+      {"onTouchGotoCinema", [](C& m, bool on) { m.onTouchGotoCinema(on); }},
+      {"onTouchGotoBar", [](C& m, bool on) { m.onTouchGotoBar(on); }},
+      {"onTouchGotoCoffee", [](C& m, bool on) { m.onTouchGotoCoffee(on); }},
+      {"randowmSkin", [](C& m, bool) { m.randowmSkin(); }},
+      {"UpdateFreeItem", [](C& m, bool) { m.UpdateFreeItem(); }},
+      {"onHideTutorialUpdateFree", [](C& m, bool) { m.onHideTutorialUpdateFree(); }},
+      {"FlyToChangeMap", [](C& m, bool) { m.FlyToChangeMap(); }},
+      {"onTouchGotoChampion", [](C& m, bool) { m.onTouchGotoChampion(); }},
+      {"onQuitChampion", [](C& m, bool) { m.onQuitChampion(); }},
+      {"onShowNoticeThreePerson", [](C& m, bool) { m.onShowNoticeThreePerson(); }},
+      {"onTryThreePersion", [](C& m, bool) { m.onTryThreePersion(); }},
+      {"onHideNoticeThreePersion", [](C& m, bool) { m.onHideNoticeThreePersion(); }},
+      {"callShowAudioMobAdsStrength", [](C& m, bool) { m.callShowAudioMobAdsStrength(); }},
+      {"callShowAudioMobAdsExp", [](C& m, bool) { m.callShowAudioMobAdsExp(); }},
+      {"onTouchUseSkate", [](C& m, bool) { m.onTouchUseSkate(); }},
+      {"onTouchNotUseSkate", [](C& m, bool) { m.onTouchNotUseSkate(); }},
+      {"onTouchRewardOfflineInCome", [](C& m, bool) { m.onTouchRewardOfflineInCome(); }},
+      {"reopenGameHammer", [](C& m, bool) { m.reopenGameHammer(); }},
+      {"effectClick", [](C& m, bool) { m.effectClick(); }},
+      {"testShowPopRate", [](C& m, bool) { m.testShowPopRate(); }},
+      {"onTestStopAni", [](C& m, bool) { m.onTestStopAni(); }},
+      // The speech panel's continue button; the tutorial's own controller takes it over.
+      {"ContinousTutorial",
+       [](C& m, bool) {
+         m.HideTutorial();
+         gym::pendingCall("Tutorial.ContinousTutorial");
+       }},
+      // Side buttons whose panels come with later work.
+      {"onTouchLuckySpin", [](C&, bool) { gym::pendingCall("Control_LuckySpin: the lucky-spin panel (TaySpinDaily)"); }},
+      {"onTouchDailyTask", [](C&, bool) { gym::pendingCall("Control_DailyTask: the daily-task panel"); }},
+  };
+  return table;
+}
+
+std::vector<std::string> CanvasManager::handlerNames() {
+  std::vector<std::string> names;
+  for (const Handler& h : handlers()) names.emplace_back(h.name);
+  return names;
+}
+
+bool CanvasManager::runHandler(const std::string& nodeName) {
+  const size_t open = nodeName.find('(');
+  const std::string base = nodeName.substr(0, open);
+  const bool flag = open == std::string::npos || nodeName.compare(open, std::string::npos, "(false)") != 0;
+  const auto& table = handlers();
+  auto it = std::find_if(table.begin(), table.end(), [&](const Handler& h) { return base == h.name; });
+  if (it == table.end()) {
+    gr::log::error("gym", "Failed to run button handler '" + nodeName + "': CanvasManager has no such handler");
+    return false;
+  }
+  it->run(*this, flag);
+  return true;
+}
+
+// ---------------------------------------------------------------- helpers
+
+// Stops the character under a panel: no joystick, standing, the walk poses off.
+void CanvasManager::stopCharacter() {
+  CharacterScript* c = CharacterScript::Instance();
+  if (!c) return;
+  c->setJoystickOn(false);
+  c->is_stop_move = true;
+  c->_status = STATUS::OPENTAP;
+  if (gr::Animator* a = c->animator())
+    for (const char* pose : {"is_walk", "is_idle_hungry", "is_walk_hungry"}) a->setBool(pose, false);
+}
+
+void CanvasManager::requestReward(int kind) {
+  Advertisements* ads = Advertisements::Instance();
+  if (!ads) {
+    const auto* info = Advertisements::rewardKind(kind);
+    gr::log::error("gym", std::string("Failed to show rewarded video '") + (info ? info->field : "?") +
+                              "': no ad policy object");
+    return;
+  }
+  ads->TYPE_REWARD = kind;
+  ads->ShowRewardedAd();
+}
+
+void CanvasManager::openShop(int tab) {
+  if (gr::Node* shop = panel("ShopMall")) shop->setActive(true);
+  gym::pendingCall("Control_shop: open on tab " + std::to_string(tab));
+}
+
+// ---------------------------------------------------------------- shop, settings, side buttons
+
+void CanvasManager::onTouchShop() {
+  if (common::isShowFirstTutorialEat && common::isTutorialFirstEating == 0) {
+    platform::AnalyticsService::send("shop_open_tutorial");
+    stopCharacter();
+    openShop(1);
+    hideBars(TopMain, MidMain);
+    gym::pendingCall("Tutorial.nextStep3TutorialEat: the eating step");
+    return;
+  }
+  if (!common::is_receive_gift_noel) {
+    gym::pendingCall("Control_shop: the new-hat notice");
+    common::is_receive_gift_noel = true;
+    if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::Save_Is_Receive_Noel, 1);
+    OpenHatInList(6, 10);
+  }
+  platform::AnalyticsService::send("shop_open");
+  stopCharacter();
+  openShop(2);
+  hideBars(TopMain, MidMain);
+  if (Advertisements* ads = Advertisements::Instance()) ads->showCollapBannerWithOption(1);
+  gym::pendingCall("Advertisements: the audio-ad icon");
+}
+
+void CanvasManager::onTouchShowIap() {
+  platform::AnalyticsService::send("IAP_button_ticket_click");
+  stopCharacter();
+  openShop(2);
+  hideBars(TopMain, MidMain);
+}
+
+void CanvasManager::onTouchNoads() {
+  stopCharacter();
+  if (gr::Node* noAds = panel("NoAdsUI")) noAds->setActive(true);
+  hideBars(TopMain, MidMain);
+}
+
+void CanvasManager::onTouchChallenge() {
+  buttonSound();
+  if (gr::Node* challenge = panel("Challenge_UI"))
+    challenge->setActive(true);
+  else
+    gym::pendingCall("Control_Challenge: the challenge list (Challenge_UI)");
+}
+
+void CanvasManager::onTouchSetting(bool show) {
+  isOpenTab = show;
+  if (gr::Node* settings = panel("TapSetting")) settings->setActive(show);
+  gym::pendingCall("Advertisements: refresh the audio-ad icon");
+  if (Advertisements* ads = Advertisements::Instance()) {
+    if (show)
+      ads->changeToShowMrecHideBanner();
+    else
+      ads->changeToShowBannerHideMrec();
+  }
+}
+
+// ---------------------------------------------------------------- dates (the video enters)
+
+void CanvasManager::onTouchGotoCinema(bool show) {
+  buttonSound();
+  if (show)
+    requestReward(Advertisements::TYPE_REWARD_GOTO_CINEMA);
+  else
+    enterDate(Date::Cinema, false);
+}
+
+void CanvasManager::onTouchGotoBar(bool show) {
+  buttonSound();
+  if (show)
+    requestReward(Advertisements::TYPE_REWARD_GOTO_BAR);
+  else
+    enterDate(Date::Bar, false);
+}
+
+void CanvasManager::onTouchGotoCoffee(bool show) {
+  buttonSound();
+  if (show)
+    requestReward(Advertisements::TYPE_REWARD_GOTO_COFFEE);
+  else
+    enterDate(Date::Coffee, false);
+}
+
+// ---------------------------------------------------------------- map travel, champion arena
+
+void CanvasManager::FlyToChangeMap() { requestReward(Advertisements::TYPE_TRAVEL_MAP); }
+
+void CanvasManager::onFlyNowSuccess() {
+  if (CharacterScript* c = CharacterScript::Instance()) c->flytoChangeMap();
+}
+
+void CanvasManager::onTouchGotoChampion() {
+  platform::AnalyticsService::send("ads_mode_champion_fighting");
+  requestReward(Advertisements::TYPE_GOTO_CHAMPION);
+}
+
+void CanvasManager::successGoToChampion() {
+  common::save_my_daily_task(4);  // adds the one and stores it
+  engine().scenes().load("Scenes/Champion");
+}
+
+void CanvasManager::onQuitChampion() {
+  if (gr::Node* entry = panel("TapChampion")) entry->setActive(false);
+  if (CharacterScript* c = CharacterScript::Instance()) c->BackToNormal("mission");
+}
+
+// ---------------------------------------------------------------- crowd
+
+void CanvasManager::onShowNoticeThreePerson() {
+  if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::SHOW_NOTICE_THREE_PERSON, 1);
+  if (NoticeThreePerson) NoticeThreePerson->setActive(true);
+}
+
+void CanvasManager::onTryThreePersion() {
+  struct Try {
+    STATUS a, b;
+    int variant;
+    Control_Station* station;
+  };
+  const Try table[] = {
+      {STATUS::BOXING, STATUS::BOXING_SPEED, 0, Control_Boxing::Instant},
+      {STATUS::RUNNING, STATUS::RUNNING_SPEED, 1, Control_Running::Instant},
+      {STATUS::SWAT, STATUS::SWAT_SPEED, 3, Control_Swat::Instant},
+      {STATUS::LIFT, STATUS::LIFTING_SPEED, 2, Control_Lifting::Instant},
+  };
+  if (CharacterScript* c = CharacterScript::Instance()) {
+    for (const Try& t : table) {
+      if (c->_status != t.a && c->_status != t.b) continue;
+      gym::pendingCall("CharacterScript.onThreeSomeNow(" + std::to_string(t.variant) + ")");
+      if (t.station && t.station->btn_three_person) t.station->btn_three_person->setActive(false);
+      break;
+    }
+  }
+  onHideNoticeThreePersion();
+}
+
+void CanvasManager::onHideNoticeThreePersion() {
+  if (NoticeThreePerson) NoticeThreePerson->setActive(false);
+}
+
+// ---------------------------------------------------------------- audio ads, skate, the rest
+
+void CanvasManager::callShowAudioMobAdsStrength() {
+  buttonSound();
+  if (Advertisements* ads = Advertisements::Instance()) ads->callShowAudioMobAdsReward(ads->TYPE_AUDIO_ADS_20_DAME);
+}
+
+void CanvasManager::callShowAudioMobAdsExp() {
+  buttonSound();
+  if (Advertisements* ads = Advertisements::Instance()) ads->callShowAudioMobAdsReward(ads->TYPE_AUDIO_ADS_20_EXP);
+}
+
+void CanvasManager::onTouchUseSkate() {
+  buttonSound();
+  platform::AnalyticsService::send("ads_use_skate");
+  requestReward(Advertisements::TYPE_REWARD_USE_SKATE);
+}
+
+void CanvasManager::onTouchNotUseSkate() {
+  buttonSound();
+  if (gr::Node* offer = panel("TapSkate")) offer->setActive(false);
+  startCountTimeShowSkate();
+}
+
+void CanvasManager::onTouchRewardOfflineInCome() { gym::pendingCall("CanvasManager: offline income reward"); }
+
+void CanvasManager::reopenGameHammer() {
+  invoke(10.0f, [] { gym::pendingCall("the hammer spot and its box trigger show again"); });
+}
+
+void CanvasManager::effectClick() {
+  gr::Node* layer = node().find("Effect_earn");
+  effectMouseClick::spawn(layer ? *layer : node(), engine().input().mousePosition());
+}
+
+void CanvasManager::testShowPopRate() { gym::pendingCall("the ad mediation SDK's debugger"); }
+
+void CanvasManager::onTestStopAni() {
+  if (CharacterScript* c = CharacterScript::Instance())
+    if (gr::Animator* a = c->animator()) a->setBool("is_prepare_baseball", true);
+}

@@ -1,0 +1,238 @@
+// CanvasManager: the free upgrade, the hats, the boost grants, the skate offer and the dates.
+#include <charconv>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/engine.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/scene.h"
+#include "game/gym/CanvasManager.h"
+#include "game/gym/CharacterScript.h"
+#include "game/gym/Control_Boxing.h"
+#include "game/gym/Control_Lifting.h"
+#include "game/gym/Control_Running.h"
+#include "game/gym/Control_Swat.h"
+#include "game/gym/EventAnimation.h"
+#include "game/gym/PendingCall.h"
+#include "game/gym/Sound_Manager.h"
+#include "game/services/Advertisements.h"
+#include "game/state/common.h"
+#include "game/widgets/ControlSkyBox.h"
+
+using Ultility::common;
+
+namespace {
+
+// "<hat>_<count>"; false when the entry is damaged.
+bool parseHat(const std::string& entry, int& hat, int& count) {
+  const size_t sep = entry.find('_');
+  if (sep == std::string::npos) return false;
+  const char* b = entry.data();
+  const auto h = std::from_chars(b, b + sep, hat);
+  const auto c = std::from_chars(b + sep + 1, b + entry.size(), count);
+  return h.ec == std::errc{} && h.ptr == b + sep && c.ec == std::errc{} && c.ptr == b + entry.size();
+}
+
+}  // namespace
+
+// Rewards reach the published instance, so the process-wide table never holds a stale one.
+void CanvasManager::registerRewards() {
+  using A = Advertisements;
+  const auto on = [](void (*fn)(CanvasManager&)) {
+    return [fn] {
+      if (CanvasManager* m = Instants) fn(*m);
+    };
+  };
+  A::registerReward(A::TYPE_REWARD_GOTO_CINEMA, on([](CanvasManager& m) { m.onRewardSuceesGotoCinema(true); }));
+  A::registerReward(A::TYPE_REWARD_GOTO_BAR, on([](CanvasManager& m) { m.onRewardSuceesGotoBar(true); }));
+  A::registerReward(A::TYPE_REWARD_GOTO_COFFEE, on([](CanvasManager& m) { m.onRewardSuceesGotoCoffee(true); }));
+  A::registerReward(A::TYPE_REWARD_UPDATE_FREE_ITEM, on([](CanvasManager& m) { m.onUpdateFreeItemSuccess(); }));
+  A::registerReward(A::TYPE_REWARD_USE_SKATE, on([](CanvasManager& m) { m.onReceivSkate(); }));
+  A::registerReward(A::TYPE_TRAVEL_MAP, on([](CanvasManager& m) { m.onFlyNowSuccess(); }));
+  A::registerReward(A::TYPE_GOTO_CHAMPION, on([](CanvasManager& m) { m.successGoToChampion(); }));
+}
+
+// ---------------------------------------------------------------- free upgrade
+
+void CanvasManager::showTutorialUpdateFree() {
+  if (TutorialUpdateUI) TutorialUpdateUI->setActive(true);
+}
+
+void CanvasManager::UpdateFreeItem() { requestReward(Advertisements::TYPE_REWARD_UPDATE_FREE_ITEM); }
+
+void CanvasManager::onHideTutorialUpdateFree() {
+  if (TutorialUpdateUI) TutorialUpdateUI->setActive(false);
+  common::isShowFirstTutorialEat = false;
+  common::isShowFirstTutorialToilet = false;
+}
+
+// One level of the station being trained, without a price and past the level limit.
+void CanvasManager::onUpdateFreeItemSuccess() {
+  onHideTutorialUpdateFree();
+  if (Sound_Manager::Instance) Sound_Manager::play(Sound_Manager::Instance->clip_upgrade);
+  CharacterScript* c = CharacterScript::Instance();
+  if (!c) return;
+  struct Station {
+    int* level;
+    const std::string* key;
+    int type;
+    Control_Station* panel;
+  };
+  Station s{};
+  switch (c->_status) {
+    case STATUS::BOXING:
+    case STATUS::BOXING_SPEED:
+    case STATUS::BOXING_THREE:
+      s = {&common::save_level_Boxing, &common::Save_Lvl_Boxing, EventAnimation::kBoxing, Control_Boxing::Instant};
+      break;
+    case STATUS::RUNNING:
+    case STATUS::RUNNING_SPEED:
+      s = {&common::save_level_Run, &common::Save_Lvl_Run, EventAnimation::kRun, Control_Running::Instant};
+      break;
+    case STATUS::LIFT:
+    case STATUS::LIFTING_SPEED:
+      s = {&common::save_level_Lift, &common::Save_Lvl_Lift, EventAnimation::kLift, Control_Lifting::Instant};
+      break;
+    case STATUS::SWAT:
+    case STATUS::SWAT_SPEED:
+      s = {&common::save_level_Swat, &common::Save_Lvl_Swat, EventAnimation::kSwat, Control_Swat::Instant};
+      break;
+    default: return;  // no station is being trained: nothing to upgrade
+  }
+  *s.level += 1;
+  if (gr::Prefs* prefs = common::prefs()) prefs->setInt(*s.key, *s.level);
+  if (EventAnimation::Instants) EventAnimation::Instants->updateInfoPlayer(s.type);
+  if (s.panel) {
+    s.panel->updateInfoUpdate();
+    s.panel->showEffectUpdate();
+  }
+}
+
+// ---------------------------------------------------------------- hats
+
+void CanvasManager::OpenHatInList(int id, int reward) {
+  auto& hats = common::list_my_hat;
+  if (id < 0 || id >= static_cast<int>(hats.size())) {
+    gr::log::error("gym", "Failed to open hat '" + std::to_string(id) + "': the hat list has " +
+                              std::to_string(hats.size()) + " entries");
+    return;
+  }
+  int hat = id, count = 0;
+  if (!parseHat(hats[static_cast<size_t>(id)], hat, count)) hat = id;
+  hats[static_cast<size_t>(id)] = std::to_string(hat) + "_" + std::to_string(reward);
+  saveListMyHat();
+}
+
+void CanvasManager::saveListMyHat() {
+  if (gr::Prefs* prefs = common::prefs()) prefs->setString(common::Save_Lis_My_Hat, common::joinList(common::list_my_hat));
+}
+
+// The lucky-spin hat: one hat still at count 0 or 1 reaches 2; a full collection gets nothing.
+void CanvasManager::randowmSkin() {
+  auto& hats = common::list_my_hat;
+  std::vector<size_t> open;
+  for (size_t i = 0; i < hats.size(); ++i) {
+    int hat = 0, count = 0;
+    if (parseHat(hats[i], hat, count) && (count == 0 || count == 1)) open.push_back(i);
+  }
+  if (!open.empty()) {
+    const size_t pick = open[static_cast<size_t>(engine().random().range(0, static_cast<int>(open.size())))];
+    int hat = 0, count = 0;
+    parseHat(hats[pick], hat, count);
+    hats[pick] = std::to_string(hat) + "_" + std::to_string(static_cast<int>(kHatUnlockedCount));
+  }
+  saveListMyHat();
+}
+
+// ---------------------------------------------------------------- boost grants
+
+void CanvasManager::onShowItemSupport(TYPE_ITEM_FLY type) {
+  // Kinds: 0 a coin bag, 1 double coins, 2 double strength, 3 (and anything else) double damage.
+  switch (static_cast<int>(type)) {
+    case 0:
+      if (EventAnimation::Instants) EventAnimation::Instants->addItemEarn(0, 5 * common::Unit_InCome, 0.0f);
+      break;
+    case 1: time_x2_coin = config_time; break;
+    case 2: time_x2_energy = config_time; break;
+    default: time_x2_dame = config_time; break;
+  }
+}
+
+// ---------------------------------------------------------------- skate
+
+void CanvasManager::startCountTimeShowSkate() {
+  if (common::is_use_skate) {
+    if (CharacterScript* c = CharacterScript::Instance())
+      c->use_skete(false);
+    else
+      common::is_use_skate = false;
+  }
+  time_use_skate = 0.0f;
+  common::time_use_skate = 0.0f;
+  countTimeSkate = 0.0f;
+  startCountSkate = true;
+}
+
+void CanvasManager::stoptCountTimeShowSkate() {
+  startCountSkate = false;
+  countTimeSkate = 0.0f;
+}
+
+void CanvasManager::stopCountTimeHideSkate() {
+  startCountHideSkate = false;
+  countTimeHideSkate = 0.0f;
+}
+
+// The ride's clock; the frame step ends the ride when it runs out.
+void CanvasManager::startCountTimeUsingSkate() {
+  time_use_skate = config_time_skate;
+  common::time_use_skate = config_time_skate;
+}
+
+void CanvasManager::onReceivSkate() {
+  if (gr::Node* offer = panel("TapSkate")) offer->setActive(false);
+  if (CharacterScript* c = CharacterScript::Instance())
+    c->use_skete(true);
+  else
+    common::is_use_skate = true;
+  startCountTimeUsingSkate();
+  stoptCountTimeShowSkate();
+}
+
+// ---------------------------------------------------------------- dates
+
+void CanvasManager::enterDate(Date date, bool show) {
+  struct Row {
+    const char* option;
+    const char* choice;
+    int mission;
+    const char* object;
+    bool night;
+  };
+  static const Row rows[] = {
+      {"Date_Movie", "cinema", 4, "Cinema", true},
+      {"Date_Club", "barclub", 5, "BarClub", true},
+      {"Date_Dinner", "coffe", 3, "CoffeMeet", false},
+  };
+  const Row& row = rows[static_cast<int>(date)];
+  gr::Node* place = scene().findByName(row.object);
+  if (show && !place) {
+    // Without the date's place the gym would go dark with no way back.
+    gr::log::error("gym", std::string("Failed to enter date '") + row.choice + "': no scene object '" + row.object +
+                              "'");
+    return;
+  }
+  common::fireBaseLogEventModeDate(row.option);
+  gym::pendingCall(std::string("Control_Talking: hide, type_chose '") + row.choice + "', saveMissionGirl(" +
+                   std::to_string(row.mission) + ")");
+  if (CharacterScript* c = CharacterScript::Instance()) c->is_stop_move = show;
+  for (const char* gym : {"Main_Light", "Main_Camera"})
+    if (gr::Node* n = scene().findByName(gym)) n->setActive(!show);
+  showHudCanvas(!show);
+  if (place) place->setActive(show);
+  if (!row.night) return;
+  if (ControlSkyBox::Instance)
+    ControlSkyBox::Instance->changeSkyNight(show);
+  else
+    gym::pendingCall(std::string("ControlSkyBox.changeSkyNight(") + (show ? "true" : "false") + "): no sky controller");
+}

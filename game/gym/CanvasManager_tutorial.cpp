@@ -1,0 +1,78 @@
+// CanvasManager: the tutorial's speech panel and the pointing hand over its continue button.
+#include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/gym/CanvasManager.h"
+
+void CanvasManager::showTutorial(const std::string& content, const std::string& txtBtn, float timeContinous) {
+  if (!TutorialUI) return;
+  TutorialUI->setActive(true);
+  if (txt_content) txt_content->setText(content);
+  if (txt_btn) txt_btn->setText(txtBtn);
+  HideHandTutorial();
+  handStart_ = invoke(timeContinous, [this] {
+    handStart_ = 0;
+    showbtnCountinousTutorial();
+  });
+}
+
+void CanvasManager::showbtnCountinousTutorial() {
+  if (!hand) return;
+  handHint_ = true;
+  gr::tween::kill(*hand);
+  hand->setActive(true);
+  hand->setLocalEulerAngles({0.0f, 0.0f, 0.0f});
+  if (touch) {
+    gr::tween::kill(*touch);
+    touch->setActive(false);
+    touch->transform.localScale = glm::vec3(0.8f);
+    if (auto* marker = touch->getComponent<gr::Image>()) {
+      gr::tween::kill(*marker);
+      marker->color.a = 1.0f;
+    }
+  }
+  runHandHint();
+}
+
+// Left, right, back to rest while the touch ring pops and fades; the fade's end starts it over.
+void CanvasManager::runHandHint() {
+  gr::tween::rotateLocal(*hand, {0.0f, 0.0f, -10.0f}, 0.3f).onComplete([this] {
+    if (!handHint_) return;
+    gr::tween::rotateLocal(*hand, {0.0f, 0.0f, 10.0f}, 0.3f).onComplete([this] {
+      if (!handHint_) return;
+      gr::tween::rotateLocal(*hand, {0.0f, 0.0f, 0.0f}, 0.15f);
+      auto* marker = touch ? touch->getComponent<gr::Image>() : nullptr;
+      if (!marker) {
+        gr::tween::rotateLocal(*hand, {0.0f, 0.0f, 0.0f}, 0.5f).onComplete([this] {
+          if (handHint_) showbtnCountinousTutorial();
+        });
+        return;
+      }
+      touch->setActive(true);
+      gr::tween::scale(*touch, 1.0f, 0.5f);
+      gr::tween::fade(*marker, 0.0f, 0.5f).onComplete([this] {
+        if (handHint_) showbtnCountinousTutorial();
+      });
+    });
+  });
+}
+
+void CanvasManager::HideHandTutorial() {
+  if (handStart_) cancelInvoke(handStart_);
+  handStart_ = 0;
+  handHint_ = false;
+  if (hand) {
+    gr::tween::kill(*hand);
+    hand->setActive(false);
+  }
+  if (touch) {
+    gr::tween::kill(*touch);
+    if (auto* marker = touch->getComponent<gr::Image>()) gr::tween::kill(*marker);
+    touch->setActive(false);
+  }
+}
+
+void CanvasManager::HideTutorial() {
+  if (TutorialUI) TutorialUI->setActive(false);
+  HideHandTutorial();
+}
