@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/log.h"
 #include "engine/text/distance_field.h"
 #include "engine/text/font_locator.h"
 
@@ -30,6 +31,9 @@ bool Font::loadFile(const std::string& path, std::string* error, int index) {
 bool Font::loadMemory(std::vector<uint8_t> data, std::string* error, int index, const std::string& name) {
   loaded_ = false;
   glyphCache_.clear();
+  shaper_.reset();
+  shaperFailed_ = false;
+  faceIndex_ = index;
   data_ = std::move(data);
   name_ = name;
   auto fail = [&](const std::string& why) {
@@ -55,14 +59,44 @@ std::unique_ptr<Font> Font::loadDefault(std::string* error) {
   if (path.empty()) return nullptr;
   auto font = std::make_unique<Font>();
   if (!font->loadFile(path, error)) return nullptr;
+  std::string why;
+  const std::string devanagari = locateFont(devanagariFontQuery(), &why);
+  auto script = std::make_unique<Font>();
+  if (!devanagari.empty() && script->loadFile(devanagari, &why)) {
+    font->setScriptFont(std::move(script));
+  } else {
+    log::warning("text", why + "; Hindi text falls back to the UI font");
+  }
   return font;
+}
+
+void Font::setScriptFont(std::unique_ptr<Font> font) {
+  script_ = font && font->loaded() ? std::move(font) : nullptr;
+  glyphCache_.clear();
+}
+
+std::vector<ShapedGlyph> Font::shape(std::u32string_view text, ShapeScript script) const {
+  if (!loaded_ || shaperFailed_) return {};
+  if (!shaper_) {
+    std::string error;
+    shaper_ = Shaper::create(data_, faceIndex_, &error);
+    if (!shaper_) {
+      shaperFailed_ = true;
+      log::error("text", error + " ('" + name_ + "')");
+      return {};
+    }
+  }
+  return shaper_->shape(text, script);
 }
 
 int Font::glyphIndex(char32_t codepoint) const {
   if (!loaded_) return 0;
   auto it = glyphCache_.find(codepoint);
   if (it != glyphCache_.end()) return it->second;
-  const int glyph = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(codepoint));
+  int glyph = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(codepoint));
+  if (glyph == 0 && script_) {
+    if (const int other = script_->glyphIndex(codepoint)) glyph = kScriptGlyphBase + other;
+  }
   glyphCache_.emplace(codepoint, glyph);
   return glyph;
 }
@@ -71,6 +105,7 @@ bool Font::hasGlyph(char32_t codepoint) const { return glyphIndex(codepoint) != 
 
 float Font::advance(int glyph, float size) const {
   if (!loaded_) return 0.0f;
+  if (glyph >= kScriptGlyphBase) return script_ ? script_->advance(glyph - kScriptGlyphBase, size) : 0.0f;
   int advance = 0, bearing = 0;
   stbtt_GetGlyphHMetrics(&face_->info, glyph, &advance, &bearing);
   return advance * scale(size);
@@ -78,12 +113,18 @@ float Font::advance(int glyph, float size) const {
 
 float Font::kerning(int left, int right, float size) const {
   if (!loaded_) return 0.0f;
+  if (left >= kScriptGlyphBase || right >= kScriptGlyphBase) {
+    if (!script_ || left < kScriptGlyphBase || right < kScriptGlyphBase) return 0.0f;
+    return script_->kerning(left - kScriptGlyphBase, right - kScriptGlyphBase, size);
+  }
   return stbtt_GetGlyphKernAdvance(&face_->info, left, right) * scale(size);
 }
 
 bool Font::renderSdf(int glyph, float size, int padding, float distScale, GlyphBitmap& out) const {
   out = {};
   if (!loaded_) return false;
+  if (glyph >= kScriptGlyphBase)
+    return script_ && script_->renderSdf(glyph - kScriptGlyphBase, size, padding, distScale, out);
   if (stbtt_IsGlyphEmpty(&face_->info, glyph)) return true;
   const float s = scale(size);
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -100,6 +141,7 @@ bool Font::renderSdf(int glyph, float size, int padding, float distScale, GlyphB
 bool Font::renderCoverage(int glyph, float size, GlyphBitmap& out) const {
   out = {};
   if (!loaded_) return false;
+  if (glyph >= kScriptGlyphBase) return script_ && script_->renderCoverage(glyph - kScriptGlyphBase, size, out);
   int w = 0, h = 0, xoff = 0, yoff = 0;
   unsigned char* bitmap = stbtt_GetGlyphBitmap(&face_->info, scale(size), scale(size), glyph, &w, &h, &xoff, &yoff);
   if (!bitmap) return true;

@@ -3,11 +3,17 @@
 // - Sizes are em sizes in pixels (a 36 px font has a 36 px em square), as UI toolkits count.
 // - Metrics need no GL: layout, measuring and line breaking run headless.
 // - Missing code points map to glyph 0 (the font's box), never to nothing.
+// - A script font (Devanagari) may be attached: code points the main face lacks are looked up
+//   there, and its glyphs carry ids from kScriptGlyphBase up, so one id space (and one atlas)
+//   serves both faces.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/text/shaper.h"
 
 namespace gr {
 
@@ -29,8 +35,16 @@ class Font {
   // Loads face `index` of a .ttf/.ttc file. False with "Failed to load font '<path>': <why>".
   bool loadFile(const std::string& path, std::string* error, int index = 0);
   bool loadMemory(std::vector<uint8_t> data, std::string* error, int index = 0, const std::string& name = "memory");
-  // Locates the CJK UI font (see font_locator.h) and loads it.
+  // Locates the CJK UI font (see font_locator.h) and loads it, with the Devanagari font
+  // attached when installed (a missing one is logged with its package; Hindi shows boxes).
   static std::unique_ptr<Font> loadDefault(std::string* error);
+
+  // -- the script font
+  static constexpr int kScriptGlyphBase = 0x10000;  // TrueType glyph ids are 16-bit
+  void setScriptFont(std::unique_ptr<Font> font);
+  const Font* scriptFont() const { return script_.get(); }
+  // This face's own glyphs for `text`; empty when the face is not loaded or HarfBuzz refuses it.
+  std::vector<ShapedGlyph> shape(std::u32string_view text, ShapeScript script) const;
 
   bool loaded() const { return loaded_; }
   const std::string& name() const { return name_; }
@@ -61,6 +75,10 @@ class Font {
   float emScale_ = 0.0f;  // pixels per font unit at size 1
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;
   mutable std::unordered_map<char32_t, int> glyphCache_;
+  std::unique_ptr<Font> script_;
+  mutable std::unique_ptr<Shaper> shaper_;
+  mutable bool shaperFailed_ = false;
+  int faceIndex_ = 0;
 };
 
 }  // namespace gr

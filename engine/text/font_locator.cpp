@@ -33,9 +33,22 @@ std::string askFontconfig(const std::string& family) {
 
 }  // namespace
 
+FontQuery devanagariFontQuery() {
+  FontQuery query;
+  query.family = "Noto Sans Devanagari";
+  query.package = "fonts-noto-core";
+  query.environment = "GR_DEVANAGARI_FONT_FILE";
+  query.knownPaths = {
+      "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",
+      "/usr/share/fonts/noto/NotoSansDevanagari-Regular.ttf",
+      "/system/fonts/NotoSansDevanagari-Regular.ttf",  // Android
+  };
+  return query;
+}
+
 std::string locateFont(const FontQuery& query, std::string* error) {
   if (query.useEnvironment) {
-    if (const char* env = std::getenv("GR_FONT_FILE"); env && isFile(env)) return env;
+    if (const char* env = std::getenv(query.environment.c_str()); env && isFile(env)) return env;
   }
   if (query.useFontconfig) {
     if (std::string found = askFontconfig(query.family); isFile(found)) return found;

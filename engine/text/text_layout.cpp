@@ -16,6 +16,10 @@ struct Item {
   char32_t cp;
   int glyph;
   size_t run;
+  uint32_t cluster;      // index into the flattened text
+  uint32_t clusterLength;  // 0: continues the previous item's cluster
+  bool shaped = false;   // advance and offsets below replace the font's metrics and kerning
+  float advance = 0.0f, dx = 0.0f, dy = 0.0f;  // pixels per em pixel, y down
 };
 
 struct Span {
@@ -32,15 +36,65 @@ constexpr std::u32string_view kNoLineStart = U",.;:?!)]}%\u3001\u3002\uFF0C\uFF0
 // ...and these never end one.
 constexpr std::u32string_view kNoLineEnd = U"([{\uFF08\u300C\u300E\u3010\u300A\u3008\u201C\u2018";
 
-std::vector<Item> flatten(const Font& font, const std::vector<TextRun>& runs) {
+// Joiners and the dotted circle shape with the Devanagari letters around them.
+bool joinsDevanagari(char32_t c) { return c == 0x200C || c == 0x200D || c == 0x25CC; }
+
+void appendShaped(const Font& font, const std::u32string& text, size_t begin, size_t end, size_t run,
+                  std::vector<Item>& items) {
+  const Font* script = font.scriptFont();
+  const std::u32string_view word(text.data() + begin, end - begin);
+  const std::vector<ShapedGlyph> shaped = script ? script->shape(word, ShapeScript::Devanagari) : std::vector<ShapedGlyph>{};
+  if (shaped.empty()) {  // no Devanagari font: the main face's boxes, one per code point
+    for (size_t i = begin; i < end; ++i)
+      items.push_back({text[i], font.glyphIndex(text[i]), run, static_cast<uint32_t>(i), 1});
+    return;
+  }
+  const float unit = script->scale(1.0f);
+  for (size_t g = 0; g < shaped.size(); ++g) {
+    const ShapedGlyph& s = shaped[g];
+    const uint32_t cluster = static_cast<uint32_t>(begin + s.cluster);
+    uint32_t length = 0;
+    if (g == 0 || shaped[g - 1].cluster != s.cluster) {
+      size_t next = end;
+      for (size_t k = g + 1; k < shaped.size(); ++k)
+        if (shaped[k].cluster != s.cluster) {
+          next = begin + shaped[k].cluster;
+          break;
+        }
+      length = static_cast<uint32_t>(next > cluster ? next - cluster : 1);
+    }
+    Item item{text[cluster], Font::kScriptGlyphBase + s.glyph, run, cluster, length};
+    item.shaped = true;
+    item.advance = s.advance * unit;
+    item.dx = s.xOffset * unit;
+    item.dy = -s.yOffset * unit;
+    items.push_back(item);
+  }
+}
+
+std::vector<Item> flatten(const Font& font, const std::vector<TextRun>& runs, std::u32string& text) {
   std::vector<Item> items;
   for (size_t r = 0; r < runs.size(); ++r) {
-    const std::string& text = runs[r].text;
-    for (size_t pos = 0; pos < text.size();) {
-      char32_t cp = utf8::next(text, pos);
+    const size_t runBegin = text.size();
+    bool devanagari = false;
+    for (size_t pos = 0; pos < runs[r].text.size();) {
+      char32_t cp = utf8::next(runs[r].text, pos);
       if (cp == U'\r') continue;
       if (cp == U'\t') cp = U' ';
-      items.push_back({cp, cp == U'\n' ? 0 : font.glyphIndex(cp), r});
+      devanagari = devanagari || isDevanagari(cp);
+      text.push_back(cp);
+    }
+    for (size_t i = runBegin; i < text.size();) {
+      const char32_t cp = text[i];
+      if (devanagari && isDevanagari(cp)) {
+        size_t end = i + 1;
+        while (end < text.size() && (isDevanagari(text[end]) || joinsDevanagari(text[end]))) ++end;
+        appendShaped(font, text, i, end, r, items);
+        i = end;
+        continue;
+      }
+      items.push_back({cp, cp == U'\n' ? 0 : font.glyphIndex(cp), r, static_cast<uint32_t>(i), 1});
+      ++i;
     }
   }
   return items;
@@ -50,7 +104,8 @@ class Breaker {
  public:
   Breaker(const Font& font, const std::vector<Item>& items, float size) : font_(font), items_(items), size_(size) {
     advances_.reserve(items.size());
-    for (const Item& it : items) advances_.push_back(it.cp == U'\n' ? 0.0f : font.advance(it.glyph, size));
+    for (const Item& it : items)
+      advances_.push_back(it.cp == U'\n' ? 0.0f : it.shaped ? it.advance * size : font.advance(it.glyph, size));
   }
 
   float advance(size_t i) const { return advances_[i]; }
@@ -58,8 +113,22 @@ class Breaker {
   // Pen advance from item i-1 to i inside one line.
   float step(size_t i, size_t lineBegin) const {
     float a = advances_[i];
-    if (i > lineBegin) a += font_.kerning(items_[i - 1].glyph, items_[i].glyph, size_);
+    if (i > lineBegin) a += kerning(i);
     return a;
+  }
+
+  // Shaped glyphs carry their kerning in their advances already.
+  float kerning(size_t i) const {
+    if (items_[i].shaped || items_[i - 1].shaped) return 0.0f;
+    return font_.kerning(items_[i - 1].glyph, items_[i].glyph, size_);
+  }
+
+  // Where a line that overflows at item i ends: the last break opportunity, else between
+  // letters, never inside a cluster; `begin` when the line's first cluster alone is too wide.
+  size_t cutBefore(size_t i, size_t begin, size_t breakAt) const {
+    size_t cut = breakAt > begin ? breakAt : i;
+    while (cut > begin && items_[cut].clusterLength == 0) --cut;
+    return cut;
   }
 
   std::vector<Span> lines(float width, bool wrap) const {
@@ -78,8 +147,8 @@ class Breaker {
         continue;
       }
       const float a = step(i, begin);
-      if (limit && i > begin && !isSpace(cp) && x + a > width + kFitSlack) {
-        const size_t cut = breakAt > begin ? breakAt : i;
+      const size_t cut = limit && i > begin && !isSpace(cp) && x + a > width + kFitSlack ? cutBefore(i, begin, breakAt) : begin;
+      if (cut > begin) {
         out.push_back({begin, cut});
         begin = cut;
         while (begin < i && isSpace(items_[begin].cp)) ++begin;
@@ -150,8 +219,10 @@ TextLayout layoutAtSize(const Font& font, const std::vector<Item>& items, const 
     float x = line.x;
     for (size_t i = s.begin; i < s.end; ++i) {
       if (items[i].cp == U'\n') continue;
-      if (i > s.begin) x += font.kerning(items[i - 1].glyph, items[i].glyph, size);
-      out.glyphs.push_back({items[i].cp, items[i].glyph, x, line.baseline, runs[items[i].run].color});
+      if (i > s.begin) x += breaker.kerning(i);
+      const Item& it = items[i];
+      out.glyphs.push_back({it.cp, it.glyph, it.cluster, it.clusterLength, x + it.dx * size,
+                            line.baseline + it.dy * size, runs[it.run].color});
       x += breaker.advance(i);
     }
     line.count = out.glyphs.size() - line.first;
@@ -167,6 +238,8 @@ bool isCjk(char32_t c) {
          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+bool isDevanagari(char32_t c) { return (c >= 0x0900 && c <= 0x097F) || (c >= 0xA8E0 && c <= 0xA8FF) || (c >= 0x1CD0 && c <= 0x1CFF); }
+
 bool canBreakBetween(char32_t before, char32_t after) {
   if (inList(after, kNoLineStart) || inList(before, kNoLineEnd)) return false;
   if (isSpace(before)) return !isSpace(after);
@@ -176,13 +249,22 @@ bool canBreakBetween(char32_t before, char32_t after) {
 std::u32string TextLayout::lineText(size_t line) const {
   std::u32string out;
   if (line >= lines.size()) return out;
-  for (size_t i = lines[line].first; i < lines[line].first + lines[line].count; ++i) out.push_back(glyphs[i].codepoint);
+  for (size_t i = lines[line].first; i < lines[line].first + lines[line].count; ++i) {
+    const LaidGlyph& g = glyphs[i];
+    if (g.clusterLength == 0) continue;
+    if (g.cluster + g.clusterLength <= text.size())
+      out.append(text, g.cluster, g.clusterLength);
+    else
+      out.push_back(g.codepoint);
+  }
   while (!out.empty() && isSpace(out.back())) out.pop_back();
   return out;
 }
 
-TextLayout layoutText(const Font& font, const std::vector<TextRun>& runs, const TextStyle& style) {
-  const std::vector<Item> items = flatten(font, runs);
+namespace {
+
+TextLayout layoutBestFit(const Font& font, const std::vector<Item>& items, const std::vector<TextRun>& runs,
+                         const TextStyle& style) {
   const float size = std::max(style.fontSize, 1.0f);
   TextLayout best = layoutAtSize(font, items, runs, style, size);
   const bool boxed = style.width > 0.0f || style.height > 0.0f;
@@ -203,6 +285,16 @@ TextLayout layoutText(const Font& font, const std::vector<TextRun>& runs, const 
     }
   }
   return found;
+}
+
+}  // namespace
+
+TextLayout layoutText(const Font& font, const std::vector<TextRun>& runs, const TextStyle& style) {
+  std::u32string text;
+  const std::vector<Item> items = flatten(font, runs, text);
+  TextLayout layout = layoutBestFit(font, items, runs, style);
+  layout.text = std::move(text);
+  return layout;
 }
 
 TextLayout layoutText(const Font& font, std::string_view utf8, const TextStyle& style, const glm::vec4& color) {

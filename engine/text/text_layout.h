@@ -6,9 +6,13 @@
 // - Wrapping breaks Latin text at spaces and CJK text between any two characters (never
 //   before closing punctuation such as "，。！" nor after opening brackets); a word wider than
 //   the box is split between letters. '\n' always breaks.
+// - Devanagari words are shaped with HarfBuzz in the attached script font (font.h): conjuncts
+//   become one glyph, vowel signs are reordered and placed. Text without Devanagari never
+//   reaches the shaper. A line is never cut inside a cluster.
 // - Best fit shrinks the size (down to minSize, whole pixels) until the text fits the box.
 // - A box width of 0 means "no limit": no wrapping, and alignment is about x = 0 (a centred
 //   label straddles its anchor point); the same holds for height and y.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +37,10 @@ struct TextStyle {
 };
 
 struct LaidGlyph {
-  char32_t codepoint = 0;
-  int glyph = 0;  // font glyph index
+  char32_t codepoint = 0;  // shaped glyphs: the first code point of their cluster
+  int glyph = 0;           // font glyph index
+  uint32_t cluster = 0;    // index into TextLayout::text of the first code point it shows
+  uint32_t clusterLength = 1;  // code points it stands for; 0 for the further glyphs of a cluster
   float x = 0.0f, y = 0.0f;
   glm::vec4 color{1.0f};
 };
@@ -48,6 +54,7 @@ struct LaidLine {
 };
 
 struct TextLayout {
+  std::u32string text;  // the runs' code points, '\r' dropped and '\t' as ' '
   std::vector<LaidGlyph> glyphs;  // spaces kept (they have a position), line breaks dropped
   std::vector<LaidLine> lines;
   float fontSize = 0.0f;  // the size used (best fit may have shrunk it)
@@ -69,5 +76,6 @@ std::vector<std::string> breakLines(const Font& font, std::string_view utf8, flo
 // Whether a line may break between `before` and `after` (CJK rules above).
 bool canBreakBetween(char32_t before, char32_t after);
 bool isCjk(char32_t codepoint);
+bool isDevanagari(char32_t codepoint);
 
 }  // namespace gr
