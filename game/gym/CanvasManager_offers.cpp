@@ -147,13 +147,14 @@ void CanvasManager::randowmSkin() {
 // ---------------------------------------------------------------- boost grants
 
 void CanvasManager::onShowItemSupport(TYPE_ITEM_FLY type) {
-  // Kinds: 0 a coin bag, 1 double coins, 2 double strength, 3 (and anything else) double damage.
-  switch (static_cast<int>(type)) {
-    case 0:
+  // A boost taken while it runs restarts at its full time; boosts never add up. Any unknown
+  // kind counts as double damage, as the pickups always have.
+  switch (type) {
+    case TYPE_ITEM_FLY::GOLD:
       if (EventAnimation::Instants) EventAnimation::Instants->addItemEarn(0, 5 * common::Unit_InCome, 0.0f);
       break;
-    case 1: time_x2_coin = config_time; break;
-    case 2: time_x2_energy = config_time; break;
+    case TYPE_ITEM_FLY::GOLD_X2: time_x2_coin = config_time; break;
+    case TYPE_ITEM_FLY::ENERGY: time_x2_energy = config_time; break;
     default: time_x2_dame = config_time; break;
   }
 }

@@ -13,6 +13,7 @@
 #include "game/gym/EventAnimation.h"
 #include "game/gym/Sound_Manager.h"
 #include "game/state/common.h"
+#include "game/widgets/item_strength.h"
 
 using Ultility::common;
 
@@ -28,39 +29,6 @@ void writeInt(const std::string& key, int value) {
 
 bool boostRuns(float CanvasManager::*seconds) {
   return CanvasManager::Instants && CanvasManager::Instants->*seconds > 0.0f;
-}
-
-void copyText(const gr::Text& from, gr::Text& to) {
-  to.color = from.color;
-  to.fontSize = from.fontSize;
-  to.align = from.align;
-  to.wrap = false;
-  to.outlineColor = from.outlineColor;
-  to.outlineWidth = from.outlineWidth;
-  to.bold = from.bold;
-}
-
-void copyImage(const gr::Image& from, gr::Image& to) {
-  to.color = from.color;
-  to.sprite = from.sprite;
-  to.cornerRadius = from.cornerRadius;
-  to.gradientTo = from.gradientTo;
-  to.outlineColor = from.outlineColor;
-  to.outlineWidth = from.outlineWidth;
-}
-
-// A copy of a label template: its rect, its Image and its Text (on it or its first child).
-gr::Node& cloneLabel(const gr::Node& templ, gr::Node& parent) {
-  gr::Node& n = parent.createChild(templ.name() + "(Clone)");
-  n.rectTransform() = templ.rect ? *templ.rect : gr::RectTransform{};
-  n.transform.localScale = templ.transform.localScale;
-  if (const auto* image = templ.getComponent<gr::Image>()) {
-    auto& copy = n.addComponent<gr::Image>();
-    copyImage(*image, copy);
-    copy.raycastTarget = false;
-  }
-  if (const auto* text = templ.getComponentInChildren<gr::Text>(true)) copyText(*text, n.addComponent<gr::Text>());
-  return n;
 }
 
 }  // namespace
@@ -182,16 +150,18 @@ gr::Node* EventAnimation::earnLayer() const {
 
 gr::Node* EventAnimation::spawnLabel(const std::string& templateName, const std::string& text) {
   gr::Node* layer = earnLayer();
-  if (!layer) return nullptr;
-  const gr::Node* templ = layer->find(templateName);
-  if (!templ) return nullptr;
-  gr::Node& label = cloneLabel(*templ, *layer);
-  label.setActive(true);
-  if (auto* t = label.getComponent<gr::Text>()) t->setText(text);
+  if (!layer || !layer->find(templateName)) return nullptr;
+  // A fresh copy of the template's prefab keeps its icon, glow and spin, which a copy of the
+  // template's Image and Text alone would lose.
+  gr::Node* label = scene().instantiatePrefab("earn/" + templateName, layer);
+  if (!label) return nullptr;
+  label->setName(templateName + "(Clone)");
+  label->setActive(true);
+  if (auto* t = label->getComponentInChildren<gr::Text>(true)) t->setText(text);
   gr::Random& random = engine().random();
-  label.rect->anchoredPosition = {static_cast<float>(random.range(-100, 100)),
-                                  static_cast<float>(random.range(-50, 50))};
-  return &label;
+  label->rectTransform().anchoredPosition = {static_cast<float>(random.range(-100, 100)),
+                                             static_cast<float>(random.range(-50, 50))};
+  return label;
 }
 
 void EventAnimation::riseAndVanish(gr::Node& label, float delay) {
@@ -205,14 +175,7 @@ void EventAnimation::flyStrengthIcon(int icon) {
   gr::Node* layer = earnLayer();
   gr::Node* label = spawnLabel("pre_strength", "");
   if (!layer || !label) return;
-  static const char* const pictures[] = {"foot", "hand", "body"};
-  if (const gr::Node* templ = layer->find("pre_strength"))
-    if (const gr::Node* picture = templ->find(pictures[icon]))
-      if (const auto* image = picture->getComponent<gr::Image>()) {
-        gr::Node& shown = label->createChild(pictures[icon]);
-        shown.rectTransform() = picture->rect ? *picture->rect : gr::RectTransform{};
-        copyImage(*image, shown.addComponent<gr::Image>());
-      }
+  if (auto* pictures = label->getComponent<item_strength>()) pictures->updateItem(icon);
   const gr::Node* start = layer->find("Tranfrom_start_strength");
   const gr::Node* end = layer->find("Tranfrom_end");
   const float startY = start && start->rect ? start->rect->anchoredPosition.y : label->rect->anchoredPosition.y;

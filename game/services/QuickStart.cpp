@@ -1,9 +1,11 @@
 #include "game/services/QuickStart.h"
 
+
 #include "engine/automation/context.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
+#include "game/localization/LanguageManager.h"
 #include "game/register_game_components.h"
 #include "game/services/Advertisements.h"
 #include "game/services/MasterLib.h"
@@ -24,6 +26,8 @@ bool servicesPresent(const gr::Scene& scene, const std::string& root) {
 void startServices(gr::Engine& engine, const QuickStartOptions& options) {
   gr::Node* services = engine.scene().instantiatePrefab(options.servicesPrefab, nullptr);
   if (!services->persistent()) services->setPersistent(true);
+  // The quick start enters a scene at once: no first-launch language chooser in its way.
+  if (auto* languages = services->getComponentInChildren<Vondra::LanguageManager>(true)) languages->offerChooser = false;
   Advertisements* ads = Advertisements::instant;
   if (!ads)
     gr::log::error(kLog, "Failed to start services '" + options.servicesPrefab + "': it holds no Advertisements");

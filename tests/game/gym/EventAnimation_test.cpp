@@ -210,7 +210,7 @@ TEST_F(Training, FloatingLabelsRiseAndAreGone) {
   events().addItemEarn(0, 1500, 0.0f);
   liftLoop();
   ASSERT_EQ(layer.children().size(), templates + 3);  // reward, coin, strength icon
-  EXPECT_EQ(layer.children()[templates]->getComponent<gr::Text>()->text, "+1,50K");
+  EXPECT_EQ(layer.children()[templates]->getComponentInChildren<gr::Text>(true)->text, "+1,50K");
   seconds(3.5f);
   EXPECT_EQ(layer.children().size(), templates);
 }

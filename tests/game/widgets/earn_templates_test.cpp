@@ -42,8 +42,11 @@ TEST_F(EarnTemplates, ARewardFloatsUpWithItsTextAndIsGone) {
   EventAnimation::Instants->addItemEarn(0, 1500, 0.0f);
   ASSERT_EQ(layer().children().size(), templates + 1);
   const gr::Node* label = layer().children().back();
-  ASSERT_NE(label->getComponent<gr::Text>(), nullptr);
-  EXPECT_EQ(label->getComponent<gr::Text>()->text, "+1,50K");
+  // The copy is the whole template prefab: its coin icon comes along with the text.
+  EXPECT_NE(label->find("icon"), nullptr);
+  const auto* text = label->getComponentInChildren<gr::Text>(true);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "+1,50K");
   seconds(2.5f);
   EXPECT_EQ(layer().children().size(), templates);
 }
