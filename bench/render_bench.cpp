@@ -1,13 +1,15 @@
 // Frame cost of the GL renderer at 1280x720 on an offscreen EGL surface (Mesa's software
 // rasterizer on CI), as a ratio to an empty clear-and-present loop timed in the same run.
 // Counters: x_empty (goal: under 3), p95_ms (floor: 16.7), max_ms (floor: 100), fps,
-// first_frame_ms (mesh building and upload), startup_ms (window and renderer creation).
+// mean_ms, first_frame_ms (mesh building and upload), startup_ms (window and renderer creation),
+// cpu_ms (CPU time of all threads per frame: steadier than wall time on a busy machine).
 // Frames are timed with glFinish (Window::swap does that offscreen), so the GPU work counts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,14 @@ struct Surface {
   }
 };
 
+// CPU time of every thread of the process (the rasterizer's workers included): the work a
+// frame costs, which wall time on a shared machine only shows through the noise of others.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Milliseconds per frame of clearing and presenting nothing.
 double emptyFrameMs(Surface& s, int frames) {
   Engine engine;  // a scene without a camera: the renderer only clears
@@ -76,6 +86,7 @@ void runFrames(benchmark::State& state, Engine& engine) {
   state.counters["first_frame_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - first).count();
   const double empty = emptyFrameMs(s, 120);
   std::vector<double> frames;
+  const double cpu0 = processCpuMs();
   for (auto _ : state) {
     const auto t0 = Clock::now();
     engine.frame(kDt);
@@ -83,6 +94,7 @@ void runFrames(benchmark::State& state, Engine& engine) {
     s.window->swap();
     frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
+  const double cpuPerFrame = (processCpuMs() - cpu0) / static_cast<double>(std::max<size_t>(frames.size(), 1));
   std::sort(frames.begin(), frames.end());
   double total = 0.0;
   for (double f : frames) total += f;
@@ -92,6 +104,8 @@ void runFrames(benchmark::State& state, Engine& engine) {
   state.counters["p95_ms"] = frames[static_cast<size_t>(0.95 * static_cast<double>(frames.size() - 1))];
   state.counters["max_ms"] = frames.back();
   state.counters["fps"] = 1000.0 / mean;
+  state.counters["mean_ms"] = mean;
+  state.counters["cpu_ms"] = cpuPerFrame;
   const RenderStats stats = s.renderer->stats();
   state.counters["draws"] = stats.drawCalls;
   state.counters["instances"] = stats.instances;

@@ -20,8 +20,10 @@ namespace gr {
 
 namespace {
 
-// Props cast their shadow from their coarsest level: a shadow is soft and shows no facets.
-constexpr int kShadowLod = kLodCount - 1;
+// Props cast their shadow from level 2: a shadow is soft and shows no facets, but the far
+// level's dropped parts would leave holes in the shadows of props up close.
+constexpr int kShadowLod = 2;
+constexpr float kMinPixels = 0.5f;  // screen radius below which a prop is not drawn
 
 float maxScale(const glm::mat4& m) {
   return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
@@ -140,9 +142,13 @@ void SceneCollector::setupView(const CollectOptions& options, FrameData& out) {
   eye_ = v.eye;
 }
 
+float SceneCollector::screenRadius(const glm::vec3& centre, float radius) const {
+  return radius * pixelsPerMetre_ / std::max(glm::distance(centre, eye_), 0.01f);
+}
+
 int SceneCollector::lodFor(const glm::vec3& centre, float radius) const {
-  const float pixels = radius * pixelsPerMetre_ / std::max(glm::distance(centre, eye_), 0.01f);
-  return pixels > 110.0f ? 0 : pixels > 50.0f ? 1 : 2;
+  const float pixels = screenRadius(centre, radius);
+  return pixels > 110.0f ? 0 : pixels > 50.0f ? 1 : pixels > 24.0f ? 2 : 3;
 }
 
 void SceneCollector::put(MeshHandle mesh, const InstanceData& instance, bool visible, bool shadow) {
@@ -189,7 +195,8 @@ void SceneCollector::addMesh(MeshHandle mesh, const glm::mat4& world, const Inst
   const glm::vec3 centre = glm::vec3(world * glm::vec4(b.center(), 1.0f));
   const float radius = b.radius() * maxScale(world);
   const bool transparent = instance.color.a < 0.999f;
-  const bool visible = viewFrustum_.intersectsSphere(centre, radius);
+  // Under a pixel across a prop only costs its vertices (its shadow may still show).
+  const bool visible = viewFrustum_.intersectsSphere(centre, radius) && screenRadius(centre, radius) >= kMinPixels;
   const bool casts = castShadows && !transparent && out.light.shadows && shadowFrustum_.intersectsSphere(centre, radius);
   if (!visible) ++out.stats.culled;
   if (!visible && !casts) return;
@@ -277,8 +284,8 @@ void SceneCollector::addParticles(const ParticleSystem& system, FrameData& out) 
 void SceneCollector::addLine(const LineRenderer& line, const glm::mat4& world, FrameData& out) {
   const size_t n = line.points.size();
   if (n < 2) return;
-  std::vector<glm::vec3> pts;
-  pts.reserve(n + 1);
+  std::vector<glm::vec3>& pts = linePoints_;  // kept between frames: no allocation per line
+  pts.clear();
   for (const glm::vec3& p : line.points) pts.push_back(line.worldSpace ? p : glm::vec3(world * glm::vec4(p, 1.0f)));
   if (line.loop) pts.push_back(pts.front());
   const size_t count = pts.size();

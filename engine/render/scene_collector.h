@@ -6,8 +6,9 @@
 //   per component instead of a chain of dynamic_casts. (Per-node caches were tried: node ids
 //   restart with every scene, and a node reloaded at the same address would inherit the
 //   pointers of its dead predecessor; types never die, so this cache is always right.)
-// - Culls meshes against the camera frustum and, separately, shadow casters against the
-//   light's box, then buckets instances by mesh for instanced drawing.
+// - Culls meshes against the camera frustum (and those under a pixel across) and, separately,
+//   shadow casters against the light's box, then buckets instances by mesh for instanced
+//   drawing, each at the level of detail its size on screen asks for.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <typeindex>
@@ -76,9 +77,10 @@ class SceneCollector {
   void addMesh(MeshHandle mesh, const glm::mat4& world, const InstanceData& instance, bool castShadows,
                MeshLibrary& library, FrameData& out);
   void put(MeshHandle mesh, const InstanceData& instance, bool visible, bool shadow);
-  // Level of detail for a sphere by its size on screen (props cast shadows from the
-  // coarsest level, characters from one level coarser than they are drawn).
+  // Level of detail for a sphere by its size on screen (props cast shadows from level 2,
+  // characters from one level coarser than they are drawn).
   int lodFor(const glm::vec3& centre, float radius) const;
+  float screenRadius(const glm::vec3& centre, float radius) const;  // pixels
   void addMeshVisual(MeshVisual& visual, const glm::mat4& world, MeshLibrary& library, FrameData& out);
   void addHumanoid(HumanoidVisual& humanoid, const glm::mat4& world, MeshLibrary& library, FrameData& out);
   void addParticles(const ParticleSystem& system, FrameData& out);
@@ -91,6 +93,7 @@ class SceneCollector {
   std::vector<Bucket> buckets_;  // by mesh handle
   std::vector<MeshHandle> touched_;
   std::vector<Transparent> transparent_;
+  std::vector<glm::vec3> linePoints_;
   float pixelsPerMetre_ = 1.0f;  // on screen, for a thing one metre from the camera
   glm::vec3 eye_{0.0f};
   Frustum viewFrustum_;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/gles3/stats_overlay.h"
+#include "engine/render/humanoid_visual.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_visual.h"
 #include "engine/render/particle_system.h"
@@ -123,6 +124,35 @@ TEST_F(GlesRendererTest, AShadowFollowsItsCasterAcrossFrames) {
   for (int i = 0; i < 3; ++i) image = draw();  // now still again: back in the cache
   EXPECT_TRUE(darkAt(image, shadowSpot(b)));
   EXPECT_FALSE(darkAt(image, shadowSpot(a)));
+}
+
+// A character's shadow is redrawn each frame over a copy of the cached map that covers only
+// where it was and is: walking must leave no trail and never cut its shadow short.
+TEST_F(GlesRendererTest, AWalkingCharactersShadowLeavesNoTrail) {
+  put("prim/box", {0, -0.05f, 0}, {20, 0.1f, 20}, {0.9f, 0.9f, 0.9f, 1.0f});
+  put("prim/sphere", {-2.0f, 0.4f, 1.5f}, glm::vec3(0.8f));  // a still caster in the cache
+  Node& walker = scene().createNode("Walker");
+  walker.addComponent<HumanoidVisual>();
+  const glm::vec3 dir = light->direction();
+  auto shadowSpot = [&](float x) {
+    const glm::vec3 chest{x, 1.1f, 0.0f};
+    return pixelOf(chest + dir * (chest.y / -dir.y));
+  };
+  auto darkAt = [&](const RgbaImage& image, glm::ivec2 p) { return rgb(image, p.x, p.y).r < 215; };
+  auto goTo = [&](float x) {
+    walker.transform.localPosition = {x, 0, 0};
+    return draw();
+  };
+  for (int i = 0; i < 3; ++i) goTo(-1.2f);
+  RgbaImage image = goTo(-1.2f);
+  ASSERT_TRUE(darkAt(image, shadowSpot(-1.2f)));
+  // Walking, then a jump of more than a body's length (a station's teleport).
+  for (float x : {-0.9f, -0.6f, -0.3f}) EXPECT_TRUE(darkAt(goTo(x), shadowSpot(x))) << "with the walker at " << x;
+  image = goTo(1.5f);
+  EXPECT_TRUE(darkAt(image, shadowSpot(1.5f)));
+  EXPECT_FALSE(darkAt(image, shadowSpot(-0.3f))) << "where it jumped from is lit again";
+  EXPECT_FALSE(darkAt(image, shadowSpot(-1.2f))) << "and so is where it started";
+  EXPECT_TRUE(darkAt(image, pixelOf(glm::vec3(-2.0f, 0.4f, 1.5f) + dir * (0.4f / -dir.y)))) << "the cached shadow stays";
 }
 
 TEST_F(GlesRendererTest, SkyIsAGradientFromHorizonToTop) {

@@ -148,17 +148,17 @@ out vec4 fragColor;
 void main() {
   float shadow = 1.0;
   if (uShadow.x > 0.5) {
-    // Four hardware-filtered compares on a rotated grid: a soft edge about three texels wide.
+    // Two hardware-filtered compares half a texel either side: a 3x2 texel tent. Four taps
+    // were hardly softer, one shows stair steps on thin shadows (a bat, a bar) up close, and
+    // each tap is a sixth of a frame on a software rasterizer, which runs both sides of any
+    // branch, so taps cannot be skipped where nothing is near.
     highp vec3 p = vShadow.xyz / vShadow.w;
     highp float z = p.z - 0.0015;
-    highp float t = uShadow.y;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.35, -0.95) * t, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.95, -0.35) * t, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.35, 0.95) * t, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.95, 0.35) * t, z));
+    highp vec2 d = vec2(0.5 * uShadow.y, 0.0);
+    float s = 0.5 * (texture(uShadowMap, vec3(p.xy + d, z)) + texture(uShadowMap, vec3(p.xy - d, z)));
     // Outside the map nothing is shadowed.
     vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0));
-    shadow = mix(1.0, s * 0.25, inside.x * inside.y);
+    shadow = mix(1.0, s, inside.x * inside.y);
   }
   vec3 color = vAmbient + vDirect * shadow;
   fragColor = vec4(mix(color, uFogColor, vFog), vAlpha);

@@ -154,15 +154,16 @@ bool GlesRenderer::readPixels(RgbaImage& out) {
   if (!d.window->offscreen() && d.window->presentCount() != d.renderedAtPresent) d.drawFrame(*d.lastScene);
   const int w = d.size.x, h = d.size.y;
   if (w <= 0 || h <= 0) return false;
-  std::vector<uint8_t> raw(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  out.resize(w, h);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-  out.resize(w, h);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+  // GL reads bottom row first: flip in place (a second frame-sized copy is 4 MB at 720p).
   const size_t row = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y)
-    std::copy_n(raw.begin() + static_cast<long>(static_cast<size_t>(h - 1 - y) * row), row,
-                out.pixels.begin() + static_cast<long>(static_cast<size_t>(y) * row));
+  for (int y = 0; y < h / 2; ++y)
+    std::swap_ranges(out.pixels.begin() + static_cast<long>(static_cast<size_t>(y) * row),
+                     out.pixels.begin() + static_cast<long>(static_cast<size_t>(y + 1) * row),
+                     out.pixels.begin() + static_cast<long>(static_cast<size_t>(h - 1 - y) * row));
   for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
   return true;
 }

@@ -27,7 +27,7 @@ void GlesRenderer::Impl::drawBodies(bool shadow, GLint jointsUniform, GLint slot
 void GlesRenderer::Impl::shadowPass() {
   shadowTexture = 0;
   if (!frame.light.shadows || !shadowMap.valid()) return;
-  const ShadowPlan plan = shadowCache.plan(frame);
+  const ShadowPlan& plan = shadowCache.plan(frame);
   if (plan.redrawStatic || plan.needsDynamic())
     streamBuffer(shadowInstanceBuffer, frame.shadowInstances.data(), frame.shadowInstances.size() * sizeof(InstanceData));
   glEnable(GL_DEPTH_TEST);
@@ -48,7 +48,14 @@ void GlesRenderer::Impl::shadowPass() {
   }
   shadowTexture = staticShadow.texture();
   if (plan.needsDynamic()) {
-    shadowMap.beginFrom(staticShadow);
+    // Restore from the cache only where moving casters were or are, and let them draw
+    // nowhere else, so the next frame knows what to restore.
+    const int n = shadowMap.size();
+    const TexelRect moving = ShadowCache::dynamicRect(frame, plan, library, n);
+    const TexelRect copy = shadowCache.copyRect(plan, moving, n);
+    shadowMap.beginFrom(staticShadow, copy.x0, copy.y0, copy.x1, copy.y1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(moving.x0, moving.y0, moving.x1 - moving.x0, moving.y1 - moving.y0);
     drawBatches(plan.dynamicBatches, shadowInstanceBuffer);
     if (plan.dynamicBodies) {
       skinnedShadowProgram.use();
@@ -56,6 +63,7 @@ void GlesRenderer::Impl::shadowPass() {
                          glm::value_ptr(frame.light.shadowViewProjection));
       drawBodies(true, skinnedShadowProgram.uniform("uJoints"), -1);
     }
+    glDisable(GL_SCISSOR_TEST);
     shadowTexture = shadowMap.texture();
   }
   glDisable(GL_POLYGON_OFFSET_FILL);

@@ -57,8 +57,15 @@ void GpuMeshStore::upload(const Mesh& mesh) {
                GL_STATIC_DRAW);
   glGenBuffers(1, &m.indices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  size_t indexBytes = mesh.indices.size() * sizeof(uint32_t);
+  if (mesh.vertices.size() <= 0xFFFF) {
+    const std::vector<uint16_t> shorts(mesh.indices.begin(), mesh.indices.end());
+    indexBytes = shorts.size() * sizeof(uint16_t);
+    m.indexType = GL_UNSIGNED_SHORT;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), shorts.data(), GL_STATIC_DRAW);
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), mesh.indices.data(), GL_STATIC_DRAW);
+  }
   const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
@@ -76,7 +83,7 @@ void GpuMeshStore::upload(const Mesh& mesh) {
     }
   }
   glBindVertexArray(0);
-  bytes_ += vertices.size() * sizeof(GpuVertex) + mesh.indices.size() * sizeof(uint32_t);
+  bytes_ += vertices.size() * sizeof(GpuVertex) + indexBytes;
   meshes_.push_back(m);
 }
 
@@ -90,7 +97,7 @@ void GpuMeshStore::drawInstanced(MeshHandle mesh, GLuint instances, uint32_t fir
   const size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
   for (GLuint a = 0; a < 7; ++a)
     glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * sizeof(glm::vec4)));
-  glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, m.indexType, nullptr, static_cast<GLsizei>(count));
 }
 
 void GpuMeshStore::drawSkinned(MeshHandle mesh) {
@@ -98,7 +105,7 @@ void GpuMeshStore::drawSkinned(MeshHandle mesh) {
   const GpuMesh& m = meshes_[static_cast<size_t>(mesh)];
   if (!m.skinned) return;
   glBindVertexArray(m.vao);
-  glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, m.indexCount, m.indexType, nullptr);
 }
 
 }  // namespace gr

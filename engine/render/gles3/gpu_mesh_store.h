@@ -2,6 +2,7 @@
 // GpuMeshStore: the MeshLibrary's meshes in GL buffers, one VAO each, uploaded on first draw.
 // Instanced draws point the VAO's instance attributes (3..9) at a range of a shared per-frame
 // instance buffer, so a batch of any size is one glDrawElementsInstanced.
+// - Indices go up as 16 bits wherever the mesh allows (every prop does): half the memory.
 #include <GLES3/gl3.h>
 
 #include <vector>
@@ -30,6 +31,7 @@ class GpuMeshStore {
   struct GpuMesh {
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     bool skinned = false;
   };
   void upload(const Mesh& mesh);

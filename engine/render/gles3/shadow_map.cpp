@@ -42,10 +42,10 @@ void ShadowMap::begin() {
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::beginFrom(const ShadowMap& source) {
+void ShadowMap::beginFrom(const ShadowMap& source, int x0, int y0, int x1, int y1) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-  glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  if (x1 > x0 && y1 > y0) glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, size_, size_);
 }

@@ -17,8 +17,9 @@ class ShadowMap {
   bool create(int size, std::string* error);
   // Binds the map as the render target and clears it; the caller draws the casters.
   void begin();
-  // Binds the map as the render target holding a copy of `source` (same size).
-  void beginFrom(const ShadowMap& source);
+  // Binds the map as the render target after copying texels [x0, x1) x [y0, y1) of `source`
+  // (same size) over it; the rest keeps what it held.
+  void beginFrom(const ShadowMap& source, int x0, int y0, int x1, int y1);
   int size() const { return size_; }
   GLuint texture() const { return texture_; }
   GLuint framebuffer() const { return framebuffer_; }

@@ -33,7 +33,11 @@ bool UiPainter::init(std::string* error) {
   if (ready_) return true;
   font_ = Font::loadDefault(error);
   if (!font_) return false;
-  atlas_ = std::make_unique<GlyphAtlas>(*font_);
+  // Every text of the game uses under 500 distinct glyphs and one screen a few dozen, so a
+  // 1024 atlas holds them all (a full atlas starts afresh); 2048 cost 6 MB more, CPU and GPU.
+  GlyphAtlasConfig atlasConfig;
+  atlasConfig.width = atlasConfig.height = 1024;
+  atlas_ = std::make_unique<GlyphAtlas>(*font_, atlasConfig);
   text_ = std::make_unique<UiTextMesher>(*font_, *atlas_);
   builder_ = std::make_unique<UiCanvasBuilder>(*text_);
   if (!shader_.build(error)) return false;

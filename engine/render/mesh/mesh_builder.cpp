@@ -136,8 +136,37 @@ MeshBuilder& MeshBuilder::pop() {
 
 void MeshBuilder::add(const Mesh& mesh, const glm::mat4& local) {
   const size_t first = mesh_.vertices.size();
+  const size_t firstIndex = mesh_.indices.size();
   mesh_.append(mesh, stack_.back() * local);
-  for (size_t i = first; i < mesh_.vertices.size(); ++i) mesh_.vertices[i].color *= color_;
+  Bounds bounds;
+  for (size_t i = first; i < mesh_.vertices.size(); ++i) {
+    mesh_.vertices[i].color *= color_;
+    bounds.add(mesh_.vertices[i].position);
+  }
+  if (far()) parts_.push_back({first, firstIndex, bounds});
+}
+
+Mesh MeshBuilder::take() {
+  if (parts_.empty()) return std::move(mesh_);
+  Bounds whole;
+  for (const Part& p : parts_) whole.add(p.bounds);
+  const float smallest = whole.radius() * kFarPartShare;
+  Mesh kept;
+  kept.skinned = mesh_.skinned;
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    const Part& p = parts_[i];
+    if (p.bounds.radius() < smallest) continue;
+    const size_t endVertex = i + 1 < parts_.size() ? parts_[i + 1].firstVertex : mesh_.vertices.size();
+    const size_t endIndex = i + 1 < parts_.size() ? parts_[i + 1].firstIndex : mesh_.indices.size();
+    const auto shift = static_cast<uint32_t>(kept.vertices.size()) - static_cast<uint32_t>(p.firstVertex);
+    kept.vertices.insert(kept.vertices.end(), mesh_.vertices.begin() + static_cast<long>(p.firstVertex),
+                         mesh_.vertices.begin() + static_cast<long>(endVertex));
+    for (size_t k = p.firstIndex; k < endIndex; ++k) kept.indices.push_back(mesh_.indices[k] + shift);
+  }
+  parts_.clear();
+  if (kept.empty()) return std::move(mesh_);  // all small alike (a scatter of seeds): keep them
+  mesh_ = Mesh();
+  return kept;
 }
 
 void MeshBuilder::box(const glm::vec3& size, const glm::mat4& local) {

@@ -6,6 +6,9 @@
 // - Degenerate sizes (zero or negative) are clamped to a tiny positive size, never rejected.
 // - `detail` scales every segment count (1 full, 0.5 half, ...), with a floor that keeps
 //   round things round: the mesh library builds its coarser levels of detail this way.
+// - At kFarDetail and below (a prop a few dozen pixels tall) take() also leaves out every
+//   primitive smaller than kFarPartShare of the whole mesh's radius (knobs, bolts, seeds):
+//   under a pixel there, yet each costs the vertices of a whole part.
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -20,6 +23,9 @@ struct LathePoint {
 
 class MeshBuilder {
  public:
+  static constexpr float kFarDetail = 0.125f;
+  static constexpr float kFarPartShare = 0.04f;
+
   explicit MeshBuilder(float detail = 1.0f);
   float detail() const { return detail_; }
 
@@ -66,13 +72,19 @@ class MeshBuilder {
   void add(const Mesh& mesh, const glm::mat4& local = glm::mat4(1.0f));
 
   const Mesh& mesh() const { return mesh_; }
-  Mesh take() { return std::move(mesh_); }
+  Mesh take();
 
  private:
+  struct Part {
+    size_t firstVertex, firstIndex;
+    Bounds bounds;
+  };
   Mesh mesh_;
+  std::vector<Part> parts_;  // kept only where small parts are dropped
   std::vector<glm::mat4> stack_;
   glm::vec4 color_{1.0f};
   float detail_ = 1.0f;
+  bool far() const { return detail_ <= kFarDetail; }
   int around(int segments) const;  // segments around an axis, scaled by detail
   int along(int segments) const;   // rings and sides, scaled by detail
 };

@@ -4,15 +4,20 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/mesh/activity_props.h"
 #include "engine/render/mesh/building_props.h"
 #include "engine/render/mesh/gym_props.h"
 #include "engine/render/mesh/mesh_builder.h"
+#include "engine/render/mesh/mesh_simplify.h"
 
 namespace gr {
 
 namespace {
 
-constexpr float kLodDetail[kLodCount] = {1.0f, 0.5f, 0.25f};
+constexpr float kLodDetail[kLodCount] = {1.0f, 0.5f, 0.25f, MeshBuilder::kFarDetail};
+// The two coarsest levels are also clustered on a grid of this share of the mesh's radius:
+// at the size they are drawn (under 50 and under 24 pixels of radius) a cell is about a pixel.
+constexpr float kLodCellShare[kLodCount] = {0.0f, 0.0f, 0.025f, 0.05f};
 
 template <class F>
 std::function<Mesh(float)> prim(F draw) {
@@ -64,6 +69,10 @@ MeshLibrary::MeshLibrary() {
   builders_["prop/window"] = props::window;
   builders_["prop/floor"] = props::floorTiles;
   builders_["prop/mat"] = props::mat;
+  builders_["prop/baseball_bat"] = props::baseballBat;
+  builders_["prop/hammer"] = props::hammer;
+  builders_["prop/burger"] = props::burger;
+  builders_["prop/skateboard"] = props::skateboard;
 }
 
 bool MeshLibrary::has(std::string_view id) const { return builders_.count(std::string(id)) > 0; }
@@ -94,8 +103,9 @@ MeshHandle MeshLibrary::lod(MeshHandle handle, int level) {
   Entry* e = entries_[static_cast<size_t>(handle)].get();
   if (e->lods[level] != kNoMesh) return e->lods[level];
   if (!e->builder) return handle;
-  const MeshHandle coarse =
-      addMesh(e->name + "#lod" + std::to_string(level), e->builder(kLodDetail[level]), Builder());
+  Mesh built = e->builder(kLodDetail[level]);
+  if (kLodCellShare[level] > 0.0f) built = clusterVertices(built, e->bounds.radius() * kLodCellShare[level]);
+  const MeshHandle coarse = addMesh(e->name + "#lod" + std::to_string(level), std::move(built), Builder());
   e = entries_[static_cast<size_t>(handle)].get();  // entries_ may have grown
   e->lods[level] = coarse;
   // A coarse level keeps the full mesh's bounds, so culling never changes with the level.

@@ -7,9 +7,10 @@
 // - An unknown id logs once ("Failed to find mesh ...") and resolves to the box, so bad scene
 //   data shows a visible stand-in instead of nothing.
 // - Humanoid bodies are skinned meshes of this library too: one per build and look.
-// - Levels of detail: lod(handle, 1) and lod(handle, 2) are the same mesh with half and a
-//   quarter of the segments (round things stay round), built on first use. A software
-//   rasterizer shades vertices on one thread, so far props and shadows use them.
+// - Levels of detail: lod(handle, 1..3) are the same mesh with a half, a quarter and an eighth
+//   of the segments (round things stay round; level 3 also drops its tiny parts), built on
+//   first use. A software rasterizer shades vertices on one thread, so far props and shadows
+//   use them.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,7 +27,7 @@ namespace gr {
 
 using MeshHandle = int32_t;
 inline constexpr MeshHandle kNoMesh = -1;
-inline constexpr int kLodCount = 3;
+inline constexpr int kLodCount = 4;
 
 class MeshLibrary {
  public:
@@ -36,7 +37,7 @@ class MeshLibrary {
   bool has(std::string_view id) const;
   std::vector<std::string> ids() const;  // every id find() accepts, sorted
 
-  // The handle of `handle`'s level of detail 0..2 (0: itself; clamped).
+  // The handle of `handle`'s level of detail 0..3 (0: itself; clamped).
   MeshHandle lod(MeshHandle handle, int level);
 
   // The geometry; empty after releaseGeometry() (bounds and counts stay).
@@ -59,7 +60,7 @@ class MeshLibrary {
     Bounds bounds;
     size_t triangles = 0;
     Builder builder;  // rebuilds at another detail (empty: no coarser levels)
-    MeshHandle lods[kLodCount] = {kNoMesh, kNoMesh, kNoMesh};
+    MeshHandle lods[kLodCount] = {kNoMesh, kNoMesh, kNoMesh, kNoMesh};
   };
   MeshHandle addMesh(std::string name, Mesh mesh, Builder builder);
 

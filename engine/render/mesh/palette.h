@@ -19,6 +19,8 @@ inline constexpr glm::vec3 Purple{0.62f, 0.42f, 0.92f};
 inline constexpr glm::vec3 Pink{1.00f, 0.55f, 0.70f};
 inline constexpr glm::vec3 Wood{0.86f, 0.60f, 0.36f};
 inline constexpr glm::vec3 DarkWood{0.60f, 0.38f, 0.22f};
+inline constexpr glm::vec3 Bun{0.93f, 0.64f, 0.30f};
+inline constexpr glm::vec3 Patty{0.46f, 0.27f, 0.17f};
 inline constexpr glm::vec3 Terracotta{0.85f, 0.45f, 0.30f};
 inline constexpr glm::vec3 Cream{0.98f, 0.94f, 0.86f};
 inline constexpr glm::vec3 Tile{0.93f, 0.95f, 0.97f};

@@ -169,7 +169,7 @@ TEST_F(SceneCollectorTest, FarMeshesUseCoarserLevelsOfDetail) {
   ASSERT_EQ(frame.opaque.size(), 2u);
   const MeshHandle full = library.find("prim/sphere");
   EXPECT_EQ(frame.opaque[0].mesh, full);
-  EXPECT_EQ(frame.opaque[1].mesh, library.lod(full, 2));
+  EXPECT_EQ(frame.opaque[1].mesh, library.lod(full, kLodCount - 1));
 }
 
 TEST_F(SceneCollectorTest, ComponentsAddedLaterAreSeen) {
