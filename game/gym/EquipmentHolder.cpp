@@ -102,7 +102,16 @@ void EquipmentHolder::dress() {
   visual_->hatStyle = hat < 0 ? 0 : 1 + hat % 6;
   const int dumbbell = visibleChild(TaLeft);
   visual_->holdLeft = dumbbell >= 0 ? "prop/dumbbell" : "";
-  visual_->holdRight = visibleChild(TaRight) >= 0 ? "prop/dumbbell" : "";
+  // One thing in the right hand at a time: what an activity gives it wins over the dumbbell.
+  const auto shown = [](const gr::Node* n) { return n && n->activeSelf(); };
+  if (shown(Hamberger))
+    visual_->holdRight = "prop/burger";
+  else if (shown(Baseball_bat))
+    visual_->holdRight = "prop/baseball_bat";
+  else if (shown(Hammer))
+    visual_->holdRight = "prop/hammer";
+  else
+    visual_->holdRight = visibleChild(TaRight) >= 0 ? "prop/dumbbell" : "";
   const int gloves = visibleChild(GloverLeft);
   visual_->gloves = gloves >= 0;
   if (gloves >= 0) visual_->glovesColor = itemColor(gloves);
