@@ -322,6 +322,21 @@ void SceneCollector::addLabel(FloatingLabel& label, const glm::mat4& world, Fram
                         pixels, depth});
 }
 
+// Small props first, floors and walls last: llvmpipe tests depth before shading, so the big
+// background surfaces then skip the pixels the props already cover. Pixels are most of a frame.
+void SceneCollector::sortSmallFirst(const MeshLibrary& library, FrameData& out) {
+  auto extent = [&](const DrawBatch& batch) {
+    const Bounds& bounds = library.bounds(batch.mesh);
+    if (bounds.empty()) return 0.0f;
+    const InstanceData& first = out.instances[batch.first];
+    const float scale = std::max({glm::length(glm::vec3(first.model[0])), glm::length(glm::vec3(first.model[1])),
+                                  glm::length(glm::vec3(first.model[2]))});
+    return glm::length(bounds.max - bounds.min) * scale;
+  };
+  std::stable_sort(out.opaque.begin(), out.opaque.end(),
+                   [&](const DrawBatch& a, const DrawBatch& b) { return extent(a) < extent(b); });
+}
+
 void SceneCollector::flushBuckets(MeshLibrary& library, FrameData& out) {
   std::sort(touched_.begin(), touched_.end());
   for (MeshHandle h : touched_) {
@@ -342,6 +357,7 @@ void SceneCollector::flushBuckets(MeshLibrary& library, FrameData& out) {
     b.shadow.clear();
   }
   touched_.clear();
+  sortSmallFirst(library, out);
   // See-through meshes: far to near, each on its own.
   std::stable_sort(transparent_.begin(), transparent_.end(),
                    [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });

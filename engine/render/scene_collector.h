@@ -86,6 +86,7 @@ class SceneCollector {
   void addParticles(const ParticleSystem& system, FrameData& out);
   void addLine(const LineRenderer& line, const glm::mat4& world, FrameData& out);
   void addLabel(FloatingLabel& label, const glm::mat4& world, FrameData& out);
+  void sortSmallFirst(const MeshLibrary& library, FrameData& out);
   void flushBuckets(MeshLibrary& library, FrameData& out);
 
   std::unordered_map<std::type_index, uint8_t> types_;
