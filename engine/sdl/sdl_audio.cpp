@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/audio/sound_catalog.h"
+#include "engine/audio/synth.h"
 #include "engine/core/log.h"
 
 namespace gr {
@@ -36,7 +37,9 @@ bool SdlAudio::openWith(const char* driver, std::string* error) {
     return false;
   }
   subsystem_ = true;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // Mono: every sound is synthesized mono, and stereo chunks would only double the ~30 MB the
+  // music loops take; SDL spreads the one channel over the speakers.
+  if (Mix_OpenAudio(kSynthRate, AUDIO_S16SYS, 1, 1024) != 0) {
     *error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;

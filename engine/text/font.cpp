@@ -19,16 +19,22 @@ Font::Font() : face_(std::make_unique<Face>()) {}
 Font::~Font() = default;
 
 bool Font::loadFile(const std::string& path, std::string* error, int index) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "Failed to load font '" + path + "': cannot open the file";
+  FontBytes bytes;
+  std::string why;
+  if (!bytes.map(path, &why)) {
+    if (error) *error = "Failed to load font '" + path + "': " + why;
     return false;
   }
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return loadMemory(std::move(data), error, index, path);
+  return load(std::move(bytes), error, index, path);
 }
 
 bool Font::loadMemory(std::vector<uint8_t> data, std::string* error, int index, const std::string& name) {
+  FontBytes bytes;
+  bytes.assign(std::move(data));
+  return load(std::move(bytes), error, index, name);
+}
+
+bool Font::load(FontBytes data, std::string* error, int index, const std::string& name) {
   loaded_ = false;
   glyphCache_.clear();
   shaper_.reset();
@@ -79,7 +85,7 @@ std::vector<ShapedGlyph> Font::shape(std::u32string_view text, ShapeScript scrip
   if (!loaded_ || shaperFailed_) return {};
   if (!shaper_) {
     std::string error;
-    shaper_ = Shaper::create(data_, faceIndex_, &error);
+    shaper_ = Shaper::create(data_.data(), data_.size(), faceIndex_, &error);
     if (!shaper_) {
       shaperFailed_ = true;
       log::error("text", error + " ('" + name_ + "')");

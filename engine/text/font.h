@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/text/font_bytes.h"
 #include "engine/text/shaper.h"
 
 namespace gr {
@@ -67,9 +68,10 @@ class Font {
   bool renderCoverage(int glyph, float size, GlyphBitmap& out) const;
 
  private:
+  bool load(FontBytes data, std::string* error, int index, const std::string& name);
   struct Face;
   std::unique_ptr<Face> face_;
-  std::vector<uint8_t> data_;
+  FontBytes data_;
   std::string name_;
   bool loaded_ = false;
   float emScale_ = 0.0f;  // pixels per font unit at size 1

@@ -17,11 +17,11 @@ struct Shaper::Hb {
   }
 };
 
-std::unique_ptr<Shaper> Shaper::create(const std::vector<uint8_t>& data, int faceIndex, std::string* error) {
+std::unique_ptr<Shaper> Shaper::create(const uint8_t* data, size_t size, int faceIndex, std::string* error) {
   std::unique_ptr<Shaper> shaper(new Shaper());
   shaper->hb_ = std::make_unique<Hb>();
   Hb& hb = *shaper->hb_;
-  hb.blob = hb_blob_create(reinterpret_cast<const char*>(data.data()), static_cast<unsigned>(data.size()),
+  hb.blob = hb_blob_create(reinterpret_cast<const char*>(data), static_cast<unsigned>(size),
                            HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   hb.face = hb_face_create(hb.blob, static_cast<unsigned>(faceIndex));
   const unsigned upem = hb_face_get_upem(hb.face);

@@ -5,6 +5,7 @@
 // - Positions are in font units (y up, as HarfBuzz gives them); the caller scales.
 // - Main thread only (one shaping buffer is reused).
 // - Clusters are indices into the shaped text; in left-to-right output they never decrease.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,7 +26,7 @@ struct ShapedGlyph {
 class Shaper {
  public:
   // `data` must outlive the shaper (the Font owns both). nullptr with a reason on failure.
-  static std::unique_ptr<Shaper> create(const std::vector<uint8_t>& data, int faceIndex, std::string* error);
+  static std::unique_ptr<Shaper> create(const uint8_t* data, size_t size, int faceIndex, std::string* error);
   ~Shaper();
   Shaper(const Shaper&) = delete;
   Shaper& operator=(const Shaper&) = delete;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/text/font.h"
 #include "engine/text/font_locator.h"
 #include "engine/text/glyph_atlas.h"
@@ -53,6 +55,15 @@ TEST(FontLoadTest, UnreadableOrDamagedFilesFailWithTheirName) {
   EXPECT_NE(error.find("junk.ttf"), std::string::npos) << error;
   EXPECT_FALSE(font.loaded());
   EXPECT_EQ(font.advance(font.glyphIndex(U'A'), 20.0f), 0.0f);  // unloaded fonts measure nothing
+  // Files are mapped, not read: an empty or damaged file on disk fails the same way.
+  const std::string dir = ::testing::TempDir();
+  for (const auto& [name, bytes] : {std::pair{std::string("empty.ttf"), std::string()},
+                                    std::pair{std::string("damaged.ttf"), std::string(4096, '\xAB')}}) {
+    const std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    EXPECT_FALSE(font.loadFile(path, &error)) << name;
+    EXPECT_NE(error.find("Failed to load font '" + path + "'"), std::string::npos) << error;
+  }
 }
 
 TEST_F(FontTest, CoversChineseAndScalesMetricsWithSize) {
