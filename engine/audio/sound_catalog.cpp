@@ -4,6 +4,29 @@
 
 namespace gr {
 
+namespace {
+
+// The simulated audio ads' spot: a bright four-bar jingle over a bass pulse, so an ad is
+// easy to tell apart from the game's own music.
+void audioAdSpot(SynthBuffer& b) {
+  constexpr float kBeat = 0.25f;
+  const int melody[] = {72, 76, 79, 84, 83, 79, 76, 79, 77, 81, 84, 81, 79, 76, 72, 0};
+  for (int i = 0; i < 16; ++i) {
+    if (melody[i] == 0) continue;
+    Tone lead{.wave = Wave::Square, .start = i * kBeat, .length = kBeat * 0.9f, .freq = noteHz(melody[i]),
+              .gain = 0.3f, .env = {0.005f, 0.06f, 0.55f, 0.05f}, .lowpass = 3500.0f};
+    b.add(lead);
+  }
+  const int bass[] = {48, 48, 53, 55};
+  for (int bar = 0; bar < 4; ++bar)
+    for (int beat = 0; beat < 4; ++beat)
+      b.add({.wave = Wave::Triangle, .start = (bar * 4 + beat) * kBeat, .length = kBeat * 0.7f,
+             .freq = noteHz(bass[bar]), .gain = 0.45f, .env = pluck(0.18f)});
+  b.add({.wave = Wave::Sine, .start = 3.6f, .length = 0.35f, .freq = noteHz(96), .gain = 0.25f, .env = pluck(0.3f)});
+}
+
+}  // namespace
+
 const std::vector<SoundSpec>& soundCatalog() {
   using namespace recipes;
   constexpr SoundKind E = SoundKind::Effect;
@@ -36,6 +59,7 @@ const std::vector<SoundSpec>& soundCatalog() {
       {"clip_exit", E, 0.2f, 0.5f, exitBlip},
       {"clip_person_view", E, 0.55f, 0.55f, whistle},
       {"clip_smile", E, 0.45f, 0.55f, smile},
+      {"clip_audio_ad", E, 4.0f, 0.6f, audioAdSpot},
       {"clip_background_training", M, trainingSeconds(), 0.6f, training},
       {"clip_background_training2", M, training2Seconds(), 0.6f, training2},
       {"clip_background_fighting", M, fightingSeconds(), 0.65f, fighting},

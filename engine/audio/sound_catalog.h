@@ -7,7 +7,7 @@
 //   clip_big_slap clip_hit clip_big_hit clip_att_miss clip_nockout clip_finish_him clip_jump
 //   clip_toilet clip_lift clip_squat clip_punch clip_punch2 clip_treadmill clip_coin
 //   clip_upgrade clip_eating clip_love_protein clip_footstep clip_exit clip_person_view
-//   clip_smile
+//   clip_smile clip_audio_ad (the simulated audio ads' spot)
 // Music (loops): clip_background_training clip_background_training2 clip_background_fighting
 #include <string_view>
 #include <vector>

@@ -110,25 +110,3 @@ void Advertisements::runRewardHandler() {
   }
   TYPE_REWARD = 0;
 }
-
-// ---------------------------------------------------------------- audio ads (built later)
-
-void Advertisements::callShowAudioMobAds() { gr::log::info(kLog, "callShowAudioMobAds: audio ads are not built yet"); }
-
-void Advertisements::callShowAudioMobAdsReward(int type) {
-  TYPE_AUDIO_ADS = type;
-  gr::log::info(kLog, "callShowAudioMobAdsReward " + std::to_string(type) + ": audio ads are not built yet");
-}
-
-void Advertisements::callAudioAdsRewardAgain() { callShowAudioMobAdsReward(TYPE_AUDIO_ADS); }
-
-void Advertisements::checkCappingAudioAds() {
-  ++checkCappingAudio;
-  gr::log::info(kLog, "checkCappingAudioAds " + std::to_string(checkCappingAudio) + ": audio ads are not built yet");
-}
-
-void Advertisements::restartCountAudioMob() {
-  countTimeAudioMob = 0.0f;
-  startCountAudioMob = true;
-  gr::log::info(kLog, "restartCountAudioMob: audio ads are not built yet");
-}

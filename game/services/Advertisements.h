@@ -25,6 +25,7 @@
 //   (first_IAP_show_after_inter on a first launch, IAP_show_session later) holds until the
 //   offer has opened once, then next_IAP_show_after_inter_count.
 // - A second instance (a second copy of the service objects) destroys its own node.
+// - Audio ads (skippable on a timer, rewarded from the HUD) are the "audio ads" block below.
 // - Banners, the MREC swap and the second network's app-open ad are the AdvertisementsBanners
 //   half of the controller (AdvertisementsBanners.h).
 // Scene-file fields: "is_test".
@@ -34,6 +35,7 @@
 
 #include "game/services/AdvertisementsBanners.h"
 #include "game/services/Advertisements_dataConfig.h"
+#include "platform/audioads/audio_ad_plugin.h"
 
 namespace gr::automation {
 class Registry;
@@ -90,19 +92,6 @@ class Advertisements : public AdvertisementsBanners {
   dataConfig data;
   bool is_fisrt_show_app_open = true;  // no app-open ad shown at start in this run yet
 
-  // Audio ads: the state the remote handlers touch. The players come with the start-up work.
-  bool startCountAudioMob = true;
-  float countTimeAudioMob = 0.0f;
-  bool canshowAudioMobAds = false;
-  bool startCountAudioMobReward = true;
-  float countTimeAudioMobReward = 0.0f;
-  bool canshowAudioMobAdsReward = false;
-  bool playingAudioAds = false;
-  int TYPE_AUDIO_ADS = 0;
-  int TYPE_AUDIO_ADS_20_EXP = 1;
-  int TYPE_AUDIO_ADS_20_DAME = 2;
-  int checkCappingAudio = 0;
-
   // -- lifecycle
   void deserialize(const nlohmann::json& data) override;
   void awake() override;
@@ -146,13 +135,48 @@ class Advertisements : public AdvertisementsBanners {
 
   void update() override;
 
-  // -- audio ads: the operations remote handlers call (they log until audio ads are built)
+  // ================================================================ audio ads
+  // (Advertisements_audio.cpp) Skippable audio ads on a timer and rewarded ones from the HUD's
+  // two audio buttons, through the audio-ad player (platform/audioads).
+  // - Both timers count game time while audiomob_on_off holds, against time_delay_show_audiomob
+  //   until the first skippable ad has played in this run, audiomob_capping after. The skippable
+  //   timer plays an ad when it fires; the rewarded one shows the HUD's audio buttons.
+  // - No skippable ad during the tutorial or the double-damage boost, no rewarded one during
+  //   the tutorial: the call is retried every 2 s, one retry pending at a time.
+  // - The game's sound is muted while an ad plays and restored after it (Sound_Manager).
+  // - A rewarded strength ad grants the +20 % strength boost for audio_mob_time_more_exp
+  //   seconds, or 100..299 coins when that boost already runs; a damage ad grants the +20 %
+  //   damage boost.
+  // - The icon ad (AudioAds) starts once both of its remote keys have arrived
+  //   (checkCappingAudioAds counts them).
+  static constexpr float kAudioRetrySeconds = 2.0f;
+  static constexpr float kAudioRewardGapSeconds = 5.0f;
+  static constexpr int kAudioCoinsMin = 100;  // the coins of a strength ad while the boost runs
+  static constexpr int kAudioCoinsMax = 299;
+
+  platform::AudioAdPlugin* audioMobPlugin = nullptr;  // the plugin subscribed to; nullptr: none
+  bool startCountAudioMob = true;
+  float countTimeAudioMob = 0.0f;
+  bool canshowAudioMobAds = false;
+  bool startCountAudioMobReward = true;
+  float countTimeAudioMobReward = 0.0f;
+  bool canshowAudioMobAdsReward = false;
+  bool playingAudioAds = false;
+  int TYPE_AUDIO_ADS = 0;  // the rewarded kind in progress; 0: none
+  int TYPE_AUDIO_ADS_20_EXP = 1;
+  int TYPE_AUDIO_ADS_20_DAME = 2;
+  int checkCappingAudio = 0;  // calls of checkCappingAudioAds (one per remote key)
+
+  void start() override;  // subscribes to the audio-ad player
   void callShowAudioMobAds();
   void callShowAudioMobAdsReward(int type);
   void callAudioAdsRewardAgain();
   bool isCanShowAudioAdsReward() const { return canshowAudioMobAdsReward; }
   void checkCappingAudioAds();
   void restartCountAudioMob();  // the skippable audio-ad timer from 0
+  // The player's notifications (public for the automation protocol and tests).
+  void OnAdPlaybackStarted(platform::AudioAdFormat format);
+  void OnAdPlaybackCompleted(platform::AudioAdFormat format);
 
   static void registerAutomation(gr::automation::Registry& registry);
 
@@ -171,6 +195,17 @@ class Advertisements : public AdvertisementsBanners {
   void onInterClosed(bool afterNotice);
   void tickCapping(float dt);
   void tickArmingOption3(float dt);
+
+  // -- audio ads
+  bool setupAudioMobPlugin();  // subscribes when a player is installed; true when subscribed
+  bool audioAdBusy();
+  void tickAudioMob(float dt);
+  float audioMobThreshold() const;
+  void setAudioButtonsShown(bool shown);
+  void grantAudioReward(int type);
+  void retryAudioAd(bool rewarded);
+  platform::AudioAdPlugin::Subscription audioSubscription_;
+  bool audioRetryPending_[2] = {false, false};  // skippable, rewarded
 
   int rewardsPending_ = 0;
   int rewardsGranted_ = 0;

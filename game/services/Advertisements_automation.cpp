@@ -66,6 +66,8 @@ void Advertisements::registerAutomation(gr::automation::Registry& registry) {
   c.method("isCanShowAudioAdsReward", &A::isCanShowAudioAdsReward);
   c.method("checkCappingAudioAds", &A::checkCappingAudioAds);
   c.method("restartCountAudioMob", &A::restartCountAudioMob);
+  c.field("audioMobPlugin", [](A& a) { return a.audioMobPlugin != nullptr; });  // subscribed to a player
+  c.field("audioAdBusy", [](A& a) { return a.audioAdBusy(); });
 
   registerBannerAutomation(registry, "Advertisements");
 

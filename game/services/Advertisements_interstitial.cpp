@@ -58,6 +58,7 @@ void Advertisements::update() {
   const float dt = time().deltaTime;
   tickCapping(dt);
   tickArmingOption3(dt);
+  tickAudioMob(dt);
 }
 
 void Advertisements::tickCapping(float dt) {
