@@ -9,13 +9,14 @@
 #include "platform/analytics/analytics_options.h"
 #include "platform/analytics/local_analytics.h"
 #include "platform/analytics/local_messaging.h"
+#include "platform/audioads/local_audio_ads.h"
 #include "platform/consent/consent_automation.h"
-#include "platform/review/local_review.h"
-#include "platform/review/url_opener.h"
 #include "platform/consent/local_consent.h"
 #include "platform/remote_config/local_remote_config.h"
 #include "platform/remote_config/remote_automation.h"
 #include "platform/remote_config/remote_config_options.h"
+#include "platform/review/local_review.h"
+#include "platform/review/url_opener.h"
 
 namespace gr::app {
 
@@ -33,6 +34,7 @@ std::unique_ptr<GameServices> GameServices::create(Engine& engine, automation::C
   s->analytics_ = std::make_unique<platform::LocalAnalytics>(engine, *analytics);
   s->messaging_ = std::make_unique<platform::LocalMessaging>(engine);
   s->ads_ = std::make_unique<platform::LocalAds>(engine, platform::adSettingsFile(engine.contentDir()));
+  s->audioAds_ = std::make_unique<platform::LocalAudioAds>(engine, platform::adSettingsFile(engine.contentDir()));
   // A player closes a finished ad in a window; headless runs close it themselves.
   if (!options.headless) s->ads_->network().simulation().autoClose = false;
   // The command line checked the text; empty leaves the form to the player.
@@ -57,6 +59,7 @@ GameServices::~GameServices() {
   urls_.reset();
   review_.reset();
   consent_.reset();
+  audioAds_.reset();
   ads_.reset();
   messaging_.reset();
   remote_.reset();

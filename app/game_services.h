@@ -24,6 +24,7 @@ class LocalAds;
 class LocalConsent;
 class LocalReview;
 class LoggingUrlOpener;
+class LocalAudioAds;
 }  // namespace platform
 
 namespace gr::app {
@@ -45,6 +46,7 @@ class GameServices {
   std::unique_ptr<platform::LocalAnalytics> analytics_;
   std::unique_ptr<platform::LocalMessaging> messaging_;
   std::unique_ptr<platform::LocalAds> ads_;
+  std::unique_ptr<platform::LocalAudioAds> audioAds_;
   std::unique_ptr<platform::LocalConsent> consent_;
   std::unique_ptr<platform::LocalReview> review_;
   std::unique_ptr<platform::LoggingUrlOpener> urls_;

@@ -4,8 +4,9 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/scene/scene.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/scene/scene.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/Control_Boxing.h"
@@ -15,9 +16,9 @@
 #include "game/gym/PendingCall.h"
 #include "game/gym/Sound_Manager.h"
 #include "game/services/Advertisements.h"
+#include "game/services/AudioAds.h"
 #include "game/state/common.h"
 #include "game/widgets/effectMouseClick.h"
-#include "engine/input/input.h"
 #include "platform/analytics/analytics_service.h"
 
 using Ultility::common;
@@ -154,7 +155,7 @@ void CanvasManager::onTouchShop() {
   openShop(2);
   hideBars(TopMain, MidMain);
   if (Advertisements* ads = Advertisements::Instance()) ads->showCollapBannerWithOption(1);
-  gym::pendingCall("Advertisements: the audio-ad icon");
+  if (AudioAds::Instant) AudioAds::Instant->ShowIconAd();
 }
 
 void CanvasManager::onTouchShowIap() {
@@ -181,7 +182,7 @@ void CanvasManager::onTouchChallenge() {
 void CanvasManager::onTouchSetting(bool show) {
   isOpenTab = show;
   if (gr::Node* settings = panel("TapSetting")) settings->setActive(show);
-  gym::pendingCall("Advertisements: refresh the audio-ad icon");
+  if (AudioAds::Instant) AudioAds::Instant->ShowIconAd();
   if (Advertisements* ads = Advertisements::Instance()) {
     if (show)
       ads->changeToShowMrecHideBanner();

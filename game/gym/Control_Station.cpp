@@ -23,6 +23,7 @@
 #include "game/gym/UpgradeBurst.h"
 #include "game/services/Advertisements.h"
 #include "game/services/AdvertisementsBanners.h"
+#include "game/services/AudioAds.h"
 #include "game/state/MessageBox.h"
 #include "game/state/common.h"
 
@@ -91,7 +92,7 @@ void Control_Station::onEnable() {
   if (CharacterScript* c = CharacterScript::Instance()) c->hideSkateWhenTrainning();
   collapsibleBanner();
   if (EventAnimation::Instants) EventAnimation::Instants->startCountTimeNoTouchInTraining();
-  gym::pendingCall("the audio-ad icon at a station");
+  if (AudioAds::Instant) AudioAds::Instant->ShowIconAd();
   if (btn_three_person) {
     btn_three_person->setActive(true);
     // While the offer is timed the button waits unseen (no full-size flash on the first frame).
@@ -297,7 +298,7 @@ void Control_Station::actionBackToHomeNow() {
   if (CharacterScript* c = CharacterScript::Instance()) c->BackToNormal(row_.area);
   collapsibleBanner();
   if (EventAnimation::Instants) EventAnimation::Instants->stopCountTimeNoTouchInTraining();
-  gym::pendingCall("the audio-ad icon after a station");
+  if (AudioAds::Instant) AudioAds::Instant->ShowIconAd();
 }
 
 void Control_Station::registerShared(gr::automation::Registry& registry, const std::string& name,
