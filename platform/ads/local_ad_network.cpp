@@ -21,35 +21,12 @@ LocalAdNetwork::~LocalAdNetwork() {
 }
 
 LocalAdNetwork::TimerId LocalAdNetwork::after(double seconds, std::function<void()> fn) {
-  const TimerId id = nextTimer_++;
-  timers_.push_back({now_ + std::max(0.0, seconds), id, std::move(fn)});
+  const TimerId id = clock_.after(seconds, std::move(fn));
   overlay();  // the overlay's update is what runs the clock
   return id;
 }
 
-void LocalAdNetwork::cancel(TimerId id) {
-  std::erase_if(timers_, [id](const Timer& t) { return t.id == id; });
-}
-
-void LocalAdNetwork::tick(double dt) {
-  now_ += std::max(0.0, dt);
-  // Due timers run in due order; ones set while running wait for the next tick, so a timer of
-  // 0 s set by a report is never run inside the same step.
-  std::vector<Timer> due;
-  for (auto it = timers_.begin(); it != timers_.end();) {
-    if (it->due <= now_ + 1e-9) {
-      due.push_back(std::move(*it));
-      it = timers_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
-    return a.due != b.due ? a.due < b.due : a.id < b.id;
-  });
-  for (Timer& t : due)
-    if (t.fn) t.fn();
-}
+void LocalAdNetwork::cancel(TimerId id) { clock_.cancel(id); }
 
 bool LocalAdNetwork::drawFill() {
   const double fill = std::clamp(settings_.simulation.fill, 0.0, 1.0);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ads/ad_settings.h"
+#include "platform/sim_clock.h"
 
 namespace gr {
 class Engine;
@@ -27,7 +28,7 @@ class AdOverlay;
 
 class LocalAdNetwork {
  public:
-  using TimerId = std::uint64_t;
+  using TimerId = SimClock::TimerId;
 
   LocalAdNetwork(gr::Engine& engine, AdSettings settings);
   ~LocalAdNetwork();
@@ -40,12 +41,12 @@ class LocalAdNetwork {
   const AdSimulationSettings& simulation() const { return settings_.simulation; }
 
   // -- clock (unscaled seconds since creation)
-  double now() const { return now_; }
+  double now() const { return clock_.now(); }
   TimerId after(double seconds, std::function<void()> fn);
   void post(std::function<void()> fn) { after(0.0, std::move(fn)); }
   void cancel(TimerId id);
-  void tick(double dt);
-  std::size_t pendingTimers() const { return timers_.size(); }
+  void tick(double dt) { clock_.tick(dt); }
+  std::size_t pendingTimers() const { return clock_.pending(); }
 
   // -- draws
   bool drawFill();
@@ -60,18 +61,10 @@ class LocalAdNetwork {
   void overlayGone(AdOverlay* overlay);
 
  private:
-  struct Timer {
-    double due;
-    TimerId id;
-    std::function<void()> fn;
-  };
-
   gr::Engine& engine_;
   AdSettings settings_;
   std::mt19937_64 rng_;
-  double now_ = 0.0;
-  std::vector<Timer> timers_;
-  TimerId nextTimer_ = 1;
+  SimClock clock_;
   std::int64_t showIds_ = 0;
   std::int64_t creativeIds_ = 0;
   AdOverlay* overlay_ = nullptr;

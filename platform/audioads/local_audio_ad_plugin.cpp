@@ -10,7 +10,7 @@ constexpr const char* kLog = "audio_ads";
 constexpr gr::AudioPlayer kAdPlayer = gr::AudioPlayer::Opponent;
 }  // namespace
 
-LocalAudioAdPlugin::LocalAudioAdPlugin(gr::Engine& engine, AudioAdClock& clock, AudioAdSimulation& simulation)
+LocalAudioAdPlugin::LocalAudioAdPlugin(gr::Engine& engine, SimClock& clock, AudioAdSimulation& simulation)
     : engine_(engine), clock_(clock), simulation_(simulation), rng_(simulation.seed) {
   install();
 }

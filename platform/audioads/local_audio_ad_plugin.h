@@ -9,9 +9,9 @@
 #include <random>
 #include <string>
 
-#include "platform/audioads/audio_ad_clock.h"
 #include "platform/audioads/audio_ad_plugin.h"
 #include "platform/audioads/audio_ad_settings.h"
+#include "platform/sim_clock.h"
 
 namespace gr {
 class Engine;
@@ -21,7 +21,7 @@ namespace platform {
 
 class LocalAudioAdPlugin : public AudioAdPlugin {
  public:
-  LocalAudioAdPlugin(gr::Engine& engine, AudioAdClock& clock, AudioAdSimulation& simulation);
+  LocalAudioAdPlugin(gr::Engine& engine, SimClock& clock, AudioAdSimulation& simulation);
   ~LocalAudioAdPlugin() override;
   LocalAudioAdPlugin(const LocalAudioAdPlugin&) = delete;
   LocalAudioAdPlugin& operator=(const LocalAudioAdPlugin&) = delete;
@@ -46,14 +46,14 @@ class LocalAudioAdPlugin : public AudioAdPlugin {
   double durationOf(AudioAdFormat format) const;
 
   gr::Engine& engine_;
-  AudioAdClock& clock_;
+  SimClock& clock_;
   AudioAdSimulation& simulation_;
   ListenerList<AudioAdListener> listeners_;
   std::mt19937_64 rng_;
   AudioAdFormat format_ = AudioAdFormat::Skippable;
   AudioAdFormat playing_ = AudioAdFormat::Skippable;
   State state_ = State::Idle;
-  AudioAdClock::TimerId timer_ = 0;
+  SimClock::TimerId timer_ = 0;
   int played_ = 0;
 };
 

@@ -11,10 +11,10 @@
 //   before the engine.
 #include <string>
 
-#include "platform/audioads/audio_ad_clock.h"
 #include "platform/audioads/audio_ad_settings.h"
 #include "platform/audioads/local_audio_ad_plugin.h"
 #include "platform/audioads/local_icon_ad_sdk.h"
+#include "platform/sim_clock.h"
 
 namespace gr {
 class Engine;
@@ -35,7 +35,7 @@ class LocalAudioAds {
 
   const AudioAdSettings& settings() const { return settings_; }
   AudioAdSimulation& simulation() { return settings_.simulation; }
-  AudioAdClock& clock() { return clock_; }
+  SimClock& clock() { return clock_; }
   LocalAudioAdPlugin& plugin() { return plugin_; }
   LocalIconAdSdk& iconSdk() { return iconSdk_; }
 
@@ -45,7 +45,7 @@ class LocalAudioAds {
   gr::Engine& engine_;
   AudioAdSettings settings_;
   // Before the services: destroyed after them.
-  AudioAdClock clock_;
+  SimClock clock_;
   LocalAudioAdPlugin plugin_;
   LocalIconAdSdk iconSdk_;
   int hook_ = 0;

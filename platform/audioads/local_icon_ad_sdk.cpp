@@ -16,7 +16,7 @@ class LocalIconPlacement;
 
 struct LocalIconAdSdk::Core {
   gr::Engine& engine;
-  AudioAdClock& clock;
+  SimClock& clock;
   AudioAdSimulation& simulation;
   ListenerList<IconAdSdkListener> listeners;
   std::mt19937_64 rng;
@@ -29,7 +29,7 @@ struct LocalIconAdSdk::Core {
   IconAdView* view = nullptr;
   std::weak_ptr<LocalIconPlacement> showing;  // the placement whose icon is up
 
-  Core(gr::Engine& e, AudioAdClock& c, AudioAdSimulation& s)
+  Core(gr::Engine& e, SimClock& c, AudioAdSimulation& s)
       : engine(e), clock(c), simulation(s), rng(s.seed + 1) {}
 
   void debug(const std::string& line) const {
@@ -146,12 +146,12 @@ class LocalIconPlacement : public IconAdPlacement, public std::enable_shared_fro
   bool publisherSet_ = false;
   bool pending_ = false;
   bool showing_ = false;
-  AudioAdClock::TimerId timer_ = 0;
+  SimClock::TimerId timer_ = 0;
 };
 
 // ---------------------------------------------------------------- SDK
 
-LocalIconAdSdk::LocalIconAdSdk(gr::Engine& engine, AudioAdClock& clock, AudioAdSimulation& simulation)
+LocalIconAdSdk::LocalIconAdSdk(gr::Engine& engine, SimClock& clock, AudioAdSimulation& simulation)
     : core_(std::make_shared<Core>(engine, clock, simulation)) {
   install();
 }

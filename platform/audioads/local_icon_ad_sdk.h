@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "platform/audioads/audio_ad_clock.h"
 #include "platform/audioads/audio_ad_settings.h"
 #include "platform/audioads/icon_ad_sdk.h"
+#include "platform/sim_clock.h"
 
 namespace gr {
 class Engine;
@@ -24,7 +24,7 @@ class IconAdView;
 
 class LocalIconAdSdk : public IconAdSdk {
  public:
-  LocalIconAdSdk(gr::Engine& engine, AudioAdClock& clock, AudioAdSimulation& simulation);
+  LocalIconAdSdk(gr::Engine& engine, SimClock& clock, AudioAdSimulation& simulation);
   ~LocalIconAdSdk() override;
   LocalIconAdSdk(const LocalIconAdSdk&) = delete;
   LocalIconAdSdk& operator=(const LocalIconAdSdk&) = delete;

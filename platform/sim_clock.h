@@ -1,6 +1,7 @@
 #pragma once
-// AudioAdClock: unscaled seconds and one-shot timers for the simulated audio-ad services.
-// Audio ads run beside the game, so the clock keeps going while game time is paused.
+// SimClock: unscaled seconds and one-shot timers for the simulated outside services (ad
+// networks, audio ads). Those run beside the game, so the clock keeps going while game time is
+// paused; the service ticks it from its own object's update.
 // - Due timers run in due order (ties: the order they were set); a timer set while timers run
 //   waits for the next tick, so a report is never delivered inside the call that caused it.
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 namespace platform {
 
-class AudioAdClock {
+class SimClock {
  public:
   using TimerId = std::uint64_t;
 

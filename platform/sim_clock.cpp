@@ -1,20 +1,20 @@
-#include "platform/audioads/audio_ad_clock.h"
+#include "platform/sim_clock.h"
 
 #include <algorithm>
 
 namespace platform {
 
-AudioAdClock::TimerId AudioAdClock::after(double seconds, std::function<void()> fn) {
+SimClock::TimerId SimClock::after(double seconds, std::function<void()> fn) {
   const TimerId id = next_++;
   timers_.push_back({now_ + std::max(0.0, seconds), id, std::move(fn)});
   return id;
 }
 
-void AudioAdClock::cancel(TimerId id) {
+void SimClock::cancel(TimerId id) {
   std::erase_if(timers_, [id](const Timer& t) { return t.id == id; });
 }
 
-void AudioAdClock::tick(double dt) {
+void SimClock::tick(double dt) {
   now_ += std::max(0.0, dt);
   std::vector<Timer> due;
   for (auto it = timers_.begin(); it != timers_.end();) {
