@@ -10,10 +10,10 @@
 #include "game/services/Advertisements.h"
 #include "game/services/MasterLib.h"
 #include "game/startup/Application.h"
+#include "game/startup/ConsentStep.h"
 #include "game/startup/Lobby.h"
 #include "game/state/common.h"
 #include "platform/ads/mediation_sdk.h"
-#include "platform/consent/consent_service.h"
 
 using Ultility::common;
 
@@ -46,19 +46,7 @@ void LoadingScreen::onDestroy() {
 
 void LoadingScreen::start() {
   Application::applyLoadingSettings();
-  std::weak_ptr<bool> alive = alive_;
-  gr::Engine* eng = &engine();
-  auto done = [this, alive] {
-    if (!alive.expired() && *alive.lock()) onConsentDone();
-  };
-  auto pause = [eng] { eng->time().timeScale = 0.0f; };
-  auto resume = [eng] { eng->time().timeScale = 1.0f; };
-  if (platform::ConsentService* consent = platform::ConsentService::installed()) {
-    consent->InitUMP(done, pause, resume);
-  } else {
-    gr::log::warning(kLog, "Failed to ask consent 'ConsentService': none is installed; going on without");
-    done();
-  }
+  askConsent(engine(), alive_, [this] { onConsentDone(); });
 }
 
 void LoadingScreen::onConsentDone() {

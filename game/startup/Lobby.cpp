@@ -16,9 +16,9 @@
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterLib.h"
 #include "game/startup/Application.h"
+#include "game/startup/ConsentStep.h"
 #include "game/state/common.h"
 #include "game/state/common_automation.h"
-#include "platform/consent/consent_service.h"
 
 using Ultility::common;
 
@@ -78,20 +78,7 @@ void Lobby::start() {
     loadGym();
     return;
   }
-  std::weak_ptr<bool> alive = alive_;
-  gr::Engine* eng = &engine();
-  auto done = [this, alive] {
-    if (!alive.expired() && *alive.lock()) onConsentDone();
-  };
-  // The clock belongs to the engine, which outlives this scene: no guard needed.
-  auto pause = [eng] { eng->time().timeScale = 0.0f; };
-  auto resume = [eng] { eng->time().timeScale = 1.0f; };
-  if (platform::ConsentService* consent = platform::ConsentService::installed()) {
-    consent->InitUMP(done, pause, resume);
-  } else {
-    gr::log::warning(kLog, "Failed to ask consent 'ConsentService': none is installed; going on without");
-    done();
-  }
+  askConsent(engine(), alive_, [this] { onConsentDone(); });
 }
 
 void Lobby::onConsentDone() {

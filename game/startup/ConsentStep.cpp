@@ -1,0 +1,21 @@
+#include "game/startup/ConsentStep.h"
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "platform/consent/consent_service.h"
+
+void askConsent(gr::Engine& engine, std::weak_ptr<bool> alive, std::function<void()> done) {
+  auto guarded = [alive = std::move(alive), done = std::move(done)] {
+    if (auto flag = alive.lock(); flag && *flag) done();
+  };
+  // The clock belongs to the engine, which outlives the loading scene: no guard needed.
+  gr::Engine* eng = &engine;
+  auto pause = [eng] { eng->time().timeScale = 0.0f; };
+  auto resume = [eng] { eng->time().timeScale = 1.0f; };
+  if (platform::ConsentService* consent = platform::ConsentService::installed()) {
+    consent->InitUMP(guarded, pause, resume);
+  } else {
+    gr::log::warning("startup", "Failed to ask consent 'ConsentService': none is installed; going on without");
+    guarded();
+  }
+}

@@ -1,0 +1,13 @@
+#pragma once
+// askConsent: the consent step both loading controllers run. Game time stands still while the
+// consent form covers the game; `done` runs once consent handling is over (at once when no
+// service is installed, with a warning), never after `alive` has expired: the form may answer
+// after its scene is gone.
+#include <functional>
+#include <memory>
+
+namespace gr {
+class Engine;
+}
+
+void askConsent(gr::Engine& engine, std::weak_ptr<bool> alive, std::function<void()> done);
