@@ -22,6 +22,7 @@
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/scene/scene.h"
 #include "game/register_game_components.h"
+#include "game/services/AudioAds.h"
 #include "game/services/QuickStart.h"
 #include "game/startup/Lobby.h"
 #include "platform/ads/local_ads.h"
@@ -131,6 +132,11 @@ bool GameApp::open() {
     // A player back from another window finds a finished ad waiting to be closed, as on a phone.
     pc.onFocusGained = [this] {
       if (services_) services_->ads().notifyForeground();
+      if (AudioAds::Instant) AudioAds::Instant->OnApplicationPause(false);
+    };
+    // A window in the back is a phone app in the background: the icon-ad SDK hears of both.
+    pc.onFocusLost = [] {
+      if (AudioAds::Instant) AudioAds::Instant->OnApplicationPause(true);
     };
     presenter_ = Presenter::create(*engine_, pc, &error);
     if (!presenter_) {

@@ -34,6 +34,7 @@ class SdlPresenter final : public Presenter {
       : engine_(engine), window_(std::move(window)) {
     window_->onResize = [this](glm::ivec2 pixels) { engine_.renderer().resize(pixels); };
     window_->onFocusGained = config.onFocusGained;
+    window_->onFocusLost = config.onFocusLost;
     window_->onScreenshot = [this, dir = config.screenshotDir] {
       std::error_code ec;
       std::filesystem::create_directories(dir, ec);

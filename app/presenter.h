@@ -19,6 +19,7 @@ class Presenter {
     int height = 720;
     std::string screenshotDir;  // where F12 saves
     std::function<void()> onFocusGained;  // the window came back to the front (ads resume)
+    std::function<void()> onFocusLost;    // the window went to the back (the app pauses)
   };
   // Installs its renderer (and, in a window, the sound device) in `engine`, and takes them out
   // again when destroyed. nullptr with the reason when there is no window to open.

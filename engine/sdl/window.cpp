@@ -114,7 +114,10 @@ bool Window::pumpEvents(Input& input) {
         continue;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResize) onResize(drawableSize());
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          input.releaseAll();
+          if (onFocusLost) onFocusLost();
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onFocusGained) onFocusGained();
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
         continue;

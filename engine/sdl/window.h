@@ -57,6 +57,7 @@ class Window {
   std::function<void()> onScreenshot;              // F12
   std::function<void(glm::ivec2 pixels)> onResize;  // the drawable changed size
   std::function<void()> onFocusGained;              // the player came back to the window
+  std::function<void()> onFocusLost;                // the player switched to another window
 
  private:
   Window();
