@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/device_clock.h"
 #include "engine/core/job_queue.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -59,6 +60,9 @@ class Engine {
   int addFrameEndHook(std::function<void()> hook);
   void removeFrameEndHook(int id);
 
+  // Wall time plus an offset (automation `clock`, `--clock-offset`); never the frame time.
+  DeviceClock& deviceClock() { return deviceClock_; }
+  const DeviceClock& deviceClock() const { return deviceClock_; }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
@@ -91,6 +95,7 @@ class Engine {
   EngineConfig config_;
   std::string contentDir_;
   Time time_;
+  DeviceClock deviceClock_;
   Random random_;
   JobQueue jobs_;
   double fixedAccumulator_ = 0.0;
