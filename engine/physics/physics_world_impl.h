@@ -38,6 +38,7 @@ struct ColliderRecord {
   glm::vec3 syncedPos{0.0f};
   glm::quat syncedRot{1, 0, 0, 0};
   glm::vec3 syncedScale{1.0f};
+  uint64_t syncedVersion = ~uint64_t{0};  // the node's transformVersion() at the last sync
   glm::vec3 velocity{0.0f};  // character controllers: last move's velocity
 };
 

@@ -121,6 +121,7 @@ void PhysicsWorld::Impl::rebuildCollider(ColliderRecord& c) {
   c.syncedPos = n.position();
   c.syncedRot = n.rotation();
   c.syncedScale = scale;
+  c.syncedVersion = n.transformVersion();
   const btTransform t = shapeTransform(col, c.syncedPos, c.syncedRot, scale);
   obj->setWorldTransform(t);
   obj->setInterpolationWorldTransform(t);
@@ -134,6 +135,10 @@ void PhysicsWorld::Impl::rebuildCollider(ColliderRecord& c) {
 
 void PhysicsWorld::Impl::syncCollider(ColliderRecord& c) {
   const Node& n = c.collider->node();
+  // Most colliders (walls, zones, the floor) never move: skip them until their node does.
+  const uint64_t version = n.transformVersion();
+  if (version == c.syncedVersion) return;
+  c.syncedVersion = version;
   const glm::vec3 scale = n.lossyScale();
   if (scale != c.syncedScale) {
     rebuildCollider(c);

@@ -7,9 +7,11 @@
 #include "engine/input/input.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_mask.h"
@@ -89,7 +91,17 @@ std::vector<Canvas*> EventSystem::canvases() const {
 }
 
 void EventSystem::updateLayout() {
+  const Scene& scene = engine_.scene();
+  const int64_t frame = engine_.time().frameCount;
+  if (frame == laidOutFrame_ && scene.layoutVersion() == laidOutVersion_ && screen_ == laidOutScreen_ &&
+      std::none_of(groups_.begin(), groups_.end(), [](const LayoutGroup* g) { return g->changedSinceLayout(); }))
+    return;
   for (Canvas* c : canvases()) gr::updateLayout(c->node());
+  // The drivers' own rect writes are part of this pass.
+  laidOutFrame_ = frame;
+  laidOutVersion_ = scene.layoutVersion();
+  laidOutScreen_ = screen_;
+  for (LayoutGroup* g : groups_) g->noteLaidOut();
 }
 
 // ---------------------------------------------------------------- hit-testing
@@ -201,6 +213,14 @@ void EventSystem::processInput() {
   for (VirtualJoystick* j : sticks)
     if (std::find(joysticks_.begin(), joysticks_.end(), j) != joysticks_.end()) j->processInput(input);
 }
+
+// ---------------------------------------------------------------- layout groups
+
+void EventSystem::registerLayoutGroup(LayoutGroup* group) {
+  if (std::find(groups_.begin(), groups_.end(), group) == groups_.end()) groups_.push_back(group);
+}
+
+void EventSystem::unregisterLayoutGroup(LayoutGroup* group) { std::erase(groups_, group); }
 
 // ---------------------------------------------------------------- joysticks
 
