@@ -99,6 +99,8 @@ size_t PhysicsWorld::colliderCount() const {
       std::count_if(impl_->colliders.begin(), impl_->colliders.end(), [](const auto& c) { return c->inWorld; }));
 }
 
+size_t PhysicsWorld::collidersSyncedLastTime() const { return impl_->syncedColliders; }
+
 void PhysicsWorld::step(float dt) {
   Impl& I = *impl_;
   if (dt <= 0.0f) return;

@@ -89,6 +89,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<uint64_t, ColliderRecord*> byId;
   uint64_t nextId = 0;
   bool anyDirty = false;
+  size_t syncedColliders = 0;  // by the last syncTransforms
   float lastStep = 0.02f;
 
   std::map<std::pair<uint64_t, uint64_t>, PairState> pairs;

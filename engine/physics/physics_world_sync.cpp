@@ -139,6 +139,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRecord& c) {
   const uint64_t version = n.transformVersion();
   if (version == c.syncedVersion) return;
   c.syncedVersion = version;
+  ++syncedColliders;
   const glm::vec3 scale = n.lossyScale();
   if (scale != c.syncedScale) {
     rebuildCollider(c);
@@ -283,6 +284,7 @@ void PhysicsWorld::Impl::syncTransforms() {
   for (auto& b : bodies)
     if (b->inWorld != wantsWorld(*b->body)) markDirty(*b);
   flush();
+  syncedColliders = 0;
   for (auto& b : bodies)
     if (b->rigid) syncBody(*b);
   for (auto& c : colliders)
