@@ -53,6 +53,7 @@ struct BodyRecord {
   glm::vec3 writtenPos{0.0f};  // node local pose after our last write-back
   glm::quat writtenRot{1, 0, 0, 0};
   glm::vec3 syncedScale{1.0f};
+  uint64_t syncedVersion = ~uint64_t{0};  // kinematic: the node's transformVersion() at the last sync
   glm::vec3 preVelocity{0.0f};
   std::optional<glm::vec3> movePos;
   std::optional<glm::quat> moveRot;

@@ -248,6 +248,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
   b.writtenPos = n.localPosition();
   b.writtenRot = n.localRotation();
   b.syncedScale = scale;
+  b.syncedVersion = n.transformVersion();
   b.inWorld = true;
 }
 
@@ -260,6 +261,10 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& b) {
   }
   btRigidBody& body = *b.rigid;
   if (rb.isKinematic()) {
+    // A kinematic body that neither moved nor was told to stays where Bullet has it.
+    const uint64_t version = n.transformVersion();
+    if (!b.movePos && !b.moveRot && version == b.syncedVersion) return;
+    b.syncedVersion = version;
     const glm::vec3 pos = b.movePos.value_or(n.position());
     const glm::quat rot = b.moveRot.value_or(n.rotation());
     body.setWorldTransform(bt::transform(pos, rot));
