@@ -7,7 +7,7 @@
 //   // (Every line of the list but its last ends in a backslash.)
 //   #define CONTROLSKYBOX_FIELDS(X)
 //     X(int, count_frame, 0)
-//     X(bool, isDimming, false) /* a comment stays beside its entry */
+//     X(bool, isDimming, true) /* a comment stays beside its entry */
 //
 //   class ControlSkyBox : public gr::Behaviour {
 //    public:

@@ -1,17 +1,17 @@
 #pragma once
 // Registry: the game's state and operations as the automation protocol names them.
-// Paths are "<target>.<member>": "common.coin" for the global state record, or
-// "CanvasManager.coinText" for a member of that controller's published instance (class names
+// Paths are "<target>.<member>": "common.TotalCoin" for the global state record, or
+// "CanvasManager.isOpenTab" for a member of that controller's published instance (class names
 // without namespace; the last '.' separates the member). One line per member:
 //
 //   auto common = reg.group("common");
-//   common.field("coin", &common::coin);                         // a global variable
-//   common.field("level", [] { return common::level; }, [](int v) { common::level = v; });
-//   auto canvas = reg.controller("CanvasManager", &CanvasManager::Instance);
-//   canvas.field("coinText", &CanvasManager::coinText);          // a data member
-//   canvas.field("shown", [](CanvasManager& c) { return c.shown(); });  // read-only
+//   common.field("TotalCoin", &common::TotalCoin);               // a global variable
+//   common.field("level", [] { return common::save_current_level; }, [](int v) { common::save_current_level = v; });
+//   auto canvas = reg.controller("CanvasManager", &CanvasManager::Instants);
+//   canvas.field("isOpenTab", &CanvasManager::isOpenTab);        // a data member
+//   canvas.field("handHintRunning", [](CanvasManager& c) { return c.handHintRunning(); });  // read-only
 //   canvas.method("onShowUI", &CanvasManager::onShowUI);         // one signature per name
-//   GR_REGISTER_FIELDS(canvas, CANVASMANAGER_FIELDS);            // the class's field list
+//   GR_REGISTER_FIELDS(canvas, CANVASMANAGER_FIELDS);            // every field of the class's list
 //
 // - A controller's plain fields are listed once beside its class (field_list.h) and registered
 //   from that list: a field added to the list is reachable without a second edit here.
