@@ -102,7 +102,7 @@ class AdManager : public Singleton<AdManager>, public IChildLib {
   /* The rewarded show the last report to _callbackReward belonged to (0: none yet). */ \
   X(std::int64_t, rewardShowId, 0)
   ADMANAGER_FIELDS(GR_DECLARE_FIELD)
-  gr::Node* _popUpNoAd = nullptr;
+  gr::Node* _popUpNoAd = nullptr;  // a setting too: the no-ad popup
 
   // -- callers waiting for the ad on screen
   InterCallback _callbackInter;
