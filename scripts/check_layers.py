@@ -76,6 +76,23 @@ def violations(path, name, target):
     return found
 
 
+def block_comment_open(line, open_before):
+    """Whether a /* */ comment is still open after `line` (string literals are not looked at)."""
+    i, is_open = 0, open_before
+    while i < len(line):
+        if is_open:
+            end = line.find("*/", i)
+            if end < 0:
+                return True
+            is_open, i = False, end + 2
+        else:
+            start, slashes = line.find("/*", i), line.find("//", i)
+            if start < 0 or (0 <= slashes < start):
+                return False
+            is_open, i = True, start + 2
+    return is_open
+
+
 def source_files(root):
     for layer in LAYERS:
         top = os.path.join(root, layer)
@@ -90,8 +107,10 @@ def check(root):
     problems = []
     for path in source_files(root):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            in_comment = False  # inside a /* */ block: an include there is text
             for number, line in enumerate(f, 1):
-                m = INCLUDE.match(line)
+                m = None if in_comment else INCLUDE.match(line)
+                in_comment = block_comment_open(line, in_comment)
                 if not m:
                     continue
                 quoted, name = m.group(1) == '"', m.group(2).strip()

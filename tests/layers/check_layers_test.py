@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layer check rejects the fixture tree with exactly these lines: one per broken rule,
-none for the allowed includes beside them (the SDL and GL folders, app/, comments, strings)."""
+none for the allowed includes beside them (the SDL and GL folders, app/, comments, strings),
+and the first after a block comment closes."""
 import os
 import subprocess
 import sys
@@ -28,6 +29,7 @@ game/gym/station.h:6: game must not include SDL headers: #include <SDL2/SDL_mixe
 game/gym/station.h:7: game must not include GL headers: #include <GLES2/gl2.h>
 game/gym/station.h:8: game must not include engine/render/gles3/: #include "engine/render/gles3/gl_program.h"
 game/gym/station.h:9: game must not include engine/sdl/: #include "engine/sdl/window.h"
+game/widgets/label.cpp:12: game must not include GL headers: #include <GLES3/gl3.h>
 """.splitlines()
 
 
