@@ -8,7 +8,7 @@
 // - While drawn, the line stays white and its opacity pulses 0..1 at one unit per second,
 //   rising first from each fresh draw.
 // - HideLineRenderer() removes every point.
-// - mainTextureScale is kept here: LineRenderer has no texture yet (see docs/architecture.md).
+// - mainTextureScale is kept here: LineRenderer has no texture yet (see README.md here).
 // Scene-file fields: none (the LineRenderer on the same node is the line).
 #include <glm/glm.hpp>
 #include <vector>
