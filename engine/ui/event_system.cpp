@@ -41,6 +41,12 @@ Node* hitNode(Node& node, const UiSpace& space, glm::vec2 p) {
   return inside && isTarget(node) ? &node : nullptr;
 }
 
+// Active and not nested in another canvas (a nested one is part of the outer canvas).
+bool isRootCanvas(const Canvas& c) {
+  const Node& n = c.node();
+  return n.activeInHierarchy() && !n.destroyed() && canvasOf(n) == &c;
+}
+
 }  // namespace
 
 EventSystem::EventSystem(Engine& engine) : engine_(engine) {
@@ -64,8 +70,11 @@ void EventSystem::setScreenSize(int width, int height) {
 }
 
 float EventSystem::referenceScale() const {
-  const auto list = canvases();
-  if (!list.empty()) return list.front()->scaleFor(screen_);
+  // The first of canvases() without building the list: it runs every frame.
+  const Canvas* first = nullptr;
+  for (const Canvas* c : canvases_)
+    if (isRootCanvas(*c) && (!first || c->sortOrder < first->sortOrder)) first = c;
+  if (first) return first->scaleFor(screen_);
   return Canvas().scaleFor(screen_);
 }
 
@@ -79,12 +88,8 @@ void EventSystem::unregisterCanvas(Canvas* canvas) { std::erase(canvases_, canva
 
 std::vector<Canvas*> EventSystem::canvases() const {
   std::vector<Canvas*> out;
-  for (Canvas* c : canvases_) {
-    const Node& n = c->node();
-    if (!n.activeInHierarchy() || n.destroyed()) continue;
-    if (canvasOf(n) != c) continue;  // nested: part of the outer canvas
-    out.push_back(c);
-  }
+  for (Canvas* c : canvases_)
+    if (isRootCanvas(*c)) out.push_back(c);
   std::stable_sort(out.begin(), out.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   return out;
