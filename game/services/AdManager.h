@@ -163,8 +163,8 @@ class AdManager : public Singleton<AdManager>, public IChildLib {
                                        std::vector<std::pair<std::string, std::string>> values);
   // The ad-quality service's custom mediation revenue ("banner", "interstitial", "rewarded",
   // "none").
-  static void SendAdQualityRevenue(const std::string& adType, const std::string& network, double revenue,
-                                   const std::string& currency);
+  static void SendAdQualityRevenue(gr::Engine& engine, const std::string& adType, const std::string& network,
+                                   double revenue, const std::string& currency);
 
   // -- no-ad popup
   void ShowPopUpNoAd();

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/services/VondraLog.h"
 #include "platform/analytics/analytics_service.h"
+#include "platform/services.h"
 
 void init::awake() {
   if (Instance && Instance != this) {
@@ -18,9 +19,9 @@ void init::awake() {
     c.field("_isFetchDone", &init::_isFetchDone);
     c.field("_keyConfigs", &init::_keyConfigs);
   }
-  platform::AnalyticsService* analytics = platform::AnalyticsService::installed();
+  platform::AnalyticsService* analytics = platform::services(engine()).analytics();
   if (!analytics) {
-    Vondra::LogError("Could not resolve all Firebase dependencies: no analytics service installed");
+    Vondra::LogError("Could not resolve all Firebase dependencies: this run has no analytics service");
     return;
   }
   analytics->setCollectionEnabled(true);

@@ -48,11 +48,9 @@ LocalAnalytics::LocalAnalytics(gr::Engine& engine, AnalyticsOptions options)
         *queue_, EventUploader::Options{options_.uploadUrl, options_.batchSize, options_.uploadIntervalSeconds,
                                         options_.retryBaseSeconds, options_.retryMaxSeconds, options_.timeoutSeconds});
   }
-  install();
 }
 
 LocalAnalytics::~LocalAnalytics() {
-  uninstall();
   commit();
   uploader_.reset();
 }

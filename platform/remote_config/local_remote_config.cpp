@@ -51,11 +51,10 @@ std::optional<ForcedFetch> forcedFetchFromString(std::string_view text) {
 
 LocalRemoteConfig::LocalRemoteConfig(gr::Engine& engine, RemoteConfigOptions options)
     : engine_(engine), options_(std::move(options)) {
-  install();
   gr::log::info("remote", "Remote configuration from " + options_.describe());
 }
 
-LocalRemoteConfig::~LocalRemoteConfig() { uninstall(); }
+LocalRemoteConfig::~LocalRemoteConfig() = default;
 
 void LocalRemoteConfig::fetch(double /*cacheExpirySeconds*/, std::function<void(FetchOutcome)> done) {
   ++inFlight_;
