@@ -1,6 +1,5 @@
 #include "platform/remote_config/local_remote_config.h"
 
-#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -20,8 +19,6 @@ std::string utcText(std::time_t t) {
   std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
   return buf;
 }
-
-std::time_t now() { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); }
 
 }  // namespace
 
@@ -150,7 +147,7 @@ void LocalRemoteConfig::finish(Finished f) {
     case ForcedFetch::Success:
       info_.status = LastFetchStatus::Success;
       info_.reason = FetchFailureReason::None;
-      info_.fetchTime = utcText(now());
+      info_.fetchTime = utcText(static_cast<std::time_t>(engine_.deviceClock().unixTime()));
       info_.throttledEndTime.clear();
       fetched_ = sourceOk ? std::move(doc->values) : decltype(fetched_){};
       outcome = FetchOutcome::Completed;
@@ -163,7 +160,8 @@ void LocalRemoteConfig::finish(Finished f) {
     case ForcedFetch::Throttled:
       info_.status = LastFetchStatus::Failure;
       info_.reason = FetchFailureReason::Throttled;
-      info_.throttledEndTime = utcText(now() + static_cast<std::time_t>(kThrottleSeconds));
+      info_.throttledEndTime =
+          utcText(static_cast<std::time_t>(engine_.deviceClock().unixTime()) + static_cast<std::time_t>(kThrottleSeconds));
       break;
     case ForcedFetch::Failure:
     case ForcedFetch::Auto:

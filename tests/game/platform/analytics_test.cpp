@@ -176,6 +176,17 @@ TEST_F(AnalyticsTest, EveryEventGetsAUniqueIdAndIsDurableByTheEndOfTheFrame) {
   EXPECT_EQ(logged[2].params[0].second, gr::Value(0.0125));
 }
 
+TEST_F(AnalyticsTest, AnEventIsStampedWithTheDeviceClock) {
+  engine.deviceClock().pin(1'800'000'000.0);
+  engine.deviceClock().setOffset(-86400.0);  // the player set the date a day back
+  LocalAnalytics analytics(engine, inDir(dir.path()));
+  analytics.logEvent(EventKind::Analytics, "shop_open", {});
+  analytics.commit();
+  const auto queued = analytics.queuedEvents();
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_DOUBLE_EQ(queued[0].time, 1'800'000'000.0 - 86400.0);
+}
+
 TEST_F(AnalyticsTest, IdsStayUniqueAcrossRuns) {
   std::set<std::string> ids;
   for (int run = 0; run < 2; ++run) {

@@ -260,6 +260,18 @@ TEST_F(LocalRemoteConfigTest, ForcedStatesDecideHowTheFetchEnds) {
   }
 }
 
+// A player who moved the phone's date sees the service's times move with it.
+TEST_F(LocalRemoteConfigTest, FetchAndThrottleTimesAreReadOffTheDeviceClock) {
+  engine.deviceClock().pin(1'800'000'000.0);  // 2027-01-15 08:00:00 UTC
+  engine.deviceClock().setOffset(3600.0);
+  LocalRemoteConfig rc(engine, RemoteConfigOptions::document("{}"));
+  ASSERT_EQ(fetchNow(rc), FetchOutcome::Completed);
+  EXPECT_EQ(rc.info().fetchTime, "2027-01-15 09:00:00");
+  rc.force(ForcedFetch::Throttled);
+  ASSERT_EQ(fetchNow(rc), FetchOutcome::Faulted);
+  EXPECT_EQ(rc.info().throttledEndTime, "2027-01-15 10:00:00") << "an hour after the device's now";
+}
+
 TEST_F(LocalRemoteConfigTest, AHeldFetchStaysInFlightUntilReleasedAndAForceWhileInFlightCounts) {
   LocalRemoteConfig rc(engine, RemoteConfigOptions::document(R"({"level_show_rate": 7})"));
   rc.hold(true);
