@@ -65,8 +65,8 @@ void Engine::setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::
 void Engine::setAudio(std::unique_ptr<AudioDevice> audio) { audio_ = std::move(audio); }
 
 void Engine::setServices(std::unique_ptr<ServiceRecord> services) {
-  // The old record closes while nothing is installed, so a service closing cannot reach itself
-  // through the engine; whatever a closing service creates there goes with it.
+  // The old record closes while the slot is empty, so a service closing cannot reach itself
+  // through the engine; whatever a closing service puts there goes with it.
   std::unique_ptr<ServiceRecord> old = std::move(services_);
   old.reset();
   services_ = std::move(services);
