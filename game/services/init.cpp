@@ -13,12 +13,7 @@ void init::awake() {
   }
   Instance = this;
   if (!node().parent()) node().setPersistent(true);
-  if (auto* automation = gr::automation::Context::of(engine())) {
-    auto c = automation->registry().controller("init", &init::Instance);
-    c.field("_isInitSuccess", &init::_isInitSuccess);
-    c.field("_isFetchDone", &init::_isFetchDone);
-    c.field("_keyConfigs", &init::_keyConfigs);
-  }
+  if (auto* automation = gr::automation::Context::of(engine())) registerAutomation(automation->registry());
   platform::AnalyticsService* analytics = platform::services(engine()).analytics();
   if (!analytics) {
     Vondra::LogError("Could not resolve all Firebase dependencies: this run has no analytics service");
@@ -37,4 +32,9 @@ void init::awake() {
 
 void init::onDestroy() {
   if (Instance == this) Instance = nullptr;
+}
+
+void init::registerAutomation(gr::automation::Registry& registry) {
+  auto c = registry.controller("init", &init::Instance);
+  GR_REGISTER_FIELDS(c, INIT_FIELDS);
 }
