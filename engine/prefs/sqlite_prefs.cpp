@@ -127,7 +127,7 @@ bool SqlitePrefs::start(std::string* reason) {
   }
   log::error("prefs", "Failed to open preferences '" + path_ + "': " + damage + "; moved it to '" + aside +
                           "' and starting afresh with the " + std::to_string(kept) + " values it still had");
-  if (!startAfresh(reason)) keepInMemory("cannot start afresh: " + *reason);
+  if (!startAfresh(reason)) keepInMemory("cannot start afresh: " + *reason, "the damaged file stays moved aside");
   return true;
 }
 
@@ -135,13 +135,12 @@ bool SqlitePrefs::startAfresh(std::string* reason) {
   return connect(reason) == Connect::Ok && prepareStatements(reason) && writeBack(reason);
 }
 
-// The file stays as it is; what was read from it serves this session, and nothing is written.
-void SqlitePrefs::keepInMemory(const std::string& reason) {
+// What was read serves this session; nothing more is written.
+void SqlitePrefs::keepInMemory(const std::string& reason, const std::string& file) {
   disconnect();
   reportedClosed_ = true;
-  log::error("prefs", "Failed to open preferences '" + path_ + "': " + reason +
-                          "; left the file as it is, and this session's changes are kept in memory only (they "
-                          "will not be saved)");
+  log::error("prefs", "Failed to open preferences '" + path_ + "': " + reason + "; " + file +
+                          ", and this session's changes are kept in memory only (they will not be saved)");
 }
 
 void SqlitePrefs::salvage() {

@@ -82,7 +82,7 @@ class SqlitePrefs final : public Prefs {
   bool writeBack(std::string* reason);
   bool moveAside(std::string* aside, std::string* reason);
   bool startAfresh(std::string* reason);
-  void keepInMemory(const std::string& reason);
+  void keepInMemory(const std::string& reason, const std::string& file = "left the file as it is");
   void disconnect();
 
   void store(std::string_view key, PrefValue value);
