@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "render/render_fixture.h"
+#include "support/case_name.h"
 
 namespace gr::testing {
 namespace {
@@ -26,7 +27,7 @@ class RenderScaleTest : public RenderFixture {
     camera->sky = false;
     camera->fog = false;
     camera->clearColor = {0.2f, 0.4f, 0.6f, 1.0f};
-    cam.transform.localPosition = {0, 3, 6};
+    cam.setLocalPosition({0, 3, 6});
     cam.lookAt({0, 0, 0});
     Node& sun = scene().createNode("Sun");
     light = &sun.addComponent<Light>();
@@ -46,8 +47,8 @@ class RenderScaleTest : public RenderFixture {
   static glm::ivec3 rgb(const RgbaImage& image, glm::ivec2 p) { return glm::ivec3(glm::u8vec3(image.at(p.x, p.y))); }
   Node& put(const char* mesh, glm::vec3 at, glm::vec3 scale, glm::vec4 color) {
     Node& n = scene().createNode(mesh);
-    n.transform.localPosition = at;
-    n.transform.localScale = scale;
+    n.setLocalPosition(at);
+    n.setLocalScale(scale);
     n.addComponent<MeshVisual>(mesh).material.baseColor = color;
     return n;
   }
@@ -94,11 +95,11 @@ TEST_F(RenderScaleTest, AWalkingCharacterKeepsItsShadowAtAReducedScale) {
   };
   auto dark = [&](const RgbaImage& image, glm::ivec2 p) { return rgb(image, p).r < 215; };
   for (int i = 0; i < 3; ++i) {
-    walker.transform.localPosition = {-1.2f, 0, 0};
+    walker.setLocalPosition({-1.2f, 0, 0});
     draw();
   }
   for (float x : {-1.2f, -0.6f, 0.0f, 1.2f}) {
-    walker.transform.localPosition = {x, 0, 0};
+    walker.setLocalPosition({x, 0, 0});
     const RgbaImage image = draw();
     EXPECT_TRUE(dark(image, shadowSpot(x))) << "the shadow is under the walker at " << x;
     if (x > -1.2f) {
@@ -112,7 +113,7 @@ TEST_F(RenderScaleTest, AWalkingCharacterKeepsItsShadowAtAReducedScale) {
 TEST_F(RenderScaleTest, TheUiStaysSharpAtFullSize) {
   std::string error;
   auto ui = UiOverlayPass::create(&error);
-  if (!ui) GTEST_SKIP() << "no UI painter: " << error;
+  if (!ui) GR_SKIP_WITHOUT_GL("no UI painter: " << error);
   auto withUi = createGlesRenderer(window(), &error);  // overlays stay with their renderer
   ASSERT_TRUE(withUi) << error;
   withUi->addOverlay(std::make_unique<LabelPass>(ui->painter()));
@@ -170,7 +171,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SceneTargetSizeTest,
                                            ScaledSizeCase{{1280, 720}, 1.5f, {1280, 720}},  // never above the window
                                            ScaledSizeCase{{3, 3}, 0.5f, {2, 2}},            // halves round up
                                            ScaledSizeCase{{1, 1}, 0.25f, {1, 1}},
-                                           ScaledSizeCase{{400, 2}, 0.25f, {100, 1}}));
+                                           ScaledSizeCase{{400, 2}, 0.25f, {100, 1}}),
+                         [](const auto& info) {
+                           const ScaledSizeCase& c = info.param;
+                           return std::to_string(c.drawable.x) + "x" + std::to_string(c.drawable.y) + "At" +
+                                  gr::test::caseName(c.scale);
+                         });
 
 TEST(SoftwareRasterizerTest, MesasAndGooglesCpuRasterizersAreKnownByName) {
   const std::pair<const char*, bool> cases[] = {
