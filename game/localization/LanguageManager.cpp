@@ -34,12 +34,14 @@ void readLook(const nlohmann::json& data, const char* key, LanguageButtonLook& l
 }  // namespace
 
 void LanguageManager::deserialize(const nlohmann::json& data) {
-  resource_ = data.value("resource", resource_);
-  popupPath_ = data.value("popup", popupPath_);
-  buttonsPath_ = data.value("languageBtnManager", buttonsPath_);
-  closePath_ = data.value("closeButton", closePath_);
+  gr::ContentFields in(data);
+  in.read("resource", resource_);
+  in.read("popup", popupPath_);
+  in.read("languageBtnManager", buttonsPath_);
+  in.read("closeButton", closePath_);
   readLook(data, "selectedLan", _selectedLan);
   readLook(data, "normalLan", _normalLan);
+  in.finish();
 }
 
 void LanguageManager::onAwake() {
