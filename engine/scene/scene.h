@@ -5,8 +5,10 @@
 // - update / fixedUpdate / lateUpdate: every started, enabled behaviour of an active node, in
 //   creation order; behaviours added during a walk join the next walk; removals are deferred.
 // - A prefab that includes itself (directly or through others) is refused, naming the chain.
-// - A field of the wrong type is reported as "<file>: <field path>: expected <type>, got <type>";
-//   that component (or node field) is skipped and the rest loads.
+// - A field of the wrong type is reported as "<file>: <field path>: expected <type>, got <type>"
+//   (e.g. "content/scenes/Scenes_Swiming.json: nodes[12].components[3].speed: expected number,
+//   got string"); the field keeps its default, its component is still attached (controllers bind
+//   to it by name) and the rest of the file loads.
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
