@@ -69,10 +69,11 @@ class LifecycleOrderTest : public ::testing::Test {
   }
   Node& node(const std::string& name) { return *engine.scene().findByName(name); }
 
-  Engine engine;
+  // Declared before the engine: its shutdown still journals onDisable / onDestroy.
   Lines journal;
   Lines errors;
   std::map<std::string, std::function<void(Probe&)>> actions;
+  Engine engine;
   Node* p = nullptr;
   Node* c1 = nullptr;
   Node* c2 = nullptr;
