@@ -291,10 +291,10 @@ void Scene::buildFromJson(const json& desc, Node& node, const std::string& sourc
   fields.read("active", node.active_);
   bool persistent = false;
   if (fields.read("persistent", persistent)) node.setPersistent(persistent);
-  fields.read("position", node.transform.localPosition);
-  glm::vec3 euler;
-  if (fields.read("rotation", euler)) node.setLocalEulerAngles(euler);
-  fields.read("scale", node.transform.localScale);
+  glm::vec3 v;
+  if (fields.read("position", v)) node.setLocalPosition(v);
+  if (fields.read("rotation", v)) node.setLocalEulerAngles(v);
+  if (fields.read("scale", v)) node.setLocalScale(v);
   if (fields.object("rect")) readRect(fields.child("rect"), node.rectTransform());
   reportFields(source, fields, errors);
   ContentFields lists(desc, path);

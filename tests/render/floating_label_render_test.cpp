@@ -4,6 +4,7 @@
 #include "engine/render/gles3/label_pass.h"
 #include "engine/render/gles3/ui_overlay_pass.h"
 #include "engine/scene/node.h"
+#include "render/gl_required.h"
 #include "render/render_fixture.h"
 
 namespace gr::testing {
@@ -25,7 +26,7 @@ int brightPixels(const RgbaImage& image, int cx, int cy, int half) {
 TEST_F(FloatingLabelRenderTest, ChineseTextShowsAtItsAnchorAndNowhereElse) {
   std::string error;
   auto ui = UiOverlayPass::create(&error);
-  if (!ui) GTEST_SKIP() << "no UI painter: " << error;
+  if (!ui) GR_SKIP_WITHOUT_GL("no UI painter: " << error);
   // A renderer of its own: overlays stay with a renderer, and the suite's is shared.
   auto renderer = createGlesRenderer(window(), &error);
   ASSERT_TRUE(renderer) << error;
@@ -36,7 +37,7 @@ TEST_F(FloatingLabelRenderTest, ChineseTextShowsAtItsAnchorAndNowhereElse) {
   auto& camera = cam.addComponent<Camera>();
   camera.sky = false;
   camera.clearColor = {0.1f, 0.1f, 0.2f, 1.0f};
-  cam.transform.localPosition = {0, 1, 5};
+  cam.setLocalPosition({0, 1, 5});
   cam.lookAt({0, 1, 0});
   Node& npc = scene().createNode("Npc");
   auto& label = npc.addComponent<FloatingLabel>();
@@ -45,7 +46,7 @@ TEST_F(FloatingLabelRenderTest, ChineseTextShowsAtItsAnchorAndNowhereElse) {
   label.offset = {0, 1, 0};
   Node& behind = scene().createNode("Behind");
   behind.addComponent<FloatingLabel>().text = "后面";
-  behind.transform.localPosition = {0, 1, 9};
+  behind.setLocalPosition({0, 1, 9});
 
   renderer->render(scene());
   RgbaImage image;

@@ -11,7 +11,7 @@ class RigidBodyTest : public PhysicsTest {
   // A 1 x 1 x 1 box of mass 2 in free space (no gravity, no drag).
   RigidBody& freeBox(RigidBodyConstraints constraints = RigidBodyConstraints::None) {
     Node& n = engine.scene().createNode("Box");
-    n.transform.localPosition = {0, 10, 0};
+    n.setLocalPosition({0, 10, 0});
     n.addComponent<BoxCollider>();
     auto& rb = n.addComponent<RigidBody>();
     rb.setMass(2.0f);
@@ -25,7 +25,7 @@ class RigidBodyTest : public PhysicsTest {
 TEST_F(RigidBodyTest, FallsAndRestsOnTheFloor) {
   floor();
   Node& ball = engine.scene().createNode("Ball");
-  ball.transform.localPosition = {0, 4, 0};
+  ball.setLocalPosition({0, 4, 0});
   ball.addComponent<SphereCollider>().setRadius(0.5f);
   auto& rb = ball.addComponent<RigidBody>();
   steps(10);
@@ -40,6 +40,11 @@ struct ModeCase {
   ForceMode mode;
   float expectedDeltaV;  // for 10 units on a mass of 2 over one 0.02 s step
 };
+
+std::string modeName(const ::testing::TestParamInfo<ModeCase>& info) {
+  static constexpr const char* kNames[] = {"Force", "Acceleration", "Impulse", "VelocityChange"};
+  return kNames[static_cast<int>(info.param.mode)];
+}
 
 class ForceModeTest : public RigidBodyTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -56,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
                          ::testing::Values(ModeCase{ForceMode::Force, 10 * 0.02f / 2},
                                            ModeCase{ForceMode::Acceleration, 10 * 0.02f},
                                            ModeCase{ForceMode::Impulse, 10.0f / 2},
-                                           ModeCase{ForceMode::VelocityChange, 10.0f}));
+                                           ModeCase{ForceMode::VelocityChange, 10.0f}),
+                         modeName);
 
 // Unit box of mass 2: inertia 2 * (1 + 1) / 12 = 1/3 about every axis.
 class TorqueModeTest : public RigidBodyTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -73,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, TorqueModeTest,
                          ::testing::Values(ModeCase{ForceMode::Force, 1 * 0.02f * 3},
                                            ModeCase{ForceMode::Acceleration, 1 * 0.02f},
                                            ModeCase{ForceMode::Impulse, 1.0f * 3},
-                                           ModeCase{ForceMode::VelocityChange, 1.0f}));
+                                           ModeCase{ForceMode::VelocityChange, 1.0f}),
+                         modeName);
 
 TEST_F(RigidBodyTest, ForceAtAnOffPointAlsoTurns) {
   RigidBody& rb = freeBox();
@@ -174,7 +181,7 @@ TEST_F(RigidBodyTest, DeactivatedBodyStopsAndResumesWhereItWas) {
 TEST_F(RigidBodyTest, ColliderAddedLaterJoinsTheBody) {
   floor();
   Node& n = engine.scene().createNode("Late");
-  n.transform.localPosition = {0, 2, 0};
+  n.setLocalPosition({0, 2, 0});
   auto& rb = n.addComponent<RigidBody>();
   steps(10);
   EXPECT_LT(n.position().y, 2.0f) << "a body without colliders still falls";

@@ -246,5 +246,20 @@ TEST_F(LifecycleOrderTest, QueuedMovesThatWouldCloseALoopAreRefusedWhenApplied) 
   EXPECT_NE(errors[0].find("cannot be its own ancestor"), std::string::npos);
 }
 
+// The world pose is cached: a move, at once or queued from a callback, must drop the cache.
+TEST_F(LifecycleOrderTest, AMoveRefreshesTheCachedWorldPose) {
+  q->setLocalPosition({10, 0, 0});
+  EXPECT_EQ(c1->position(), glm::vec3(0.0f));  // cached under P
+  EXPECT_EQ(c2->position(), glm::vec3(0.0f));
+  c1->setParent(q);
+  EXPECT_EQ(c1->position(), glm::vec3(10, 0, 0));
+  actions["R.onDisable"] = [this](Probe&) { c2->setParent(q); };
+  r->setActive(false);
+  EXPECT_EQ(c2->position(), glm::vec3(10, 0, 0));
+  c1->setParent(p, true);  // keeps its world pose
+  EXPECT_EQ(c1->position(), glm::vec3(10, 0, 0));
+  EXPECT_EQ(c1->localPosition(), glm::vec3(10, 0, 0));
+}
+
 }  // namespace
 }  // namespace gr

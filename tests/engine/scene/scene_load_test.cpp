@@ -56,7 +56,7 @@ TEST_F(SceneLoadTest, BuildsWholeTreeBeforeAwakeAndRecordsMissingBindingsWithPat
   auto* binder = engine.scene().find("Root")->getComponent<Binder>();
   ASSERT_NE(binder, nullptr);
   ASSERT_NE(binder->target, nullptr);
-  EXPECT_EQ(binder->target->transform.localPosition, glm::vec3(1, 2, 3));
+  EXPECT_EQ(binder->target->localPosition(), glm::vec3(1, 2, 3));
   EXPECT_FALSE(binder->target->activeInHierarchy());
   EXPECT_EQ(binder->missing, nullptr);
   ASSERT_EQ(engine.scene().bindErrors().size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(SceneLoadTest, AWrongTypedFieldKeepsItsDefaultAndTheRestLoads) {
   ASSERT_TRUE(engine.scene().loadNow("Scenes/T"));
   Node* x = engine.scene().find("X");
   ASSERT_NE(x, nullptr);
-  EXPECT_EQ(x->transform.localPosition, glm::vec3(0.0f));
+  EXPECT_EQ(x->localPosition(), glm::vec3(0.0f));
   EXPECT_EQ(x->tag(), "Kept");
   EXPECT_NE(engine.scene().find("X/Y"), nullptr);
   EXPECT_NE(engine.scene().find("Z"), nullptr);
