@@ -8,6 +8,7 @@
 // - A damaged stored text falls back to that key's default; the log names the key.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 
 namespace gr {
 class Prefs;
+}
+namespace platform {
+class Services;
 }
 
 namespace Ultility {
@@ -48,6 +52,10 @@ class common {
   // -- set-up
   static void attachPrefs(gr::Prefs* prefs);  // the store every save goes to (nullptr: none)
   static gr::Prefs* prefs();
+  // The services the analytics helpers send to (the start-up attaches the engine's record). Held
+  // weakly: once that record closes the helpers send nothing, and a later engine attaches its own.
+  static void attachServices(std::weak_ptr<platform::Services> services);
+  static std::shared_ptr<platform::Services> services();  // nullptr when none is attached or alive
   static void resetToDefaults();              // every in-memory field back to its default
 
   // -- the gym-start load, in its fixed order (the scene controller calls it first thing)
