@@ -36,6 +36,8 @@ TEST(CommandLineTest, EveryOptionIsRead) {
   EXPECT_EQ(o.scene, "Scenes/Gym");
   EXPECT_EQ(o.frames, 30);
   EXPECT_EQ(parse({"--automation-port", "4567"}).options.automationPort, 4567);
+  EXPECT_DOUBLE_EQ(parse({"--clock-offset", "-86400.5"}).options.clockOffset, -86400.5);
+  EXPECT_DOUBLE_EQ(parse({}).options.clockOffset, 0.0);
   int w = 0, h = 0;
   ASSERT_TRUE(parseSize(parse({"--size", "1024x768"}).options.size, w, h));
   EXPECT_EQ(w, 1024);
@@ -59,6 +61,8 @@ TEST(CommandLineTest, AWrongOptionSaysWhatIsWrongThenTheUsageWithCode2) {
       {{"--size", "10x10"}, "--size"},
       {{"--size", "800x600junk"}, "--size"},
       {{"--scene"}, "--scene"},
+      {{"--clock-offset", "tomorrow"}, "--clock-offset"},
+      {{"--clock-offset", "1e20"}, "--clock-offset"},
       {{"--headless", "--automation-port", "5000"}, "--automation-port serves windowed runs"},
   };
   for (const BadLine& c : cases) {
