@@ -38,6 +38,9 @@ constexpr size_t kSocketChunk = 64 * 1024;
 constexpr int kFirstBackoffMs = 50;
 constexpr int kMaxBackoffMs = 1000;
 constexpr auto kFlushTime = std::chrono::seconds(2);
+// Until a client has shown the token it gets little: a short first line, soon, and few at once.
+constexpr size_t kMaxHelloLine = 4096;
+constexpr size_t kMaxClients = 32;
 
 std::string errnoText(int e) { return std::strerror(e); }
 
@@ -74,6 +77,7 @@ struct LineServer::Impl {
     std::string out;      // answers not sent yet
     size_t queued = 0;    // bytes of its lines waiting in the inbox
     bool authed = false;
+    Clock::time_point helloBy{};  // a client without the token by then is closed
     bool closing = false;  // refused: close once `out` is sent
     bool dropped = false;  // answers piled up: close at once
   };
@@ -132,7 +136,7 @@ struct LineServer::Impl {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // loopback only, and a token on top
     addr.sin_port = htons(static_cast<uint16_t>(wanted));
     if (::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0) return fail(errnoText(errno));
-    if (::listen(listenFd, 8) < 0) return fail(errnoText(errno));
+    if (::listen(listenFd, 64) < 0) return fail(errnoText(errno));
     socklen_t len = sizeof addr;
     ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
     port = ntohs(addr.sin_port);
@@ -147,26 +151,29 @@ struct LineServer::Impl {
     return answer.dump() + '\n';
   }
 
+  // Under the lock: answers with the refusal, then closes.
+  void refuse(int id, Peer& p, const std::string& why) {
+    log::warning("automation", "Refused automation client " + std::to_string(id) + ": " + why);
+    p.out += refusal();
+    p.closing = true;
+    p.partial.clear();
+  }
+
   // Under the lock: queues the complete lines of what arrived.
   void splitLines(int id, Peer& p) {
     size_t start = 0;
     for (size_t nl; (nl = p.partial.find('\n', start)) != std::string::npos; start = nl + 1) {
       std::string line = p.partial.substr(start, nl - start);
       if (!p.authed) {
-        const std::optional<std::string> token = tokenOf(line);
-        if (!token || !sameSecret(*token, config.token)) {
-          log::warning("automation", "Refused automation client " + std::to_string(id) + ": no valid token");
-          p.out += refusal();
-          p.closing = true;
-          p.partial.clear();
-          return;
-        }
+        const std::optional<std::string> token = line.size() <= kMaxHelloLine ? tokenOf(line) : std::nullopt;
+        if (!token || !sameSecret(*token, config.token)) return refuse(id, p, "no valid token");
         p.authed = true;
       }
       p.queued += line.size() + 1;
       inbox.push_back({id, std::move(line)});
     }
     p.partial.erase(0, start);
+    if (!p.authed && p.partial.size() > kMaxHelloLine) return refuse(id, p, "a first line too long for a hello");
     if (p.partial.size() > kMaxLine) {
       p.queued += p.partial.size();
       inbox.push_back({id, std::exchange(p.partial, {})});
@@ -240,8 +247,10 @@ struct LineServer::Impl {
 
   // Under the lock: closes peers that were dropped or refused and are done.
   void reap() {
+    const auto now = Clock::now();
     for (auto it = peers.begin(); it != peers.end();) {
       Peer& p = it->second;
+      if (!p.authed && !p.closing && now >= p.helloBy) refuse(it->first, p, "no token in time");
       const bool done = p.dropped || (p.closing && p.out.empty());
       if (!done || !p.socket) {
         ++it;
@@ -271,10 +280,16 @@ struct LineServer::Impl {
     if (backoffMs != 0) log::info("automation", "Accepting automation clients again");
     backoffMs = 0;
     std::lock_guard lock(mutex);
+    if (peers.size() >= kMaxClients + (peers.contains(kStream) ? 1 : 0)) {
+      log::warning("automation", "Refused an automation client: " + std::to_string(kMaxClients) + " are connected");
+      ::close(fd);
+      return;
+    }
     Peer& p = peers[nextPeer++];
     p.inFd = p.outFd = fd;
     p.socket = true;
     p.authed = config.token.empty();
+    p.helloBy = Clock::now() + std::chrono::milliseconds(config.helloTimeoutMs);
   }
 
   enum Role : short { kWake, kListen, kRead, kWrite, kBoth };
@@ -302,6 +317,10 @@ struct LineServer::Impl {
     }
     bool sending = false;
     for (const auto& [id, p] : peers) {
+      if (!stopping && !p.authed && !p.closing) {
+        const int untilHello = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(p.helloBy - now).count());
+        timeoutMs = timeoutMs < 0 ? std::max(untilHello, 0) : std::min(timeoutMs, std::max(untilHello, 0));
+      }
       const bool read = !stopping && !p.closing && !p.dropped && p.inFd >= 0 && p.queued < config.maxPending;
       const bool write = !p.dropped && p.outFd >= 0 && !p.out.empty();
       sending = sending || write;

@@ -6,8 +6,9 @@
 //   arrival order. serve() only queues an answer: it never waits for a client.
 // - The TCP port asks for a token: a client's first line must carry "token" with the text of
 //   Config::token (`{"cmd":"hello","token":"..."}`); any other first line is answered with an
-//   error naming Config::tokenFile and the connection is closed. The stream needs no token
-//   (whoever holds our stdin started us).
+//   error naming Config::tokenFile and the connection is closed; so is a client that sends no
+//   line within Config::helloTimeoutMs, or a first line over 4 KiB. At most 32 TCP clients at once (more are
+//   closed at once). The stream needs no token (whoever holds our stdin started us).
 // - Every client has at most Config::maxPending bytes of answers waiting; a client that lets
 //   more pile up (it reads too slowly, or not at all) is dropped. The stream dropped that way
 //   counts as ended. A client that sends faster than it is answered is not read from until its
@@ -35,6 +36,7 @@ class LineServer {
     std::string token;                   // empty: TCP clients need none (tests of the transport)
     std::string tokenFile;               // named in the error a client without the token gets
     size_t maxPending = 16 * 1024 * 1024;  // bytes of answers (and of lines) waiting per client
+    int helloTimeoutMs = 10000;            // a TCP client's first line comes by then
   };
   using Handler = std::function<std::string(std::string_view line)>;
 

@@ -198,6 +198,29 @@ TEST(LineServerTest, ATcpClientWithoutTheTokenIsRefusedAndClosed) {
   ::close(good);
 }
 
+TEST(LineServerTest, SilentOrTooManyClientsAreClosed) {
+  LineServer::Config config = tcp(0, kToken);
+  config.helloTimeoutMs = 100;
+  auto server = LineServer::start(config, nullptr);
+  ASSERT_TRUE(server);
+  const int silent = connectTo(server->port());
+  EXPECT_NE(readLine(silent).find("needs the automation token"), std::string::npos);
+  EXPECT_TRUE(closedByPeer(silent));
+  ::close(silent);
+
+  config.helloTimeoutMs = 60000;
+  server = LineServer::start(config, nullptr);
+  ASSERT_TRUE(server);
+  std::vector<int> waiting;
+  for (int i = 0; i < 32; ++i) waiting.push_back(connectTo(server->port()));
+  const int extra = connectTo(server->port());
+  EXPECT_TRUE(closedByPeer(extra));  // the 33rd, while 32 hold connections open
+  ::close(extra);
+  pollfd first{waiting.front(), POLLIN, 0};
+  EXPECT_EQ(::poll(&first, 1, 0), 0);  // the first ones are still waiting for their hello
+  for (int fd : waiting) ::close(fd);
+}
+
 TEST(LineServerTest, TheStreamNeedsNoToken) {
   int in[2], out[2];
   ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
