@@ -14,7 +14,7 @@ namespace {
 
 gr::Node& addBox(gr::Engine& e, glm::vec3 pos, glm::vec3 size, bool trigger = false) {
   gr::Node& n = e.scene().createNode("Box");
-  n.transform.localPosition = pos;
+  n.setLocalPosition(pos);
   auto& c = n.addComponent<gr::BoxCollider>();
   c.setSize(size);
   c.setTrigger(trigger);
@@ -28,7 +28,7 @@ void populate(gr::Engine& e, int statics) {
     addBox(e, {float(i % 10) * 3 - 15, 1, float(i / 10) * 3 - 15}, {1, 2, 1}, i % 3 == 0);
   for (int i = 0; i < 20; ++i) {
     gr::Node& n = e.scene().createNode("Body");
-    n.transform.localPosition = {float(i % 5) - 2, 1.0f + float(i / 5), 5};
+    n.setLocalPosition({float(i % 5) - 2, 1.0f + float(i / 5), 5});
     if (i % 2) n.addComponent<gr::SphereCollider>().setRadius(0.4f);
     else n.addComponent<gr::BoxCollider>().setSize(glm::vec3(0.7f));
     n.addComponent<gr::RigidBody>();

@@ -152,7 +152,7 @@ void BM_Render200Props(benchmark::State& state) {
   Scene& scene = engine.scene();
   Node& cam = scene.createNode("Camera");
   cam.addComponent<Camera>();
-  cam.transform.localPosition = {0, 14, 26};
+  cam.setLocalPosition({0, 14, 26});
   cam.lookAt({0, 0, -2});
   Node& sun = scene.createNode("Sun");
   sun.addComponent<Light>();
@@ -161,19 +161,19 @@ void BM_Render200Props(benchmark::State& state) {
     for (int z = -2; z <= 1; ++z) {
       Node& floor = scene.createNode("Floor");
       floor.addComponent<MeshVisual>("prop/floor").castShadows = false;
-      floor.transform.localPosition = {10.0f * static_cast<float>(x), 0, 10.0f * static_cast<float>(z)};
+      floor.setLocalPosition({10.0f * static_cast<float>(x), 0, 10.0f * static_cast<float>(z)});
     }
   const char* kinds[] = {"prop/bench", "prop/dumbbell", "prop/barbell", "prop/treadmill", "prop/squat_rack",
                          "prop/sandbag", "prop/plant", "prop/mat", "prop/shop_counter", "prop/coin"};
   for (int i = 0; i < 200; ++i) {
     Node& n = scene.createNode("Prop" + std::to_string(i));
     n.addComponent<MeshVisual>(kinds[i % 10]);
-    n.transform.localPosition = {-19.0f + 2.0f * static_cast<float>(i % 20), 0.0f, -18.0f + 2.4f * static_cast<float>(i / 20)};
+    n.setLocalPosition({-19.0f + 2.0f * static_cast<float>(i % 20), 0.0f, -18.0f + 2.4f * static_cast<float>(i / 20)});
   }
   Node& player = scene.createNode("Player");
   player.addComponent<HumanoidVisual>().build = 3;
   player.addComponent<Animator>("Character");
-  player.transform.localPosition = {0, 0, 4};
+  player.setLocalPosition({0, 0, 4});
   runFrames(state, engine);
 }
 BENCHMARK(BM_Render200Props)->Unit(benchmark::kMillisecond)->MinTime(2.0);

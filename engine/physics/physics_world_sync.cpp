@@ -239,8 +239,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
     body.setCcdSweptSphereRadius(smallest * 0.4f);
   }
   world->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-  b.writtenPos = n.transform.localPosition;
-  b.writtenRot = n.transform.localRotation;
+  b.writtenPos = n.localPosition();
+  b.writtenRot = n.localRotation();
   b.syncedScale = scale;
   b.inWorld = true;
 }
@@ -260,15 +260,15 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& b) {
     world->updateSingleAabb(&body);
     return;
   }
-  if (n.transform.localPosition == b.writtenPos && n.transform.localRotation == b.writtenRot) return;
+  if (n.localPosition() == b.writtenPos && n.localRotation() == b.writtenRot) return;
   // Moved from code: teleport, keeping velocity.
   const btTransform t = bt::transform(n.position(), n.rotation());
   body.setWorldTransform(t);
   body.setInterpolationWorldTransform(t);
   body.activate(true);
   world->updateSingleAabb(&body);
-  b.writtenPos = n.transform.localPosition;
-  b.writtenRot = n.transform.localRotation;
+  b.writtenPos = n.localPosition();
+  b.writtenRot = n.localRotation();
 }
 
 void PhysicsWorld::Impl::syncTransforms() {
@@ -305,8 +305,8 @@ void PhysicsWorld::Impl::writeBack() {
     const btTransform& t = body.getWorldTransform();
     n.setPosition(bt::vec(t.getOrigin()));
     n.setRotation(glm::normalize(bt::quat(t.getRotation())));
-    b->writtenPos = n.transform.localPosition;
-    b->writtenRot = n.transform.localRotation;
+    b->writtenPos = n.localPosition();
+    b->writtenRot = n.localRotation();
   }
 }
 

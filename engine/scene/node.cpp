@@ -77,15 +77,16 @@ void Node::setParent(Node* parent, bool keepWorld) {
   } else {
     scene_->adoptRoot(std::move(self));
   }
+  invalidateWorld();
   if (keepWorld) {
     const glm::mat4 parentInv = parent ? glm::inverse(parent->worldMatrix()) : glm::mat4(1.0f);
     const glm::mat4 local = parentInv * world;
-    transform.localPosition = glm::vec3(local[3]);
+    transform_.localPosition = glm::vec3(local[3]);
     glm::vec3 scale{glm::length(glm::vec3(local[0])), glm::length(glm::vec3(local[1])),
                     glm::length(glm::vec3(local[2]))};
-    transform.localScale = scale;
+    transform_.localScale = scale;
     const glm::mat3 rot{glm::vec3(local[0]) / scale.x, glm::vec3(local[1]) / scale.y, glm::vec3(local[2]) / scale.z};
-    transform.localRotation = glm::quat_cast(rot);
+    transform_.localRotation = glm::quat_cast(rot);
   }
   const bool parentActive = parent ? parent->activeInHierarchy_ : true;
   const bool now = active_ && parentActive;
@@ -147,41 +148,104 @@ RectTransform& Node::rectTransform() {
 
 // ---------------------------------------------------------------- transform
 
+void Node::setLocalPosition(const glm::vec3& p) {
+  if (p == transform_.localPosition) return;
+  transform_.localPosition = p;
+  poseChanged();
+}
+
+void Node::setLocalRotation(const glm::quat& q) {
+  if (q == transform_.localRotation) return;
+  transform_.localRotation = q;
+  poseChanged();
+}
+
+void Node::setLocalScale(const glm::vec3& s) {
+  if (s == transform_.localScale) return;
+  transform_.localScale = s;
+  poseChanged();
+}
+
+void Node::setLocalTransform(const Transform& t) {
+  if (t.localPosition == transform_.localPosition && t.localRotation == transform_.localRotation &&
+      t.localScale == transform_.localScale)
+    return;
+  transform_ = t;
+  poseChanged();
+}
+
+void Node::poseChanged() {
+  // A stale node's subtree is stale already; its own version still moves with each write.
+  if (worldStale_) {
+    ++transformVersion_;
+    return;
+  }
+  invalidateWorld();
+}
+
+void Node::invalidateWorld() {
+  ++transformVersion_;
+  worldStale_ = true;
+  for (Node* c : childView_)
+    if (!c->worldStale_) c->invalidateWorld();
+}
+
+void Node::updateWorld() const {
+  if (!worldStale_) return;
+  const glm::mat4 local = localMatrix();
+  if (parent_) {
+    parent_->updateWorld();
+    world_ = parent_->world_ * local;
+    worldRotation_ = parent_->worldRotation_ * transform_.localRotation;
+    worldScale_ = parent_->worldScale_ * transform_.localScale;
+  } else {
+    world_ = local;
+    worldRotation_ = transform_.localRotation;
+    worldScale_ = transform_.localScale;
+  }
+  worldStale_ = false;
+}
+
+uint64_t Node::transformVersion() const {
+  // Read clean, so the next change anywhere above reaches this node and moves it again.
+  updateWorld();
+  return transformVersion_;
+}
+
 glm::mat4 Node::localMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), transform.localPosition);
-  m *= glm::mat4_cast(transform.localRotation);
-  return glm::scale(m, transform.localScale);
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), transform_.localPosition);
+  m *= glm::mat4_cast(transform_.localRotation);
+  return glm::scale(m, transform_.localScale);
 }
 
-glm::mat4 Node::worldMatrix() const {
-  return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+const glm::mat4& Node::worldMatrix() const {
+  updateWorld();
+  return world_;
 }
 
-glm::vec3 Node::position() const {
-  return parent_ ? glm::vec3(parent_->worldMatrix() * glm::vec4(transform.localPosition, 1.0f))
-                 : transform.localPosition;
-}
+glm::vec3 Node::position() const { return glm::vec3(worldMatrix()[3]); }
 
 void Node::setPosition(const glm::vec3& world) {
-  transform.localPosition =
-      parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
+  setLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)) : world);
 }
 
 glm::quat Node::rotation() const {
-  return parent_ ? parent_->rotation() * transform.localRotation : transform.localRotation;
+  updateWorld();
+  return worldRotation_;
 }
 
 void Node::setRotation(const glm::quat& world) {
-  transform.localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 glm::vec3 Node::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
 void Node::setEulerAngles(const glm::vec3& degrees) { setRotation(glm::quat(glm::radians(degrees))); }
-glm::vec3 Node::localEulerAngles() const { return glm::degrees(glm::eulerAngles(transform.localRotation)); }
-void Node::setLocalEulerAngles(const glm::vec3& degrees) { transform.localRotation = glm::quat(glm::radians(degrees)); }
+glm::vec3 Node::localEulerAngles() const { return glm::degrees(glm::eulerAngles(transform_.localRotation)); }
+void Node::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(glm::quat(glm::radians(degrees))); }
 
 glm::vec3 Node::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * transform.localScale : transform.localScale;
+  updateWorld();
+  return worldScale_;
 }
 
 glm::vec3 Node::forward() const { return rotation() * glm::vec3(0, 0, 1); }

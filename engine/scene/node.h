@@ -1,6 +1,6 @@
 #pragma once
 // Node: a named object of a scene with a transform, children and components.
-// - 3D nodes use `transform`; UI nodes also carry a `rect` (anchors at 1920x1080 reference).
+// - 3D nodes use the transform; UI nodes also carry a `rect` (anchors at 1920x1080 reference).
 // - setActive() walks the subtree: awake (first time), onEnable / onDisable of behaviours.
 // - destroy() is deferred to the end of the frame; the node is unusable only after that.
 #include <glm/glm.hpp>
@@ -75,11 +75,24 @@ class Node {
   Node* findDeep(std::string_view name) const;
 
   // -- transform
-  Transform transform;
+  // The local pose is written only through the setters: a write that changes it marks this
+  // node's cached world pose and its subtree's stale and moves their transformVersion().
+  // World queries recompute from the nearest stale ancestor at most once per change.
+  const Transform& transform() const { return transform_; }
+  const glm::vec3& localPosition() const { return transform_.localPosition; }
+  const glm::quat& localRotation() const { return transform_.localRotation; }
+  const glm::vec3& localScale() const { return transform_.localScale; }
+  void setLocalPosition(const glm::vec3& p);
+  void setLocalRotation(const glm::quat& q);
+  void setLocalScale(const glm::vec3& s);
+  void setLocalTransform(const Transform& t);
+  // Moves whenever the world pose may have changed since it was last read: the node's own
+  // pose, an ancestor's, or its parent. Readers keep the value they synced at and compare.
+  uint64_t transformVersion() const;
   std::optional<RectTransform> rect;
   RectTransform& rectTransform();  // creates one when missing
   glm::mat4 localMatrix() const;
-  glm::mat4 worldMatrix() const;
+  const glm::mat4& worldMatrix() const;
   glm::vec3 position() const;  // world
   void setPosition(const glm::vec3& world);
   glm::quat rotation() const;  // world
@@ -130,6 +143,9 @@ class Node {
   friend class Scene;
   Component& attach(std::unique_ptr<Component> component);
   void refreshActive(bool parentActive);
+  void poseChanged();
+  void invalidateWorld();
+  void updateWorld() const;
 
   Scene* scene_;
   uint64_t id_;
@@ -143,6 +159,14 @@ class Node {
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<Node*> childView_;
   std::vector<std::unique_ptr<Component>> components_;
+
+  Transform transform_;
+  // World pose cache; stale implies every descendant is stale too.
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable bool worldStale_ = true;
+  uint64_t transformVersion_ = 0;
 };
 
 }  // namespace gr

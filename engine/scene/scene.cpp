@@ -346,9 +346,9 @@ void Scene::buildFromJson(const json& desc, Node& node, const std::string& sourc
     if (desc.contains("tag")) node.setTag(desc["tag"].get<std::string>());
     if (desc.contains("active")) node.active_ = desc["active"].get<bool>();
     if (desc.contains("persistent")) node.setPersistent(desc["persistent"].get<bool>());
-    if (desc.contains("position")) node.transform.localPosition = readVec3(desc["position"], {});
+    if (desc.contains("position")) node.setLocalPosition(readVec3(desc["position"], {}));
     if (desc.contains("rotation")) node.setLocalEulerAngles(readVec3(desc["rotation"], {}));
-    if (desc.contains("scale")) node.transform.localScale = readVec3(desc["scale"], glm::vec3(1.0f));
+    if (desc.contains("scale")) node.setLocalScale(readVec3(desc["scale"], glm::vec3(1.0f)));
     if (desc.contains("rect")) readRect(desc["rect"], node.rectTransform());
     if (desc.contains("components")) {
       for (const json& c : desc["components"]) {

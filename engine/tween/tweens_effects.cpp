@@ -27,18 +27,18 @@ struct Origin {
 };
 
 void capture(const Node& n, Origin& o) {
-  o.position = n.transform.localPosition;
-  o.rotation = n.transform.localRotation;
-  o.scale = n.transform.localScale;
+  o.position = n.localPosition();
+  o.rotation = n.localRotation();
+  o.scale = n.localScale();
 }
 
 void place(Node& n, Channel channel, const Origin& o, const glm::vec3& offset, bool atRest) {
   switch (channel) {
-    case Channel::Position: n.transform.localPosition = atRest ? o.position : o.position + offset; break;
+    case Channel::Position: n.setLocalPosition(atRest ? o.position : o.position + offset); break;
     case Channel::Rotation:
-      n.transform.localRotation = atRest ? o.rotation : o.rotation * glm::quat(glm::radians(offset));
+      n.setLocalRotation(atRest ? o.rotation : o.rotation * glm::quat(glm::radians(offset)));
       break;
-    case Channel::Scale: n.transform.localScale = atRest ? o.scale : o.scale + offset; break;
+    case Channel::Scale: n.setLocalScale(atRest ? o.scale : o.scale + offset); break;
   }
 }
 
@@ -129,7 +129,7 @@ Tween leap(Node& node, const glm::vec3& to, float power, int jumps, float durati
   const glm::vec3 goal = to;
   const float count = static_cast<float>(std::max(1, jumps));
   auto begin = [n, leap, goal, local](bool relative) {
-    leap->from = local ? n->transform.localPosition : n->position();
+    leap->from = local ? n->localPosition() : n->position();
     leap->to = relative ? leap->from + goal : goal;
   };
   auto apply = [n, leap, power, count, local](float p) {
@@ -138,7 +138,7 @@ Tween leap(Node& node, const glm::vec3& to, float power, int jumps, float durati
     const float inJump = f - std::floor(f);
     at.y += 4.0f * power * inJump * (1.0f - inJump);  // a parabola peaking at `power`
     if (local)
-      n->transform.localPosition = at;
+      n->setLocalPosition(at);
     else
       n->setPosition(at);
   };
@@ -161,7 +161,7 @@ void orient(Node& n, const TweenPath& path, float p, const PathOptions& options,
   if (std::abs(glm::dot(direction, glm::normalize(options.up))) > 0.9999f) return;  // no heading when going straight up
   const glm::quat facing = glm::quatLookAtLH(direction, options.up);
   if (local)
-    n.transform.localRotation = facing;
+    n.setLocalRotation(facing);
   else
     n.setRotation(facing);
 }
@@ -175,7 +175,7 @@ Tween route(Node& node, std::vector<glm::vec3> points, float duration, PathType 
   auto begin = [n, state, points = std::move(points), type, options, local](bool) {
     std::vector<glm::vec3> all;
     all.reserve(points.size() + 1);
-    all.push_back(local ? n->transform.localPosition : n->position());
+    all.push_back(local ? n->localPosition() : n->position());
     all.insert(all.end(), points.begin(), points.end());
     state->path = TweenPath(std::move(all), type, options.resolution);
   };
@@ -184,7 +184,7 @@ Tween route(Node& node, std::vector<glm::vec3> points, float duration, PathType 
     p = std::clamp(p, 0.0f, 1.0f);
     const glm::vec3 at = state->path.at(p);
     if (local)
-      n->transform.localPosition = at;
+      n->setLocalPosition(at);
     else
       n->setPosition(at);
     if (options.orientToPath) orient(*n, state->path, p, options, local);

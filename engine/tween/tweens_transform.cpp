@@ -16,8 +16,12 @@ Tween axis(Node& node, int axis, float to, float duration, bool local) {
   Node* n = &node;
   if (local)
     return tween::to(
-        node, [n, axis] { return n->transform.localPosition[axis]; },
-        [n, axis](float v) { n->transform.localPosition[axis] = v; }, to, duration);
+        node, [n, axis] { return n->localPosition()[axis]; },
+        [n, axis](float v) {
+          glm::vec3 p = n->localPosition();
+          p[axis] = v;
+          n->setLocalPosition(p);
+        }, to, duration);
   return tween::to(
       node, [n, axis] { return n->position()[axis]; },
       [n, axis](float v) {
@@ -31,8 +35,12 @@ Tween axis(Node& node, int axis, float to, float duration, bool local) {
 Tween scaleAxis(Node& node, int axis, float to, float duration) {
   Node* n = &node;
   return tween::to(
-      node, [n, axis] { return n->transform.localScale[axis]; },
-      [n, axis](float v) { n->transform.localScale[axis] = v; }, to, duration);
+      node, [n, axis] { return n->localScale()[axis]; },
+      [n, axis](float v) {
+        glm::vec3 s = n->localScale();
+        s[axis] = v;
+        n->setLocalScale(s);
+      }, to, duration);
 }
 
 float wrapDegrees(float a) {
@@ -62,7 +70,7 @@ Tween slerpTurn(Node& node, const glm::quat& end, float duration, bool local) {
   auto turn = std::make_shared<Turn>();
   const glm::quat goal = end;
   auto begin = [n, turn, goal, local](bool relative) {
-    turn->from = local ? n->transform.localRotation : n->rotation();
+    turn->from = local ? n->localRotation() : n->rotation();
     turn->to = relative ? turn->from * goal : goal;
     // The short way round; a half turn goes the way its angles say.
     if (glm::dot(turn->from, turn->to) < -1e-5f) turn->to = -turn->to;
@@ -71,7 +79,7 @@ Tween slerpTurn(Node& node, const glm::quat& end, float duration, bool local) {
     // glm::mix, not slerp: slerp would pick its own way round.
     const glm::quat q = p >= 1.0f ? turn->to : glm::normalize(glm::mix(turn->from, turn->to, p));
     if (local)
-      n->transform.localRotation = q;
+      n->setLocalRotation(q);
     else
       n->setRotation(q);
   };
@@ -116,7 +124,7 @@ Tween move(Node& node, const glm::vec3& to, float duration) {
 Tween moveLocal(Node& node, const glm::vec3& to, float duration) {
   Node* n = &node;
   return tween::to(
-      node, [n] { return n->transform.localPosition; }, [n](const glm::vec3& p) { n->transform.localPosition = p; },
+      node, [n] { return n->localPosition(); }, [n](const glm::vec3& p) { n->setLocalPosition(p); },
       to, duration);
 }
 
@@ -143,7 +151,7 @@ Tween rotateLocal(Node& node, const glm::quat& to, float duration) { return sler
 Tween scale(Node& node, const glm::vec3& to, float duration) {
   Node* n = &node;
   return tween::to(
-      node, [n] { return n->transform.localScale; }, [n](const glm::vec3& s) { n->transform.localScale = s; }, to,
+      node, [n] { return n->localScale(); }, [n](const glm::vec3& s) { n->setLocalScale(s); }, to,
       duration);
 }
 

@@ -72,9 +72,9 @@ UiRect layoutRect(const RectTransform& rt, const UiRect& parent) {
 glm::mat3 uiLocalMatrix(const Node& node, const UiRect& rect) {
   const glm::vec2 pivot = node.rect ? node.rect->pivot : glm::vec2(0.5f);
   const glm::vec2 p = rect.min + rect.size * pivot;
-  const glm::vec2 offset(node.transform.localPosition);
-  const glm::vec2 scale(node.transform.localScale);
-  const float a = zAngle(node.transform.localRotation);
+  const glm::vec2 offset(node.localPosition());
+  const glm::vec2 scale(node.localScale());
+  const float a = zAngle(node.localRotation());
   glm::mat3 rs(1.0f);
   rs[0] = glm::vec3(std::cos(a) * scale.x, std::sin(a) * scale.x, 0.0f);
   rs[1] = glm::vec3(-std::sin(a) * scale.y, std::cos(a) * scale.y, 0.0f);
@@ -151,7 +151,7 @@ void placePivotAt(Node& node, glm::vec2 screenPoint) {
   const UiRect& p = parentSpace->rect;
   const glm::vec2 aMin = p.min + p.size * rt.anchorMin;
   const glm::vec2 aMax = p.min + p.size * rt.anchorMax;
-  rt.anchoredPosition = *local - (aMin + (aMax - aMin) * rt.pivot) - glm::vec2(node.transform.localPosition);
+  rt.anchoredPosition = *local - (aMin + (aMax - aMin) * rt.pivot) - glm::vec2(node.localPosition());
 }
 
 void updateLayout(Node& root) {

@@ -4,8 +4,8 @@
 //   anchors pick two points of the parent's rect, sizeDelta grows the span between them, the
 //   pivot sits at lerp(anchor points, pivot) + anchoredPosition. A node without a rect fills its
 //   parent. The Canvas node itself fills the canvas area (its own rect is ignored).
-// [transform]   transform.localPosition.xy is an extra offset in reference pixels (tweens move it),
-//   transform.localScale.xy and the z rotation apply about the pivot, to the node and its subtree.
+// [transform]   localPosition().xy is an extra offset in reference pixels (tweens move it),
+//   localScale().xy and the z rotation apply about the pivot, to the node and its subtree.
 // [queries]     referenceRectOf / screenRectOf give the axis-aligned bounds (rotation included);
 //   they run updateLayout on the node's canvas first, so layout groups are always applied.
 //   A node that is not under a Canvas has an empty rect.

@@ -144,7 +144,7 @@ void CanvasManager::fixedUpdate() {
   if (!thinking_) return;
   if (CharacterScript* c = CharacterScript::Instance()) {
     // Yaw from the forward axis: euler angles of a quaternion may swap 180-degree turns.
-    const glm::vec3 forward = c->node().transform.localRotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec3 forward = c->node().localRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
     const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
     thinking_->setLocalEulerAngles({0.0f, -yaw, 0.0f});
   }

@@ -25,7 +25,7 @@ void CanvasManager::showbtnCountinousTutorial() {
   if (touch) {
     gr::tween::kill(*touch);
     touch->setActive(false);
-    touch->transform.localScale = glm::vec3(0.8f);
+    touch->setLocalScale(glm::vec3(0.8f));
     if (auto* marker = touch->getComponent<gr::Image>()) {
       gr::tween::kill(*marker);
       marker->color.a = 1.0f;

@@ -116,7 +116,7 @@ void CharacterScript::setTrigger(const std::string& name) {
 
 void CharacterScript::resetBody(const glm::vec3& localRotation) {
   if (!body_) return;
-  body_->transform.localPosition = glm::vec3(0.0f, common::is_use_skate ? 0.0125f : 0.0f, 0.0f);
+  body_->setLocalPosition(glm::vec3(0.0f, common::is_use_skate ? 0.0125f : 0.0f, 0.0f));
   body_->setLocalEulerAngles(localRotation);
 }
 
@@ -152,7 +152,7 @@ void CharacterScript::move() {
     standStill();
   else
     moveWithInput(glm::normalize(input));
-  if (node().transform.localPosition.y > 0.0f) node().transform.localPosition.y = 0.0f;
+  if (const glm::vec3 p = node().localPosition(); p.y > 0.0f) node().setLocalPosition({p.x, 0.0f, p.z});
 }
 
 void CharacterScript::moveWithInput(glm::vec2 input) {
@@ -164,7 +164,7 @@ void CharacterScript::moveWithInput(glm::vec2 input) {
   if (controller_ && controller_->inWorld())
     controller_->move(motion);
   else
-    node().transform.localPosition += motion;
+    node().setLocalPosition(node().localPosition() + motion);
   if (_status == STATUS::GOTO_SWIM) {
     setParam("is_swim_now_" + std::to_string(engine().random().range(0, 3)), true);
     gym::pendingCall("water surface follower offset -0.2");

@@ -40,7 +40,7 @@ void CharacterScript::registerAutomation(gr::automation::Registry& registry) {
     return std::vector<std::string>(m.OverrideController.begin(), m.OverrideController.end());
   });
   c.field("position", [](C& m) {
-    const glm::vec3 p = m.node().transform.localPosition;
+    const glm::vec3 p = m.node().localPosition();
     return std::vector<float>{p.x, p.y, p.z};
   });
   c.field("yaw", [](C& m) { return m.node().eulerAngles().y; });

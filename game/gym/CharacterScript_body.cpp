@@ -68,7 +68,7 @@ float CharacterScript::GetTimeAnimation(const std::string& nameClip) const {
 void CharacterScript::checkStatusUseSkate() {
   if (common::is_use_skate) {
     SetAniSkate(1);
-    if (body_) body_->transform.localPosition = {0.0f, 0.0125f, 0.0f};
+    if (body_) body_->setLocalPosition({0.0f, 0.0125f, 0.0f});
     if (skateHolder_) {
       skateHolder_->setActive(true);
       const auto& boards = skateHolder_->children();
@@ -87,7 +87,7 @@ void CharacterScript::use_skete(bool isUsed) {
 
 void CharacterScript::hideSkateWhenTrainning() {
   SetAniSkate(0);
-  if (body_) body_->transform.localPosition = glm::vec3(0.0f);
+  if (body_) body_->setLocalPosition(glm::vec3(0.0f));
   if (skateHolder_) skateHolder_->setActive(false);
 }
 
@@ -119,22 +119,22 @@ void CharacterScript::changeCharator() {
   if (!body_ || common::save_current_level < 3) return;  // below 3 the scene's own model stays
   const int index = bodyIndexForLevel(common::save_current_level);
   gr::Node* old = skin();
-  const glm::quat oldRotation = old ? old->transform.localRotation : glm::quat(1, 0, 0, 0);
-  const glm::vec3 oldScale = old ? old->transform.localScale : glm::vec3(1.0f);
+  const glm::quat oldRotation = old ? old->localRotation() : glm::quat(1, 0, 0, 0);
+  const glm::vec3 oldScale = old ? old->localScale() : glm::vec3(1.0f);
   gr::HumanoidVisual look;
   if (old)
     if (auto* v = old->getComponent<gr::HumanoidVisual>()) copyLook(*v, look);
   for (gr::Node* child : body_->children()) child->destroy();
 
   gr::Node& fresh = body_->createChild("Skin_" + std::to_string(index));
-  fresh.transform.localScale = oldScale;
+  fresh.setLocalScale(oldScale);
   auto& visual = fresh.addComponent<gr::HumanoidVisual>();
   copyLook(look, visual);
   visual.build = list_pre_charator[static_cast<size_t>(index)];
   followAnimator(visual, animator_);
   fresh.addComponent<EquipmentHolder>();
   // A copy keeps the turn its old model had; the player's new model starts straight.
-  fresh.transform.localRotation = is_Replication ? oldRotation : glm::quat(1, 0, 0, 0);
+  fresh.setLocalRotation(is_Replication ? oldRotation : glm::quat(1, 0, 0, 0));
   if (is_Replication)
     save_avatar = index;
   else
@@ -166,7 +166,7 @@ void CharacterScript::SetAnimationAfterChangeBody() {
     case STATUS::BOXING_THREE:
       setParam("is_wait_boxing", true);
       resetBody({0.0f, 180.0f, 0.0f});
-      if (body_) body_->transform.localPosition = glm::vec3(0.0f);
+      if (body_) body_->setLocalPosition(glm::vec3(0.0f));
       startRoutine(delayed(0.1f, [this] { tap_boxing(); }));
       break;
     case STATUS::RUNNING:
@@ -193,7 +193,7 @@ void CharacterScript::hideBoom() {
 // ---------------------------------------------------------------- station poses
 
 void CharacterScript::LiftingWeight() {
-  if (body_) body_->transform.localPosition = glm::vec3(0.0f);
+  if (body_) body_->setLocalPosition(glm::vec3(0.0f));
   if (EquipmentHolder* e = equipment()) EquipmentHolder::showPair(e->TaLeft, e->TaRight, true, common::save_item_lift);
   if (body_) body_->setLocalEulerAngles({0.0f, -180.0f, 0.0f});
   // One variant at a time: a flag left from an earlier pick would keep its pose.
@@ -203,21 +203,21 @@ void CharacterScript::LiftingWeight() {
 
 void CharacterScript::runningMachine() {
   if (!body_) return;
-  body_->transform.localPosition = glm::vec3(0.0f);
+  body_->setLocalPosition(glm::vec3(0.0f));
   body_->setLocalEulerAngles({0.0f, -180.0f, 0.0f});
   setParam("is_run", true);
 }
 
 void CharacterScript::tap_swat(int id) {
   if (body_) {
-    body_->transform.localPosition = glm::vec3(0.0f);
+    body_->setLocalPosition(glm::vec3(0.0f));
     body_->setLocalEulerAngles({0.0f, 180.0f, 0.0f});
   }
   setParam("is_swat_" + std::to_string(id), true);
 }
 
 void CharacterScript::tap_boxing() {
-  if (body_) body_->transform.localPosition = glm::vec3(0.0f);
+  if (body_) body_->setLocalPosition(glm::vec3(0.0f));
   startRoutine(punchLoop());
 }
 

@@ -44,7 +44,7 @@ glm::vec3 CharacterScript::returnPoint(const std::string& area, bool& turns, flo
   }
   turns = false;  // any other area: stays where it is, keeps its height and heading
   yaw = 0.0f;
-  return node().transform.localPosition;
+  return node().localPosition();
 }
 
 void CharacterScript::BackToNormal(const std::string& area) {
@@ -111,7 +111,7 @@ void CharacterScript::returnWalk(const std::string& area) {
     if (gr::Node* toilet = scene().findWithTag("GotoToilet"))
       if (auto* trigger = toilet->getComponent<gr::Collider>()) trigger->setEnabled(true);
   resetBody({0.0f, 180.0f, 0.0f});
-  if (body_) body_->transform.localPosition = glm::vec3(0.0f);
+  if (body_) body_->setLocalPosition(glm::vec3(0.0f));
 }
 
 void CharacterScript::arriveBack(const std::string& area) {
@@ -145,5 +145,5 @@ void CharacterScript::returnFromFight(const std::string& area) {
   gym::pendingCall("boxing opponent: leave the victory pose and end the battle");
   if (Control_background::Instant) Control_background::Instant->enableColliderAllArea();
   resetBody({0.0f, 180.0f, 0.0f});
-  if (body_) body_->transform.localPosition = glm::vec3(0.0f);
+  if (body_) body_->setLocalPosition(glm::vec3(0.0f));
 }

@@ -50,7 +50,7 @@ void CharacterScript::flytoChangeMap() {
   setTrigger("is_jump");
   node().setEulerAngles({0.0f, 0.0f, 0.0f});
   if (body_) body_->setLocalEulerAngles({0.0f, 180.0f, 0.0f});
-  const glm::vec3 p = node().transform.localPosition;
+  const glm::vec3 p = node().localPosition();
   gr::tween::moveLocal(node(), {p.x, p.y + 2.0f, p.z - 3.0f}, 1.5f).ease(gr::Ease::Flash).onComplete([this] {
     // The map flag lives on the ad policy object, which outlives the gym scenes.
     bool holiday = CanvasManager::Instants && CanvasManager::Instants->is_holliday;

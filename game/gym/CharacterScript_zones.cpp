@@ -182,7 +182,7 @@ void CharacterScript::arriveAtStation(const StationEntry& s, int swatVariant) {
       if (EquipmentHolder* e = equipment()) e->UpdateItemUse();
       setParam("is_wait_boxing", true);
       resetBody({0.0f, 180.0f, 0.0f});
-      if (body_) body_->transform.localPosition = glm::vec3(0.0f);
+      if (body_) body_->setLocalPosition(glm::vec3(0.0f));
       startRoutine(delayed(0.1f, [this] { tap_boxing(); }));
       break;
     case STATUS::RUNNING: runningMachine(); break;

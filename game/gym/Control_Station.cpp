@@ -65,7 +65,7 @@ void Control_Station::awake() {
   if (EffectUpdate) EffectUpdate->setActive(false);
   // Once the notice has been seen the crowd button rests at the size it pops to.
   if (btn_three_person && !common::isCountTimeThreePersonTraining)
-    btn_three_person->transform.localScale = glm::vec3(kCrowdRestScale);
+    btn_three_person->setLocalScale(glm::vec3(kCrowdRestScale));
 }
 
 void Control_Station::bindCards() {
@@ -97,7 +97,7 @@ void Control_Station::onEnable() {
     btn_three_person->setActive(true);
     // While the offer is timed the button waits unseen (no full-size flash on the first frame).
     if (common::isCountTimeThreePersonTraining && !common::isTutorial)
-      btn_three_person->transform.localScale = glm::vec3(0.0f);
+      btn_three_person->setLocalScale(glm::vec3(0.0f));
   }
 }
 
@@ -177,7 +177,7 @@ void Control_Station::showEffectUpdate() {
   if (auto* burst = EffectUpdate->getComponent<UpgradeBurst>()) burst->play(kEffectSeconds);
   if (auto* particles = EffectUpdate->getComponent<gr::ParticleSystem>()) particles->play();
   gr::Node* effect = EffectUpdate;
-  effect->transform.localScale = glm::vec3(0.5f);
+  effect->setLocalScale(glm::vec3(0.5f));
   gr::tween::scale(*effect, 1.0f, kEffectSeconds).onComplete([effect] { effect->setActive(false); });
 }
 
@@ -228,7 +228,7 @@ void Control_Station::update() {
 void Control_Station::stepCrowdOffer(float dt) {
   if (common::isCountTimeThreePersonTraining && !common::isTutorial) {
     common::countTimeInTrainning += dt;
-    if (btn_three_person) btn_three_person->transform.localScale = glm::vec3(0.0f);
+    if (btn_three_person) btn_three_person->setLocalScale(glm::vec3(0.0f));
     if (common::countTimeInTrainning >= common::maxtimeIntrainingShowNoticeThreePerson) {
       common::isCountTimeThreePersonTraining = false;
       if (CanvasManager::Instants) CanvasManager::Instants->onShowNoticeThreePerson();
@@ -246,7 +246,7 @@ void Control_Station::pulseTapButton(float dt) {
   if (!ring) return;
   pulse_ = std::fmod(pulse_ + dt, 1.2f);
   const float phase = pulse_ / 1.2f;
-  ring->transform.localScale = glm::vec3(1.0f + 0.3f * phase);
+  ring->setLocalScale(glm::vec3(1.0f + 0.3f * phase));
   if (auto* image = ring->getComponent<gr::Image>()) image->color.a = 0.7f * (1.0f - phase);
 }
 
@@ -265,7 +265,7 @@ void Control_Station::TabToSpeed() {
   tapCharacter();
   if (tapButton) {  // a short squash on the accepted tap
     gr::tween::kill(*tapButton);
-    tapButton->transform.localScale = glm::vec3(1.0f);
+    tapButton->setLocalScale(glm::vec3(1.0f));
     gr::tween::punchScale(*tapButton, glm::vec3(-0.12f), 0.25f, 6);
   }
 }
@@ -325,6 +325,6 @@ void Control_Station::registerShared(gr::automation::Registry& registry, const s
   c.field("priceUpdate", [](S& s) { return s.priceUpdate ? s.priceUpdate->text : std::string(); });
   c.field("upgradeShown", [](S& s) { return s.UpdateItem && s.UpdateItem->activeSelf(); });
   c.field("crowdButtonScale", [](S& s) {
-    return s.btn_three_person ? s.btn_three_person->transform.localScale.x : 0.0f;
+    return s.btn_three_person ? s.btn_three_person->localScale().x : 0.0f;
   });
 }

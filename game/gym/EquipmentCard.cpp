@@ -97,7 +97,7 @@ void EquipmentCard::show(Look look, const std::string& price, const std::string&
   }
   if (Multiplier) Multiplier->setText(multiplier);
   if (Lock) Lock->setActive(look == Look::Locked);
-  if (Icon) Icon->transform.localScale = glm::vec3(look == Look::Locked ? 0.85f : 1.0f);
+  if (Icon) Icon->setLocalScale(glm::vec3(look == Look::Locked ? 0.85f : 1.0f));
   if (State) State->setActive(owned);  // a card for sale shows its price there instead
   if (stateLabel) stateLabel->setText(look == Look::Equipped ? "已装备" : "装备");
   if (stateImage_) {

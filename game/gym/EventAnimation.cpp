@@ -226,6 +226,6 @@ void EventAnimation::EndSuperHummer() {
   if (!c) return;
   if (c->animator()) c->animator()->setBool("is_idle", true);
   gr::Node& n = c->node();
-  gr::tween::moveLocalZ(n, n.transform.localPosition.z + 0.5f, 0.2f);
+  gr::tween::moveLocalZ(n, n.localPosition().z + 0.5f, 0.2f);
   if (gr::Node* body = c->body()) gr::tween::moveLocal(*body, glm::vec3(0.0f), 0.2f).delay(0.1f);
 }

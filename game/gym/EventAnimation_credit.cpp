@@ -108,7 +108,7 @@ void EventAnimation::addItemEarn(int Type, int Value, float time) {
   const std::string text = "+" + common::FormatMoneyK(static_cast<float>(Value));
   if (Type == 0) {
     if (gr::Node* label = spawnLabel("pre_reward_coin", text)) {
-      label->transform.localScale = glm::vec3(0.0f);
+      label->setLocalScale(glm::vec3(0.0f));
       gr::tween::scale(*label, 1.0f, 0.3f).ease(gr::Ease::OutBack).delay(time);
       riseAndVanish(*label, time);
     }
@@ -116,7 +116,7 @@ void EventAnimation::addItemEarn(int Type, int Value, float time) {
     return;
   }
   if (gr::Node* label = spawnLabel("pre_reward_strength", text)) {
-    label->transform.localScale = glm::vec3(0.0f);
+    label->setLocalScale(glm::vec3(0.0f));
     gr::tween::scale(*label, 1.0f, 0.0f).delay(time);
     riseAndVanish(*label, time);
   }
@@ -128,7 +128,7 @@ void EventAnimation::addItemEarn(int Type, int Value, float time) {
 void EventAnimation::addItemHP(int Value, float time) {
   if (Value == 0) return;
   if (gr::Node* label = spawnLabel("pre_hp_reward", "+" + common::FormatMoneyK(static_cast<float>(Value)))) {
-    label->transform.localScale = glm::vec3(0.0f);
+    label->setLocalScale(glm::vec3(0.0f));
     gr::tween::scale(*label, 1.0f, 0.0f).delay(time);
     riseAndVanish(*label, time);
   }

@@ -7,7 +7,7 @@
 
 void PanelPopIn::onEnable() {
   gr::tween::kill(node());
-  node().transform.localScale = glm::vec3(from);
+  node().setLocalScale(glm::vec3(from));
   gr::tween::scale(node(), 1.0f, seconds).ease(gr::Ease::OutBack);
 }
 

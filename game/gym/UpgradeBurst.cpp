@@ -72,11 +72,11 @@ void UpgradeBurst::pose(float t) {
   const float e = easeOut(t);
   const float fade = 1.0f - t;
   if (ring_) {
-    ring_->node().transform.localScale = glm::vec3(0.3f + 1.3f * e);
+    ring_->node().setLocalScale(glm::vec3(0.3f + 1.3f * e));
     ring_->color.a = fade;
   }
   if (glow_) {
-    glow_->node().transform.localScale = glm::vec3(0.6f + 0.6f * e);
+    glow_->node().setLocalScale(glm::vec3(0.6f + 0.6f * e));
     glow_->color.a = 0.55f * fade * fade;
   }
   for (size_t i = 0; i < stars_.size(); ++i) {
@@ -84,13 +84,13 @@ void UpgradeBurst::pose(float t) {
     const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(stars_.size()) + 0.6f * t;
     const float radius = (i % 2 ? 70.0f : 50.0f) + (i % 2 ? 200.0f : 260.0f) * e;
     star.rectTransform().anchoredPosition = {std::cos(angle) * radius, std::sin(angle) * radius};
-    star.transform.localScale = glm::vec3(1.0f - 0.5f * t);
+    star.setLocalScale(glm::vec3(1.0f - 0.5f * t));
     star.setLocalEulerAngles({0.0f, 0.0f, 220.0f * t});
     if (auto* image = star.getComponent<gr::Image>()) image->color.a = 1.0f - t * t;
   }
   if (label_) {
     label_->node().rectTransform().anchoredPosition = {0.0f, 20.0f + 110.0f * e};
-    label_->node().transform.localScale = glm::vec3(t < 0.2f ? 0.6f + 2.0f * t : 1.0f);
+    label_->node().setLocalScale(glm::vec3(t < 0.2f ? 0.6f + 2.0f * t : 1.0f));
     label_->color.a = t < 0.7f ? 1.0f : (1.0f - t) / 0.3f;
   }
 }

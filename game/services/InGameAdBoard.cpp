@@ -107,7 +107,7 @@ void InGameAdBoard::deserialize(const nlohmann::json& data) {
 void InGameAdBoard::awake() {
   display_ = bind("Display");
   icon_ = display_ ? display_->find("Icon") : nullptr;
-  if (icon_) iconScale_ = icon_->transform.localScale;
+  if (icon_) iconScale_ = icon_->localScale();
   // Boards of one prefab start on different creatives unless the scene says otherwise.
   if (index_ < 0) index_ = static_cast<int>(boards().size());
   boards().push_back(this);
@@ -155,7 +155,7 @@ void InGameAdBoard::paint() {
   paintMesh(display_->find("Stripe"), c.secondary, 0.25f);
   paintMesh(display_->find("Lamp"), glm::vec4(1.0f, 0.96f, 0.8f, 1.0f), 0.9f);
   if (gr::Node* icon = display_->find("Icon")) {
-    icon->transform.localScale = iconScale_ * c.iconScale;
+    icon->setLocalScale(iconScale_ * c.iconScale);
     if (auto* mesh = icon->getComponent<gr::MeshVisual>()) {
       mesh->setMesh(c.icon);
       // Props bring their own colours; a bare primitive is gilded.

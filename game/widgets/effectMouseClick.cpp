@@ -69,7 +69,7 @@ void effectMouseClick::awake() {
   gr::Node* self = &node();
   // The ring, when the artwork has one, opens out as the sparks fade.
   if (gr::Node* ring = self->find("ring")) {
-    ring->transform.localScale = glm::vec3(0.4f);
+    ring->setLocalScale(glm::vec3(0.4f));
     gr::tween::scale(*ring, 1.25f, kSeconds).ease(gr::Ease::OutCubic);
   }
   auto* group = self->getComponent<gr::CanvasGroup>();
@@ -89,7 +89,7 @@ void effectMouseClick::addCopy(const gr::Node& templ, const gr::Image& image, in
   copy.rectTransform() = templ.rect ? *templ.rect : gr::RectTransform{};
   copy.rect->anchoredPosition = {static_cast<float>(random.range(-reach, reach)),
                                  static_cast<float>(random.range(-reach, reach))};
-  copy.transform.localScale = templ.transform.localScale * (1.0f - 0.3f * static_cast<float>(i));
+  copy.setLocalScale(templ.localScale() * (1.0f - 0.3f * static_cast<float>(i)));
   auto& img = copy.addComponent<gr::Image>();
   copyImage(image, img);
   img.color.a = random.range(0.2f, 0.8f);

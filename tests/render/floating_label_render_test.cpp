@@ -36,7 +36,7 @@ TEST_F(FloatingLabelRenderTest, ChineseTextShowsAtItsAnchorAndNowhereElse) {
   auto& camera = cam.addComponent<Camera>();
   camera.sky = false;
   camera.clearColor = {0.1f, 0.1f, 0.2f, 1.0f};
-  cam.transform.localPosition = {0, 1, 5};
+  cam.setLocalPosition({0, 1, 5});
   cam.lookAt({0, 1, 0});
   Node& npc = scene().createNode("Npc");
   auto& label = npc.addComponent<FloatingLabel>();
@@ -45,7 +45,7 @@ TEST_F(FloatingLabelRenderTest, ChineseTextShowsAtItsAnchorAndNowhereElse) {
   label.offset = {0, 1, 0};
   Node& behind = scene().createNode("Behind");
   behind.addComponent<FloatingLabel>().text = "后面";
-  behind.transform.localPosition = {0, 1, 9};
+  behind.setLocalPosition({0, 1, 9});
 
   renderer->render(scene());
   RgbaImage image;

@@ -27,7 +27,7 @@ class GlesRendererTest : public RenderFixture {
     camera->sky = false;
     camera->fog = false;
     camera->clearColor = {0.2f, 0.4f, 0.6f, 1.0f};
-    cam.transform.localPosition = {0, 3, 6};
+    cam.setLocalPosition({0, 3, 6});
     cam.lookAt({0, 0, 0});
     Node& sun = scene().createNode("Sun");
     light = &sun.addComponent<Light>();
@@ -35,8 +35,8 @@ class GlesRendererTest : public RenderFixture {
   }
   MeshVisual& put(const char* mesh, glm::vec3 at, glm::vec3 scale = glm::vec3(1.0f), glm::vec4 color = glm::vec4(1.0f)) {
     Node& n = scene().createNode(mesh);
-    n.transform.localPosition = at;
-    n.transform.localScale = scale;
+    n.setLocalPosition(at);
+    n.setLocalScale(scale);
     auto& v = n.addComponent<MeshVisual>(mesh);
     v.material.baseColor = color;
     return v;
@@ -103,20 +103,20 @@ TEST_F(GlesRendererTest, AShadowFollowsItsCasterAcrossFrames) {
   put("prim/box", {0, -0.05f, 0}, {20, 0.1f, 20}, {0.9f, 0.9f, 0.9f, 1.0f});
   Node& caster = scene().createNode("Caster");
   caster.addComponent<MeshVisual>("prim/box");
-  caster.transform.localScale = glm::vec3(0.8f);
+  caster.setLocalScale(glm::vec3(0.8f));
   put("prim/sphere", {-2.0f, 0.4f, 1.5f}, glm::vec3(0.8f));  // stays put: its shadow is cached
   const glm::vec3 dir = light->direction();
   auto shadowSpot = [&](glm::vec3 at) { return pixelOf(at + dir * (at.y / -dir.y)); };
   auto darkAt = [&](const RgbaImage& image, glm::ivec2 p) { return rgb(image, p.x, p.y).r < 215; };  // lit: 255
   const glm::vec3 a{-0.8f, 1.5f, 0.0f}, b{1.2f, 1.5f, 0.0f};
-  caster.transform.localPosition = a;
+  caster.setLocalPosition(a);
   for (int i = 0; i < 3; ++i) draw();  // long enough for everything to count as still
   RgbaImage image = draw();
   EXPECT_TRUE(darkAt(image, shadowSpot(a)));
   EXPECT_FALSE(darkAt(image, shadowSpot(b)));
   const glm::ivec2 sphereShadow = shadowSpot({-2.0f, 0.4f, 1.5f});
   EXPECT_TRUE(darkAt(image, sphereShadow));
-  caster.transform.localPosition = b;
+  caster.setLocalPosition(b);
   image = draw();
   EXPECT_FALSE(darkAt(image, shadowSpot(a))) << "the old shadow is gone";
   EXPECT_TRUE(darkAt(image, shadowSpot(b)));
@@ -140,7 +140,7 @@ TEST_F(GlesRendererTest, AWalkingCharactersShadowLeavesNoTrail) {
   };
   auto darkAt = [&](const RgbaImage& image, glm::ivec2 p) { return rgb(image, p.x, p.y).r < 215; };
   auto goTo = [&](float x) {
-    walker.transform.localPosition = {x, 0, 0};
+    walker.setLocalPosition({x, 0, 0});
     return draw();
   };
   for (int i = 0; i < 3; ++i) goTo(-1.2f);

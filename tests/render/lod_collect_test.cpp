@@ -21,7 +21,7 @@ class LodCollectTest : public ::testing::Test {
     engine = std::make_unique<Engine>();
     Node& cam = engine->scene().createNode("Camera");
     cam.addComponent<Camera>().farPlane = 2000.0f;
-    cam.transform.localPosition = {0, 1, 0};
+    cam.setLocalPosition({0, 1, 0});
     cam.lookAt({0, 1, -1});
     engine->scene().createNode("Sun").addComponent<Light>();
     options.viewport = {1280, 720};
@@ -30,7 +30,7 @@ class LodCollectTest : public ::testing::Test {
   const FrameData& collectAt(float metres, const char* mesh = "prop/dumbbell") {
     if (!prop) prop = &engine->scene().createNode("Prop");
     if (!prop->getComponent<MeshVisual>()) prop->addComponent<MeshVisual>(mesh);
-    prop->transform.localPosition = {0, 1, -metres};
+    prop->setLocalPosition({0, 1, -metres});
     collector.collect(engine->scene(), library, options, frame);
     return frame;
   }
@@ -64,12 +64,12 @@ TEST_F(LodCollectTest, TheLevelFollowsTheSizeOnScreenAndShadowsStopAtLevelTwo) {
 TEST_F(LodCollectTest, APropUnderAPixelIsNotDrawnButStillCastsItsShadow) {
   // A crumb: the dumbbell at a 500th of its size, 10 m away, is a fortieth of a pixel.
   collectAt(10.0f);
-  prop->transform.localScale = glm::vec3(0.002f);
+  prop->setLocalScale(glm::vec3(0.002f));
   collectAt(10.0f);
   EXPECT_TRUE(frame.opaque.empty());
   EXPECT_EQ(frame.stats.culled, 1);
   EXPECT_EQ(frame.shadow.size(), 1u) << "its shadow is the light's business";
-  prop->transform.localScale = glm::vec3(1.0f);
+  prop->setLocalScale(glm::vec3(1.0f));
   collectAt(10.0f);
   EXPECT_EQ(frame.opaque.size(), 1u);
   EXPECT_EQ(frame.stats.culled, 0);

@@ -53,7 +53,7 @@ class ShowroomRenderTest : public ::testing::Test {
     EXPECT_TRUE(engine.scene().loadNow("Scenes/Showroom"));
     if (eye) {
       Node* cam = engine.scene().find("Environment/Camera");
-      cam->transform.localPosition = *eye;
+      cam->setLocalPosition(*eye);
       cam->lookAt(*target);
     }
     for (int i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);

@@ -58,16 +58,16 @@ TEST_F(SessionUiTest, A3DNodeIsPlacedWhereTheViewCameraShowsIt) {
   Node& crate = engine.scene().createNode("Crate");
   EXPECT_TRUE(ok({{"cmd", "node"}, {"name", "Crate"}})["screen"].is_null());  // no camera yet
   Node& eye = engine.scene().createNode("Eye");
-  eye.transform.localPosition = {0.0f, 0.0f, -10.0f};
+  eye.setLocalPosition({0.0f, 0.0f, -10.0f});
   eye.lookAt({0.0f, 0.0f, 0.0f});
   eye.addComponent<Camera>();
   const json centre = ok({{"cmd", "node"}, {"name", "Crate"}})["screen"];
   ASSERT_TRUE(centre.is_array());
   EXPECT_NEAR(centre[0].get<double>(), 960.0, 0.5);
   EXPECT_NEAR(centre[1].get<double>(), 540.0, 0.5);
-  crate.transform.localPosition = {0.0f, 1.0f, 0.0f};  // up on screen is up in the answer
+  crate.setLocalPosition({0.0f, 1.0f, 0.0f});  // up on screen is up in the answer
   EXPECT_GT(ok({{"cmd", "node"}, {"name", "Crate"}})["screen"][1].get<double>(), 540.0);
-  crate.transform.localPosition = {0.0f, 0.0f, -20.0f};
+  crate.setLocalPosition({0.0f, 0.0f, -20.0f});
   EXPECT_TRUE(ok({{"cmd", "node"}, {"name", "Crate"}})["screen"].is_null());  // behind the camera
 }
 
@@ -173,8 +173,8 @@ struct Walker : Behaviour {
     Node* stick = scene().findByName("joymove");
     if (!stick) return;
     const glm::vec2 v = stick->getComponent<VirtualJoystick>()->value();
-    node().transform.localPosition += glm::vec3(v.x, 0.0f, v.y) * speed * time().deltaTime;
-    widest = std::max(widest, std::abs(node().transform.localPosition.z));
+    node().setLocalPosition(node().localPosition() + glm::vec3(v.x, 0.0f, v.y) * speed * time().deltaTime);
+    widest = std::max(widest, std::abs(node().localPosition().z));
   }
 };
 
@@ -185,7 +185,7 @@ class WalkToTest : public SessionUiTest {
     Node& character = engine.scene().createNode("Player");
     walker = &character.addComponent<Walker>();
     context.player = [this] { return engine.scene().findByName("Player"); };
-    engine.scene().createNode("Bench").transform.localPosition = {5.0f, 0.0f, 3.0f};
+    engine.scene().createNode("Bench").setLocalPosition({5.0f, 0.0f, 3.0f});
   }
   float distanceTo(const char* name) {
     const glm::vec3 d = engine.scene().findByName(name)->position() - walker->node().position();
@@ -206,7 +206,7 @@ TEST_F(WalkToTest, WalksUntilCloseAndLetsGoOfTheStick) {
 
 TEST_F(WalkToTest, ATriggerAroundTheTargetCountsAsArrived) {
   Node& zone = engine.scene().findByName("Bench")->createChild("Zone");
-  zone.transform.localScale = {3.0f, 2.0f, 3.0f};
+  zone.setLocalScale({3.0f, 2.0f, 3.0f});
   zone.addComponent<BoxCollider>().setTrigger(true);
   ok({{"cmd", "frames"}, {"n", 1}});
   const json a = ok({{"cmd", "walk_to"}, {"node", "Bench"}, {"timeout", 10}});
@@ -232,15 +232,15 @@ TEST_F(WalkToTest, GivesUpAtTheTimeoutEvenWhileTimeIsFrozen) {
 
 TEST_F(WalkToTest, FollowsTheNavmeshAroundAWall) {
   Node& floor = engine.scene().createNode("Floor");
-  floor.transform.localScale = {30.0f, 0.2f, 30.0f};
-  floor.transform.localPosition = {0.0f, -0.1f, 0.0f};
+  floor.setLocalScale({30.0f, 0.2f, 30.0f});
+  floor.setLocalPosition({0.0f, -0.1f, 0.0f});
   floor.addComponent<BoxCollider>();
   floor.addComponent<NavMeshSurface>();
   Node& wall = engine.scene().createNode("Wall");
-  wall.transform.localPosition = {2.5f, 1.0f, 0.0f};
-  wall.transform.localScale = {0.5f, 2.0f, 6.0f};  // z from -3 to 3, across the straight line
+  wall.setLocalPosition({2.5f, 1.0f, 0.0f});
+  wall.setLocalScale({0.5f, 2.0f, 6.0f});  // z from -3 to 3, across the straight line
   wall.addComponent<BoxCollider>();
-  engine.scene().findByName("Bench")->transform.localPosition = {5.0f, 0.0f, 0.0f};
+  engine.scene().findByName("Bench")->setLocalPosition({5.0f, 0.0f, 0.0f});
   const json a = ok({{"cmd", "walk_to"}, {"node", "Bench"}, {"timeout", 20}});
   EXPECT_EQ(a["arrived"], true);
   EXPECT_GT(walker->widest, 3.0f);  // went round the wall's end

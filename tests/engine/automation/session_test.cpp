@@ -185,9 +185,9 @@ TEST_F(SessionTest, ListNamesFieldsMethodsAndNodes) {
 TEST_F(SessionTest, NodesAreFoundByNameUnderOrPath) {
   Node& canvas = engine.scene().createNode("Canvas");
   Node& a = canvas.createChild("A");
-  a.createChild("Label").transform.localPosition = {1, 2, 3};
+  a.createChild("Label").setLocalPosition({1, 2, 3});
   canvas.createChild("B").createChild("Label").setActive(false);
-  a.transform.localPosition = {10, 0, 0};
+  a.setLocalPosition({10, 0, 0});
 
   json byName = ok({{"cmd", "node"}, {"name", "Label"}});
   EXPECT_EQ(byName["path"], "Canvas/A/Label");

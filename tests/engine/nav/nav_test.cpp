@@ -25,7 +25,7 @@ class NavTest : public ::testing::Test {
   }
   Node& box(const std::string& name, glm::vec3 pos, glm::vec3 size) {
     Node& n = engine.scene().createNode(name);
-    n.transform.localPosition = pos;
+    n.setLocalPosition(pos);
     n.addComponent<BoxCollider>().setSize(size);
     return n;
   }
@@ -43,7 +43,7 @@ class NavTest : public ::testing::Test {
   }
   NavAgent& agent(glm::vec3 at) {
     Node& n = engine.scene().createNode("Agent");
-    n.transform.localPosition = at;
+    n.setLocalPosition(at);
     auto& a = n.addComponent<NavAgent>();
     engine.frame(1.0f / 60.0f);  // start()
     return a;
@@ -101,7 +101,7 @@ TEST_F(NavTest, SamplePositionSnapsToTheFloor) {
 
 TEST_F(NavTest, ObstacleComponentCarvesWithoutACollider) {
   Node& crate = engine.scene().createNode("Crate");
-  crate.transform.localPosition = {0, 0.5f, -6};
+  crate.setLocalPosition({0, 0.5f, -6});
   crate.addComponent<NavMeshObstacle>().size = {2, 1, 2};
   surface->rebuild();
   std::vector<glm::vec3> corners;
@@ -213,7 +213,7 @@ TEST_F(NavTest, DisablingDropsThePathAndWarpJumps) {
 
 TEST_F(NavTest, AgentDrivesItsCharacterControllerAndWallsStillBlock) {
   Node& n = engine.scene().createNode("Walker");
-  n.transform.localPosition = {-6, 0, -5};
+  n.setLocalPosition({-6, 0, -5});
   auto& cc = n.addComponent<CharacterController>();
   cc.setRadius(0.3f);
   cc.setHeight(1.6f);

@@ -10,7 +10,7 @@ class CharacterControllerTest : public PhysicsTest {
     floor();
     Node& n = engine.scene().createNode("Hero");
     n.setTag("Player");
-    n.transform.localPosition = {0, 0, 0};
+    n.setLocalPosition({0, 0, 0});
     cc = &n.addComponent<CharacterController>();
     cc->setRadius(0.3f);
     cc->setHeight(1.8f);

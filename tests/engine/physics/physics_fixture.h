@@ -40,7 +40,7 @@ class PhysicsTest : public ::testing::Test {
   Node& box(const std::string& tag, glm::vec3 pos, glm::vec3 size, bool trigger = false) {
     Node& n = engine.scene().createNode(tag);
     n.setTag(tag);
-    n.transform.localPosition = pos;
+    n.setLocalPosition(pos);
     auto& c = n.addComponent<BoxCollider>();
     c.setSize(size);
     c.setTrigger(trigger);

@@ -67,7 +67,7 @@ TEST_F(PhysicsSceneFieldsTest, MeshColliderFromAListCollidesExactly) {
   EXPECT_EQ(&hit.node(), n);
   EXPECT_NEAR(hit.point.y, 1.0f, 1e-4f);
   Node& ball = engine.scene().createNode("Ball");
-  ball.transform.localPosition = {0, 3, 0};
+  ball.setLocalPosition({0, 3, 0});
   ball.addComponent<SphereCollider>().setRadius(0.5f);
   ball.addComponent<RigidBody>();
   steps(150);
@@ -76,11 +76,11 @@ TEST_F(PhysicsSceneFieldsTest, MeshColliderFromAListCollidesExactly) {
 
 TEST_F(PhysicsSceneFieldsTest, ScaledNodesScaleTheirShapes) {
   Node& n = box("Big", {0, 0, 0}, {1, 1, 1});
-  n.transform.localScale = {4, 1, 1};
+  n.setLocalScale({4, 1, 1});
   RaycastHit hit;
   ASSERT_TRUE(physics().raycast({-5, 0, 0}, {1, 0, 0}, 10, hit));
   EXPECT_NEAR(hit.point.x, -2.0f, 1e-3f);
-  n.transform.localScale = {2, 1, 1};  // a later rescale rebuilds the shape
+  n.setLocalScale({2, 1, 1});  // a later rescale rebuilds the shape
   ASSERT_TRUE(physics().raycast({-5, 0, 0}, {1, 0, 0}, 10, hit));
   EXPECT_NEAR(hit.point.x, -1.0f, 1e-3f);
 }

@@ -73,7 +73,7 @@ TEST_F(PhysicsQueryTest, SeesMovesAndDeactivationAtOnce) {
 TEST_F(PhysicsQueryTest, RaycastHitsDynamicBodiesThroughTheirColliders) {
   Node& ball = engine.scene().createNode("Ball");
   ball.setTag("Ball");
-  ball.transform.localPosition = {0, 1, 3};
+  ball.setLocalPosition({0, 1, 3});
   ball.addComponent<SphereCollider>().setRadius(0.5f);
   auto& rb = ball.addComponent<RigidBody>();
   RaycastHit hit;
@@ -108,8 +108,8 @@ TEST_F(PhysicsQueryTest, ClosestPointOnShapes) {
   EXPECT_NEAR(glm::distance(b->closestPoint({0, 1, 0}), glm::vec3(0, 1, 4)), 0.0f, 1e-4f);
   EXPECT_EQ(b->closestPoint({0.5f, 1, 5}), glm::vec3(0.5f, 1, 5)) << "inside: the point itself";
   Node& s = engine.scene().createNode("S");
-  s.transform.localPosition = {0, 0, 0};
-  s.transform.localScale = glm::vec3(2.0f);
+  s.setLocalPosition({0, 0, 0});
+  s.setLocalScale(glm::vec3(2.0f));
   auto& sphere = s.addComponent<SphereCollider>();
   EXPECT_NEAR(glm::distance(sphere.closestPoint({3, 0, 0}), glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
 }

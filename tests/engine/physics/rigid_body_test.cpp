@@ -11,7 +11,7 @@ class RigidBodyTest : public PhysicsTest {
   // A 1 x 1 x 1 box of mass 2 in free space (no gravity, no drag).
   RigidBody& freeBox(RigidBodyConstraints constraints = RigidBodyConstraints::None) {
     Node& n = engine.scene().createNode("Box");
-    n.transform.localPosition = {0, 10, 0};
+    n.setLocalPosition({0, 10, 0});
     n.addComponent<BoxCollider>();
     auto& rb = n.addComponent<RigidBody>();
     rb.setMass(2.0f);
@@ -25,7 +25,7 @@ class RigidBodyTest : public PhysicsTest {
 TEST_F(RigidBodyTest, FallsAndRestsOnTheFloor) {
   floor();
   Node& ball = engine.scene().createNode("Ball");
-  ball.transform.localPosition = {0, 4, 0};
+  ball.setLocalPosition({0, 4, 0});
   ball.addComponent<SphereCollider>().setRadius(0.5f);
   auto& rb = ball.addComponent<RigidBody>();
   steps(10);
@@ -174,7 +174,7 @@ TEST_F(RigidBodyTest, DeactivatedBodyStopsAndResumesWhereItWas) {
 TEST_F(RigidBodyTest, ColliderAddedLaterJoinsTheBody) {
   floor();
   Node& n = engine.scene().createNode("Late");
-  n.transform.localPosition = {0, 2, 0};
+  n.setLocalPosition({0, 2, 0});
   auto& rb = n.addComponent<RigidBody>();
   steps(10);
   EXPECT_LT(n.position().y, 2.0f) << "a body without colliders still falls";

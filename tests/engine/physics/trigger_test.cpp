@@ -17,9 +17,9 @@ class PhysicsTriggerTest : public PhysicsTest {
   }
   // Moves the player 0.25 per step from its x to `toX`.
   void walkTo(float toX) {
-    while (std::abs(player->transform.localPosition.x - toX) > 1e-3f) {
-      const float x = player->transform.localPosition.x;
-      player->transform.localPosition.x = x + std::clamp(toX - x, -0.25f, 0.25f);
+    while (std::abs(player->localPosition().x - toX) > 1e-3f) {
+      const float x = player->localPosition().x;
+      player->setLocalPosition({x + std::clamp(toX - x, -0.25f, 0.25f), player->localPosition().y, player->localPosition().z});
       steps(1);
     }
     steps(2);
@@ -44,7 +44,7 @@ TEST_F(PhysicsTriggerTest, EnterAndExitReachBothSidesOnceWithTheOthersTag) {
 TEST_F(PhysicsTriggerTest, CharacterControllerWalkingThroughFiresLikeABody) {
   Node& c = engine.scene().createNode("Hero");
   c.setTag("Hero");
-  c.transform.localPosition = {0, 0, -5};
+  c.setLocalPosition({0, 0, -5});
   auto& cc = c.addComponent<CharacterController>();
   cc.setRadius(0.3f);
   cc.setHeight(1.0f);
@@ -133,10 +133,10 @@ TEST_F(PhysicsTriggerTest, DisabledBehaviourIsSkipped) {
 TEST_F(PhysicsTriggerTest, ChildColliderOfABodyReportsToTheBodysNodeToo) {
   Node& fist = player->createChild("Fist");
   fist.setTag("Fist");
-  fist.transform.localPosition = {0, 0, 3};  // off the walk line of the player's own box
+  fist.setLocalPosition({0, 0, 3});  // off the walk line of the player's own box
   fist.addComponent<SphereCollider>().setRadius(0.2f);
   auto& fistLog = fist.addComponent<PhysicsLog>();
-  zone->transform.localPosition = {0, 0, 3};
+  zone->setLocalPosition({0, 0, 3});
   walkTo(0);
   EXPECT_EQ(fistLog.take(), (Lines{"enter:Zone"}));
   EXPECT_EQ(playerLog->take(), (Lines{"enter:Zone"}));
@@ -164,7 +164,7 @@ TEST_F(PhysicsTest, BodyLandingReportsOneCollisionToBothWithContactData) {
   auto& floorLog = f.addComponent<PhysicsLog>();
   Node& ball = engine.scene().createNode("Ball");
   ball.setTag("Ball");
-  ball.transform.localPosition = {0, 3, 0};
+  ball.setLocalPosition({0, 3, 0});
   ball.addComponent<SphereCollider>().setRadius(0.5f);
   ball.addComponent<RigidBody>();
   auto& ballLog = ball.addComponent<PhysicsLog>();

@@ -15,7 +15,7 @@ TEST(CameraTest, ScreenPointsAndRaysAgree) {
   Engine engine;
   Node& n = engine.scene().createNode("Camera");
   auto& cam = n.addComponent<Camera>();
-  n.transform.localPosition = {0, 5, 10};
+  n.setLocalPosition({0, 5, 10});
   n.lookAt({0, 0, 0});
   const glm::vec2 viewport{1280, 720};
   const glm::vec3 centre = cam.worldToScreen({0, 0, 0}, viewport);
@@ -52,11 +52,11 @@ class CameraFollowTest : public ::testing::Test {
 };
 
 TEST_F(CameraFollowTest, SnapsAtStartThenEasesAfterTheTarget) {
-  target->transform.localPosition = {2, 0, 0};
+  target->setLocalPosition({2, 0, 0});
   engine.frame(1.0f / 60.0f);
   EXPECT_NEAR(glm::distance(cam->position(), glm::vec3(2, 4, -6)), 0.0f, 1e-4f);
   EXPECT_GT(glm::dot(cam->forward(), glm::normalize(glm::vec3(2, 1, 0) - cam->position())), 0.999f) << "looks at it";
-  target->transform.localPosition = {12, 0, 0};
+  target->setLocalPosition({12, 0, 0});
   engine.frame(1.0f / 60.0f);
   const float afterOne = cam->position().x;
   EXPECT_GT(afterOne, 2.0f);
@@ -74,8 +74,8 @@ TEST_F(CameraFollowTest, TheEaseDoesNotDependOnTheFrameRate) {
   f2.targetPath = "/Player";
   f2.offset = follow->offset;
   other.frame(1.0f / 30.0f);
-  target->transform.localPosition = {10, 0, 0};
-  t2.transform.localPosition = {10, 0, 0};
+  target->setLocalPosition({10, 0, 0});
+  t2.setLocalPosition({10, 0, 0});
   for (int i = 0; i < 30; ++i) engine.frame(1.0f / 60.0f);
   for (int i = 0; i < 15; ++i) other.frame(1.0f / 30.0f);
   EXPECT_NEAR(cam->position().x, c2.position().x, 1e-3f);

@@ -74,7 +74,7 @@ TEST(HumanoidRigTest, PoseRotatesTheChainBelowTheJoint) {
 TEST(HumanoidVisualTest, AttachmentsFollowTheSkeletonAndTheNode) {
   Engine engine;
   Node& n = engine.scene().createNode("Hero");
-  n.transform.localPosition = {3, 0, -2};
+  n.setLocalPosition({3, 0, -2});
   auto& h = n.addComponent<HumanoidVisual>();
   h.build = 5;
   h.refreshPose();

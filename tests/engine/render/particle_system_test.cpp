@@ -15,7 +15,7 @@ class ParticleSystemTest : public ::testing::Test {
  protected:
   ParticleSystem& make(glm::vec3 at = glm::vec3(0.0f)) {
     Node& n = engine.scene().createNode("Fx" + std::to_string(count++));
-    n.transform.localPosition = at;
+    n.setLocalPosition(at);
     auto& p = n.addComponent<ParticleSystem>();
     p.playOnAwake = false;
     return p;

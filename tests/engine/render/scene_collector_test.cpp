@@ -25,14 +25,14 @@ class SceneCollectorTest : public ::testing::Test {
     engine = std::make_unique<Engine>();
     camera = &scene().createNode("Camera");
     camera->addComponent<Camera>();
-    camera->transform.localPosition = {0, 2, 10};
+    camera->setLocalPosition({0, 2, 10});
     camera->lookAt({0, 1, 0});
   }
   Scene& scene() { return engine->scene(); }
   Node& box(const std::string& name, glm::vec3 at, const char* mesh = "prim/box", Node* parent = nullptr) {
     Node& n = scene().createNode(name, parent);
     n.addComponent<MeshVisual>(mesh);
-    n.transform.localPosition = at;
+    n.setLocalPosition(at);
     return n;
   }
   const FrameData& collect() {
@@ -93,9 +93,9 @@ TEST_F(SceneCollectorTest, InactiveSubtreesAndUiNodesAreSkipped) {
 
 TEST_F(SceneCollectorTest, WorldMatricesComposeDownTheTree) {
   Node& parent = scene().createNode("Parent");
-  parent.transform.localPosition = {1, 0, 0};
+  parent.setLocalPosition({1, 0, 0});
   parent.setLocalEulerAngles({0, 90, 0});
-  parent.transform.localScale = glm::vec3(2.0f);
+  parent.setLocalScale(glm::vec3(2.0f));
   box("Child", {0, 0, 1}, "prim/box", &parent);
   collect();
   ASSERT_EQ(drawnInstances(), 1u);
@@ -119,7 +119,7 @@ TEST_F(SceneCollectorTest, TheDeepestCameraWins) {
   auto& c = top.addComponent<Camera>();
   c.depth = 5;
   c.fov = 30.0f;
-  top.transform.localPosition = {0, 30, 0};
+  top.setLocalPosition({0, 30, 0});
   top.lookAt({0, 0, 0}, {0, 0, -1});
   collect();
   EXPECT_FLOAT_EQ(frame.view.fov, 30.0f);
@@ -174,7 +174,7 @@ TEST_F(SceneCollectorTest, FarMeshesUseCoarserLevelsOfDetail) {
 
 TEST_F(SceneCollectorTest, ComponentsAddedLaterAreSeen) {
   Node& n = scene().createNode("Late");
-  n.transform.localPosition = {0, 1, 0};
+  n.setLocalPosition({0, 1, 0});
   collect();
   EXPECT_EQ(drawnInstances(), 0u);
   n.addComponent<MeshVisual>("prim/box");
@@ -190,7 +190,7 @@ TEST_F(SceneCollectorTest, ANewSceneShowsOnlyItsOwnContent) {
   engine = std::make_unique<Engine>();
   camera = &scene().createNode("Camera");
   camera->addComponent<Camera>();
-  camera->transform.localPosition = {0, 2, 10};
+  camera->setLocalPosition({0, 2, 10});
   camera->lookAt({0, 1, 0});
   Node& lineNode = scene().createNode("A");
   lineNode.addComponent<LineRenderer>().points = {{0, 1, 0}, {1, 1, 0}};
@@ -237,24 +237,24 @@ TEST_F(SceneCollectorTest, LabelsLandWhereTheirAnchorProjects) {
   auto& label = n.addComponent<FloatingLabel>();
   label.text = "+5";
   label.offset = {0, 0, 0};
-  n.transform.localPosition = {0, 1, 0};  // where the camera looks: the screen centre
+  n.setLocalPosition({0, 1, 0});  // where the camera looks: the screen centre
   Node& behind = scene().createNode("Behind");
   behind.addComponent<FloatingLabel>().text = "hidden";
-  behind.transform.localPosition = {0, 1, 20};
+  behind.setLocalPosition({0, 1, 20});
   scene().createNode("Empty").addComponent<FloatingLabel>();
   collect();
   ASSERT_EQ(frame.labels.size(), 1u);
   EXPECT_NEAR(frame.labels[0].screen.x, options.viewport.x * 0.5f, 1.0f);
   EXPECT_NEAR(frame.labels[0].screen.y, options.viewport.y * 0.5f, 1.0f);
   const float nearPixels = frame.labels[0].pixelHeight;
-  n.transform.localPosition = {0, 1, -10};  // twice as far: half as tall
+  n.setLocalPosition({0, 1, -10});  // twice as far: half as tall
   collect();
   EXPECT_NEAR(frame.labels[0].pixelHeight, nearPixels * 0.5f, nearPixels * 0.05f);
 }
 
 TEST_F(SceneCollectorTest, ACharacterIsOneSkinnedDrawThroughItsJoints) {
   Node& n = scene().createNode("Hero");
-  n.transform.localPosition = {1, 0, 0};
+  n.setLocalPosition({1, 0, 0});
   auto& h = n.addComponent<HumanoidVisual>();
   h.shirt = {0, 1, 0};
   collect();
@@ -274,14 +274,14 @@ TEST_F(SceneCollectorTest, ACharacterIsOneSkinnedDrawThroughItsJoints) {
   ASSERT_EQ(frame.opaque.size(), 1u) << "the dumbbell rides on the hand";
   const glm::vec3 grip = glm::vec3(frame.instances[frame.opaque[0].first].model[3]);
   EXPECT_LT(glm::distance(grip, glm::vec3(frame.joints[jointIndex(Joint::HandR)][3])), 0.1f);
-  n.transform.localPosition = {0, 0, 40};  // behind the camera
+  n.setLocalPosition({0, 0, 40});  // behind the camera
   collect();
   EXPECT_TRUE(frame.skinned.empty());
 }
 
 TEST_F(SceneCollectorTest, ParticlesOfLiveSystemsAreCollected) {
   Node& n = scene().createNode("Sparks");
-  n.transform.localPosition = {0, 1, 0};
+  n.setLocalPosition({0, 1, 0});
   auto& p = n.addComponent<ParticleSystem>();
   p.burst = 12;
   p.speed = 0.5f;

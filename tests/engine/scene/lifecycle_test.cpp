@@ -179,10 +179,10 @@ TEST(NodeTest, FindPathsTagsAndWorldTransform) {
   Node& a = root.createChild("A");
   Node& b = a.createChild("B");
   b.setTag("Player");
-  root.transform.localPosition = {1, 0, 0};
-  a.transform.localPosition = {0, 2, 0};
+  root.setLocalPosition({1, 0, 0});
+  a.setLocalPosition({0, 2, 0});
   a.setLocalEulerAngles({0, 90, 0});
-  b.transform.localPosition = {0, 0, 1};
+  b.setLocalPosition({0, 0, 1});
   EXPECT_EQ(root.find("A/B"), &b);
   EXPECT_EQ(root.find("A/C"), nullptr);
   EXPECT_EQ(engine.scene().find("/Root/A/B"), &b);

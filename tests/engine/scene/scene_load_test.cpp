@@ -49,7 +49,7 @@ TEST_F(SceneLoadTest, BuildsWholeTreeBeforeAwakeAndRecordsMissingBindingsWithPat
   auto* binder = engine.scene().find("Root")->getComponent<Binder>();
   ASSERT_NE(binder, nullptr);
   ASSERT_NE(binder->target, nullptr);
-  EXPECT_EQ(binder->target->transform.localPosition, glm::vec3(1, 2, 3));
+  EXPECT_EQ(binder->target->localPosition(), glm::vec3(1, 2, 3));
   EXPECT_FALSE(binder->target->activeInHierarchy());
   EXPECT_EQ(binder->missing, nullptr);
   ASSERT_EQ(engine.scene().bindErrors().size(), 1u);

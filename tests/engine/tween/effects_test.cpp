@@ -47,16 +47,16 @@ TEST_F(EffectsTest, JumpPeaksAtItsPowerAndLandsOnTheEnd) {
 }
 
 TEST_F(EffectsTest, EveryJumpOfASeriesReturnsToTheLine) {
-  node.transform.localPosition = {0.0f, 1.0f, 0.0f};
+  node.setLocalPosition({0.0f, 1.0f, 0.0f});
   std::vector<float> heights;
   tween::jumpLocal(node, {4.0f, 0.0f, 0.0f}, 0.5f, 2, 1.0f).relative();
-  run(1.0f, 0.25f, [&] { heights.push_back(node.transform.localPosition.y); });
+  run(1.0f, 0.25f, [&] { heights.push_back(node.localPosition().y); });
   // Quarter times: top of the first arc, between the arcs, top of the second, landed.
   ASSERT_EQ(heights.size(), 4u);
   EXPECT_NEAR(heights[0], 1.5f, 1e-5f);
   EXPECT_NEAR(heights[1], 1.0f, 1e-5f);
   EXPECT_NEAR(heights[2], 1.5f, 1e-5f);
-  EXPECT_EQ(node.transform.localPosition, glm::vec3(4.0f, 1.0f, 0.0f));
+  EXPECT_EQ(node.localPosition(), glm::vec3(4.0f, 1.0f, 0.0f));
 }
 
 struct PathCase {
@@ -122,12 +122,12 @@ std::vector<glm::vec3> shakeTrace(uint64_t seed) {
   config.seed = seed;
   Engine engine(config);
   Node& n = engine.scene().createNode("Shaken");
-  n.transform.localScale = glm::vec3(2.0f);
+  n.setLocalScale(glm::vec3(2.0f));
   tween::shakeScale(n, 0.5f, 1.0f, 10, 90.0f, true);
   std::vector<glm::vec3> trace;
   for (int i = 0; i < 12; ++i) {
     engine.frame(0.05f);
-    trace.push_back(n.transform.localScale - glm::vec3(2.0f));
+    trace.push_back(n.localScale() - glm::vec3(2.0f));
   }
   return trace;
 }
@@ -145,12 +145,12 @@ TEST(Shake, IsReproducibleStaysWithinStrengthAndEndsAtRest) {
 
 TEST_F(EffectsTest, ShakesFadeOutWhenAsked) {
   const auto strongest = [&](bool fadeOut) {
-    node.transform.localPosition = glm::vec3(0.0f);
+    node.setLocalPosition(glm::vec3(0.0f));
     tween::shakePosition(node, 1.0f, 1.0f, 20, 90.0f, fadeOut);
     float early = 0.0f, late = 0.0f;  // the widest jolt of the first and of the last quarter
     int frame = 0;
     run(1.0f, 0.01f, [&] {
-      const float size = glm::length(node.transform.localPosition);
+      const float size = glm::length(node.localPosition());
       ++frame;
       if (frame <= 25) early = std::max(early, size);
       if (frame > 75) late = std::max(late, size);
@@ -163,61 +163,61 @@ TEST_F(EffectsTest, ShakesFadeOutWhenAsked) {
 
 TEST_F(EffectsTest, ShakeRotationTurnsAndComesBack) {
   const glm::quat start = glm::quat(glm::radians(glm::vec3(0, 30, 0)));
-  node.transform.localRotation = start;
+  node.setLocalRotation(start);
   float widest = 0.0f;
   tween::shakeRotation(node, 0.5f, glm::vec3(0, 0, 20), 10, 90.0f, false);
-  run(0.5f, 0.01f, [&] { widest = std::max(widest, glm::angle(glm::inverse(start) * node.transform.localRotation)); });
+  run(0.5f, 0.01f, [&] { widest = std::max(widest, glm::angle(glm::inverse(start) * node.localRotation())); });
   EXPECT_GT(widest, glm::radians(5.0f));
   EXPECT_LE(widest, glm::radians(20.0f) + 1e-3f);
-  EXPECT_EQ(node.transform.localRotation, start);
+  EXPECT_EQ(node.localRotation(), start);
 }
 
 TEST_F(EffectsTest, PunchKicksSwingsBackAndSettles) {
   float highest = 1.0f, lowest = 1.0f;
   tween::punchScale(node, glm::vec3(0.5f), 1.0f, 10, 1.0f);
   run(1.0f, 0.005f, [&] {
-    highest = std::max(highest, node.transform.localScale.x);
-    lowest = std::min(lowest, node.transform.localScale.x);
+    highest = std::max(highest, node.localScale().x);
+    lowest = std::min(lowest, node.localScale().x);
   });
   EXPECT_NEAR(highest, 1.0f + 0.5f * 0.95f, 0.01f);  // the first swing, barely damped
   EXPECT_LT(lowest, 0.6f);                             // full elasticity swings past the start
-  EXPECT_EQ(node.transform.localScale, glm::vec3(1.0f));
+  EXPECT_EQ(node.localScale(), glm::vec3(1.0f));
 
   lowest = 0.0f;
   tween::punchPosition(node, {0, 1, 0}, 0.5f, 6, 0.0f);
-  run(0.5f, 0.005f, [&] { lowest = std::min(lowest, node.transform.localPosition.y); });
+  run(0.5f, 0.005f, [&] { lowest = std::min(lowest, node.localPosition().y); });
   EXPECT_GE(lowest, 0.0f);  // no elasticity: never below the start
-  EXPECT_EQ(node.transform.localPosition, glm::vec3(0.0f));
+  EXPECT_EQ(node.localPosition(), glm::vec3(0.0f));
 }
 
 TEST_F(EffectsTest, FastTurnsTakeTheShortWayAndBeyond360KeepsFullTurns) {
   tween::rotateLocal(node, {0, 180, 0}, 0.5f).ease(Ease::Linear);
   run(0.25f);
-  EXPECT_TRUE(sameRotation(node.transform.localRotation, glm::quat(glm::radians(glm::vec3(0, 90, 0)))));
+  EXPECT_TRUE(sameRotation(node.localRotation(), glm::quat(glm::radians(glm::vec3(0, 90, 0)))));
   run(0.3f);
-  EXPECT_TRUE(sameRotation(node.transform.localRotation, glm::quat(glm::radians(glm::vec3(0, 180, 0)))));
+  EXPECT_TRUE(sameRotation(node.localRotation(), glm::quat(glm::radians(glm::vec3(0, 180, 0)))));
 
   // A wheel: 2 turns and a quarter about z.
   Node& wheel = engine.scene().createNode("Wheel");
   tween::rotateLocal(wheel, {0, 0, 810}, 1.0f, RotateMode::FastBeyond360).ease(Ease::Linear);
   run(0.25f);  // 202.5 degrees
-  EXPECT_TRUE(sameRotation(wheel.transform.localRotation, glm::quat(glm::radians(glm::vec3(0, 0, 202.5f)))));
+  EXPECT_TRUE(sameRotation(wheel.localRotation(), glm::quat(glm::radians(glm::vec3(0, 0, 202.5f)))));
   run(0.25f);  // 405 = 45 degrees
-  EXPECT_TRUE(sameRotation(wheel.transform.localRotation, glm::quat(glm::radians(glm::vec3(0, 0, 45)))));
+  EXPECT_TRUE(sameRotation(wheel.localRotation(), glm::quat(glm::radians(glm::vec3(0, 0, 45)))));
   run(0.5f);
-  EXPECT_TRUE(sameRotation(wheel.transform.localRotation, glm::quat(glm::radians(glm::vec3(0, 0, 90)))));
+  EXPECT_TRUE(sameRotation(wheel.localRotation(), glm::quat(glm::radians(glm::vec3(0, 0, 90)))));
 }
 
 TEST_F(EffectsTest, RelativeSpinRestartsForever) {
   node.setLocalEulerAngles({0, 120, 0});
   tween::rotateLocal(node, {0, 360, 0}, 1.0f, RotateMode::FastBeyond360).relative().ease(Ease::Linear).loops(-1);
   run(1.25f);
-  EXPECT_TRUE(sameRotation(node.transform.localRotation, glm::quat(glm::radians(glm::vec3(0, 210, 0)))));
+  EXPECT_TRUE(sameRotation(node.localRotation(), glm::quat(glm::radians(glm::vec3(0, 210, 0)))));
 }
 
 TEST_F(EffectsTest, WorldTurnsAndMovesAllowForTheParent) {
   Node& parent = engine.scene().createNode("Parent");
-  parent.transform.localPosition = {10, 0, 0};
+  parent.setLocalPosition({10, 0, 0});
   parent.setLocalEulerAngles({0, 90, 0});
   Node& child = parent.createChild("Child");
   tween::move(child, {0, 0, 0}, 0.2f);

@@ -73,25 +73,25 @@ TEST_F(SequenceTest, OneHugeStepKeepsTheTimeOrder) {
   engine.tweens().update(10.0f, 10.0f);
   EXPECT_EQ(log, (Log{"0 A start", "0 cb0", "0 D start", "0 A end", "0 cb1", "0 B start", "0 C start",
                       "0 D end", "0 C end", "0 B end", "0 last", "0 done"}));
-  for (Node* n : {&a, &b, &c, &d}) EXPECT_EQ(n->transform.localPosition.x, 1.0f) << n->name();
+  for (Node* n : {&a, &b, &c, &d}) EXPECT_EQ(n->localPosition().x, 1.0f) << n->name();
 }
 
 TEST_F(SequenceTest, MidwayEveryChildShowsItsOwnTime) {
   build();
   run(1.25f);
-  EXPECT_EQ(a.transform.localPosition.x, 1.0f);
-  EXPECT_NEAR(b.transform.localPosition.x, 0.25f, 1e-5f);
-  EXPECT_NEAR(c.transform.localPosition.x, 0.5f, 1e-5f);
-  EXPECT_NEAR(d.transform.localPosition.x, 0.75f, 1e-5f);
+  EXPECT_EQ(a.localPosition().x, 1.0f);
+  EXPECT_NEAR(b.localPosition().x, 0.25f, 1e-5f);
+  EXPECT_NEAR(c.localPosition().x, 0.5f, 1e-5f);
+  EXPECT_NEAR(d.localPosition().x, 0.75f, 1e-5f);
 }
 
 TEST_F(SequenceTest, DelayAndPrependedIntervalShiftTheTimeline) {
   Sequence s = tween::sequence(engine);
   s.append(tween::moveLocalX(a, 1.0f, 0.5f).ease(Ease::Linear)).prependInterval(0.25f).delay(0.5f);
   run(0.75f);
-  EXPECT_EQ(a.transform.localPosition.x, 0.0f);
+  EXPECT_EQ(a.localPosition().x, 0.0f);
   run(0.25f);
-  EXPECT_NEAR(a.transform.localPosition.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(a.localPosition().x, 0.5f, 1e-5f);
 }
 
 TEST_F(SequenceTest, RestartLoopsRewindTheChildren) {
@@ -100,13 +100,13 @@ TEST_F(SequenceTest, RestartLoopsRewindTheChildren) {
   s.append(tween::moveLocalX(a, 1.0f, 0.5f).ease(Ease::Linear)).appendCallback([&] { ++calls; });
   s.loops(3).onStepComplete([&] { ++steps; }).onComplete([&] { ++done; });
   run(0.75f);
-  EXPECT_NEAR(a.transform.localPosition.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(a.localPosition().x, 0.5f, 1e-5f);
   EXPECT_EQ(calls, 1);
   run(1.0f);
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(steps, 3);
   EXPECT_EQ(done, 1);
-  EXPECT_EQ(a.transform.localPosition.x, 1.0f);
+  EXPECT_EQ(a.localPosition().x, 1.0f);
 }
 
 TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards) {
@@ -114,13 +114,13 @@ TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards) {
   s.append(tween::moveLocalX(a, 1.0f, 0.5f).ease(Ease::Linear)).append(tween::moveLocalX(b, 1.0f, 0.5f).ease(Ease::Linear));
   s.loops(2, LoopType::Yoyo);
   run(1.25f);  // back through b
-  EXPECT_EQ(a.transform.localPosition.x, 1.0f);
-  EXPECT_NEAR(b.transform.localPosition.x, 0.5f, 1e-5f);
+  EXPECT_EQ(a.localPosition().x, 1.0f);
+  EXPECT_NEAR(b.localPosition().x, 0.5f, 1e-5f);
   run(0.5f);
-  EXPECT_NEAR(a.transform.localPosition.x, 0.5f, 1e-5f);
-  EXPECT_EQ(b.transform.localPosition.x, 0.0f);
+  EXPECT_NEAR(a.localPosition().x, 0.5f, 1e-5f);
+  EXPECT_EQ(b.localPosition().x, 0.0f);
   run(0.5f);
-  EXPECT_EQ(a.transform.localPosition.x, 0.0f);
+  EXPECT_EQ(a.localPosition().x, 0.0f);
   EXPECT_FALSE(s.isActive());
 }
 
@@ -130,7 +130,7 @@ TEST_F(SequenceTest, KillWithCompleteFinishesEveryChildInOrder) {
   s.kill(true);
   EXPECT_EQ(log, (Log{"1 A start", "1 cb0", "2 D start", "2 A end", "2 cb1", "2 B start", "2 C start", "2 D end",
                       "2 C end", "2 B end", "2 last", "2 done"}));
-  for (Node* n : {&a, &b, &c, &d}) EXPECT_EQ(n->transform.localPosition.x, 1.0f) << n->name();
+  for (Node* n : {&a, &b, &c, &d}) EXPECT_EQ(n->localPosition().x, 1.0f) << n->name();
 }
 
 TEST_F(SequenceTest, KillByOwnerLeavesEverythingWhereItIs) {
@@ -140,7 +140,7 @@ TEST_F(SequenceTest, KillByOwnerLeavesEverythingWhereItIs) {
   EXPECT_EQ(tween::kill(d), 1);
   run(2.0f);
   EXPECT_EQ(log, (Log{"1 A start"}));
-  EXPECT_NEAR(a.transform.localPosition.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(a.localPosition().x, 0.5f, 1e-5f);
   EXPECT_EQ(engine.tweens().activeCount(), 0u);
 }
 
@@ -161,7 +161,7 @@ TEST_F(SequenceTest, ACallbackMayKillItsOwnSequence) {
   s.append(step(a, 0.5f)).appendCallback([&] { s.kill(); }).append(step(b, 0.5f)).appendCallback(mark("never"));
   run(2.0f);
   EXPECT_EQ(log, (Log{"1 A start", "2 A end"}));
-  EXPECT_EQ(b.transform.localPosition.x, 0.0f);
+  EXPECT_EQ(b.localPosition().x, 0.0f);
 }
 
 TEST_F(SequenceTest, AChildWhoseTargetIsDestroyedIsSkipped) {
@@ -197,7 +197,7 @@ TEST_F(SequenceTest, RefusesTweensThatCannotJoin) {
   s.append(late);  // the sequence has started
   EXPECT_FLOAT_EQ(s.duration(), 1.0f);
   run(1.0f);
-  for (Node* n : {&a, &b, &c}) EXPECT_EQ(n->transform.localPosition.x, 1.0f) << n->name();
+  for (Node* n : {&a, &b, &c}) EXPECT_EQ(n->localPosition().x, 1.0f) << n->name();
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class TweenTest : public ::testing::Test {
 };
 
 TEST_F(TweenTest, MoveLandsExactlyOnItsEndAndCompletesOnce) {
-  node.transform.localPosition = {0.1f, 0.7f, -0.3f};
+  node.setLocalPosition({0.1f, 0.7f, -0.3f});
   const glm::vec3 end{1.0f, 0.0f, 1.2f};
   int completed = 0;
   tween::move(node, end, 0.2f).ease(Ease::Linear).onComplete([&] { ++completed; });
@@ -46,13 +46,13 @@ TEST_F(TweenTest, DelayWaitsAndReadsTheStartWhenItBegins) {
   tween::moveLocalX(node, 2.0f, 0.5f).ease(Ease::Linear).delay(0.5f).onStart([&] { started = true; });
   run(0.45f);
   EXPECT_FALSE(started);
-  EXPECT_EQ(node.transform.localPosition.x, 0.0f);
-  node.transform.localPosition.x = 1.0f;  // moved by someone else during the delay
+  EXPECT_EQ(node.localPosition().x, 0.0f);
+  node.setLocalPosition({1.0f, node.localPosition().y, node.localPosition().z});  // moved by someone else during the delay
   run(0.3f);                              // 0.25 s into the tween
   EXPECT_TRUE(started);
-  EXPECT_NEAR(node.transform.localPosition.x, 1.5f, 1e-4f);
+  EXPECT_NEAR(node.localPosition().x, 1.5f, 1e-4f);
   run(0.5f);
-  EXPECT_EQ(node.transform.localPosition.x, 2.0f);
+  EXPECT_EQ(node.localPosition().x, 2.0f);
 }
 
 struct LoopCase {
@@ -74,12 +74,12 @@ TEST_P(TweenLoops, CountsStepsAndEndsWhereTheTypeSays) {
       .onStepComplete([&] { ++steps; })
       .onComplete([&] { ++completed; });
   run(0.3f);
-  EXPECT_NEAR(node.transform.localPosition.x, c.midSecondLoop, 1e-4f);
+  EXPECT_NEAR(node.localPosition().x, c.midSecondLoop, 1e-4f);
   EXPECT_EQ(steps, 1);
   run(1.0f);
   EXPECT_EQ(steps, c.count);
   EXPECT_EQ(completed, 1);
-  EXPECT_FLOAT_EQ(node.transform.localPosition.x, c.end);
+  EXPECT_FLOAT_EQ(node.localPosition().x, c.end);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TweenLoops,
@@ -100,25 +100,25 @@ TEST_F(TweenTest, EndlessLoopsRunUntilKilledAndCompleteEndsTheCurrentLoop) {
   EXPECT_EQ(steps, 8);
   EXPECT_TRUE(spin.isActive());
   spin.complete();
-  EXPECT_EQ(node.transform.localPosition.x, 1.0f);
+  EXPECT_EQ(node.localPosition().x, 1.0f);
   EXPECT_EQ(steps, 9);
   EXPECT_EQ(completed, 1);
   EXPECT_FALSE(spin.isActive());
 }
 
 TEST_F(TweenTest, RelativeAddsToTheStartAndFromRunsBackToTheCurrentValue) {
-  node.transform.localPosition = {1, 2, 3};
+  node.setLocalPosition({1, 2, 3});
   tween::moveLocal(node, {1, 0, -1}, 0.2f).relative();
   run(0.3f);
-  EXPECT_EQ(node.transform.localPosition, glm::vec3(2, 2, 2));
+  EXPECT_EQ(node.localPosition(), glm::vec3(2, 2, 2));
 
-  other.transform.localScale = glm::vec3(2.0f);
+  other.setLocalScale(glm::vec3(2.0f));
   tween::scale(other, 0.0f, 0.2f).ease(Ease::Linear).from();
-  EXPECT_EQ(other.transform.localScale, glm::vec3(0.0f));  // jumps to the from value at once
+  EXPECT_EQ(other.localScale(), glm::vec3(0.0f));  // jumps to the from value at once
   run(0.1f);
-  EXPECT_NEAR(other.transform.localScale.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(other.localScale().x, 1.0f, 1e-4f);
   run(0.2f);
-  EXPECT_EQ(other.transform.localScale, glm::vec3(2.0f));
+  EXPECT_EQ(other.localScale(), glm::vec3(2.0f));
 }
 
 TEST_F(TweenTest, KillByTargetStopsOrCompletesOnlyThatTarget) {
@@ -128,9 +128,9 @@ TEST_F(TweenTest, KillByTargetStopsOrCompletesOnlyThatTarget) {
   tween::moveLocalX(other, 1.0f, 1.0f).onComplete([&] { ++otherCompleted; });
   run(0.5f);
   EXPECT_EQ(tween::kill(node), 2);
-  const float stoppedAt = node.transform.localPosition.x;
+  const float stoppedAt = node.localPosition().x;
   run(1.0f);
-  EXPECT_EQ(node.transform.localPosition.x, stoppedAt);
+  EXPECT_EQ(node.localPosition().x, stoppedAt);
   EXPECT_EQ(completed, 0);
   EXPECT_EQ(otherCompleted, 1);
 
@@ -138,7 +138,7 @@ TEST_F(TweenTest, KillByTargetStopsOrCompletesOnlyThatTarget) {
   run(0.2f);
   EXPECT_TRUE(tween::isTweening(node));
   EXPECT_EQ(tween::kill(node, true), 1);
-  EXPECT_EQ(node.transform.localPosition.x, -1.0f);
+  EXPECT_EQ(node.localPosition().x, -1.0f);
   EXPECT_EQ(completed, 1);
   EXPECT_FALSE(tween::isTweening(node));
   EXPECT_EQ(tween::kill(node, true), 0);
@@ -156,10 +156,10 @@ TEST_F(TweenTest, OnCompleteMayKillAndRestartTweensOnItsOwnTarget) {
   run(0.2f);
   EXPECT_EQ(firstDone, 1);
   EXPECT_EQ(longDone, 1);
-  EXPECT_EQ(node.transform.localScale, glm::vec3(5.0f));
-  EXPECT_EQ(node.transform.localPosition.x, 1.0f);  // the new move has not moved yet
+  EXPECT_EQ(node.localScale(), glm::vec3(5.0f));
+  EXPECT_EQ(node.localPosition().x, 1.0f);  // the new move has not moved yet
   run(0.3f);
-  EXPECT_EQ(node.transform.localPosition.x, 3.0f);
+  EXPECT_EQ(node.localPosition().x, 3.0f);
   EXPECT_EQ(secondDone, 1);
   EXPECT_EQ(engine.tweens().activeCount(), 0u);
 }
@@ -183,10 +183,10 @@ TEST_F(TweenTest, TweensStartedDuringTheUpdateWaitForTheNextOne) {
   run(0.1f);
   ASSERT_TRUE(second.isActive());
   EXPECT_EQ(second.elapsed(), 0.0f);
-  EXPECT_EQ(node.transform.localPosition.y, 0.0f);
+  EXPECT_EQ(node.localPosition().y, 0.0f);
   run(0.05f);
   EXPECT_NEAR(second.elapsed(), 0.05f, 1e-6f);
-  EXPECT_NEAR(node.transform.localPosition.y, 0.05f, 1e-5f);
+  EXPECT_NEAR(node.localPosition().y, 0.05f, 1e-5f);
 }
 
 TEST_F(TweenTest, DestroyedTargetsDropTheirTweensSilently) {
@@ -206,7 +206,7 @@ TEST_F(TweenTest, DestroyedTargetsDropTheirTweensSilently) {
   EXPECT_EQ(engine.tweens().activeCount(), 1u);
   run(1.0f);
   EXPECT_EQ(callbacks, 0);
-  EXPECT_EQ(other.transform.localPosition.x, 1.0f);
+  EXPECT_EQ(other.localPosition().x, 1.0f);
   EXPECT_EQ(engine.tweens().activeCount(), 0u);
 }
 
@@ -215,11 +215,11 @@ TEST_F(TweenTest, TimeScaleZeroFreezesAllButTimeScaleIndependentTweens) {
   tween::moveLocalX(node, 1.0f, 0.5f);
   tween::moveLocalX(other, 1.0f, 0.5f).ignoreTimeScale();
   run(1.0f);
-  EXPECT_EQ(node.transform.localPosition.x, 0.0f);
-  EXPECT_EQ(other.transform.localPosition.x, 1.0f);
+  EXPECT_EQ(node.localPosition().x, 0.0f);
+  EXPECT_EQ(other.localPosition().x, 1.0f);
   engine.time().timeScale = 2.0f;
   run(0.25f);
-  EXPECT_EQ(node.transform.localPosition.x, 1.0f);
+  EXPECT_EQ(node.localPosition().x, 1.0f);
 }
 
 TEST_F(TweenTest, PausedTweensHoldTheirPlace) {
@@ -228,10 +228,10 @@ TEST_F(TweenTest, PausedTweensHoldTheirPlace) {
   t.pause();
   EXPECT_FALSE(t.isPlaying());
   run(1.0f);
-  EXPECT_NEAR(node.transform.localPosition.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(node.localPosition().x, 0.5f, 1e-4f);
   t.play();
   run(0.25f);
-  EXPECT_EQ(node.transform.localPosition.x, 1.0f);
+  EXPECT_EQ(node.localPosition().x, 1.0f);
 }
 
 class Counter : public Behaviour {
@@ -280,7 +280,7 @@ TEST_F(TweenTest, StaleHandlesNeverReachTheTweenThatReusesTheirSlot) {
   old.onComplete(nullptr);
   run(0.2f);
   EXPECT_EQ(completed, 1);
-  EXPECT_EQ(node.transform.localPosition.x, 2.0f);
+  EXPECT_EQ(node.localPosition().x, 2.0f);
   Tween empty;
   empty.kill(true);
   EXPECT_FALSE(empty.ease(Ease::InQuad).isActive());
@@ -293,7 +293,7 @@ TEST_F(TweenTest, KillByIdAndKillAll) {
   EXPECT_EQ(tween::killById(engine, "pulse"), 2);
   EXPECT_EQ(engine.tweens().activeCount(), 1u);
   EXPECT_EQ(engine.tweens().killAll(true), 1);
-  EXPECT_EQ(other.transform.localScale, glm::vec3(2.0f));
+  EXPECT_EQ(other.localScale(), glm::vec3(2.0f));
 }
 
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndCanBeChanged) {
@@ -301,8 +301,8 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndCanBeChanged) {
   engine.tweens().setDefaultEase(Ease::Linear);
   tween::moveLocalX(other, 1.0f, 1.0f);
   run(0.5f);
-  EXPECT_NEAR(node.transform.localPosition.x, 0.75f, 1e-4f);
-  EXPECT_NEAR(other.transform.localPosition.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(node.localPosition().x, 0.75f, 1e-4f);
+  EXPECT_NEAR(other.localPosition().x, 0.5f, 1e-4f);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(HitTest, WhatDoesNotTakeHitsLetsThemThroughToTheNodeBelow) {
       {"graphic disabled", [](Node& n) { n.getComponent<Image>()->enabled = false; }},
       {"node inactive", [](Node& n) { n.setActive(false); }},
       {"group blocks no raycasts", [](Node& n) { n.addComponent<CanvasGroup>().blocksRaycasts = false; }},
-      {"scaled to nothing", [](Node& n) { n.transform.localScale = glm::vec3(0.0f); }},
+      {"scaled to nothing", [](Node& n) { n.setLocalScale(glm::vec3(0.0f)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

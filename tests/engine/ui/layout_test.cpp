@@ -97,12 +97,12 @@ TEST_F(UiLayoutTest, NestedRectsInReferenceAndScreenPixels) {
 TEST_F(UiLayoutTest, TransformScaleRotationAndOffsetApplyAboutThePivot) {
   Node& parent = box(canvasNode, "Parent", {500, 500}, {200, 100});
   Node& child = box(parent, "Child", {0, 0}, {0, 0}, true, {0, 0}, {1, 1});
-  parent.transform.localScale = {0.5f, 0.5f, 1.0f};
+  parent.setLocalScale({0.5f, 0.5f, 1.0f});
   expectRect(referenceRectOf(child), {450, 475}, {100, 50});
-  parent.transform.localScale = glm::vec3(1.0f);
-  parent.transform.localPosition = {10, -5, 0};
+  parent.setLocalScale(glm::vec3(1.0f));
+  parent.setLocalPosition({10, -5, 0});
   expectRect(referenceRectOf(child), {410, 445}, {200, 100});
-  parent.transform.localPosition = glm::vec3(0.0f);
+  parent.setLocalPosition(glm::vec3(0.0f));
   parent.setLocalEulerAngles({0, 0, 90});
   expectRect(referenceRectOf(child), {450, 400}, {100, 200});
 }

@@ -206,7 +206,7 @@ TEST_F(CanvasOffers, TheSpeechPanelShowsItsTextAndTheHandAfterTheDelay) {
   seconds(0.35f);
   EXPECT_FALSE(m.touch->activeSelf());
   EXPECT_EQ(m.touch->getComponent<gr::Image>()->color.a, 1.0f);
-  EXPECT_NEAR(m.touch->transform.localScale.x, 0.8f, 1e-4f);
+  EXPECT_NEAR(m.touch->localScale().x, 0.8f, 1e-4f);
   EXPECT_TRUE(m.hand->activeSelf());
   m.HideTutorial();
   EXPECT_FALSE(panelShown("TutorialUI"));

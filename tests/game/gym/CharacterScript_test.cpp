@@ -44,7 +44,7 @@ class Character : public GymScene {
 TEST_F(Character, ASmallPushWalksAsFastAsAFullOne) {
   for (float push : {0.25f, 1.0f}) {
     SCOPED_TRACE(push);
-    character()->node().transform.localPosition = {0.0f, 0.0f, 1.0f};
+    character()->node().setLocalPosition({0.0f, 0.0f, 1.0f});
     frames(1);
     joystick().setOverride({0.0f, push});
     seconds(1.0f);
@@ -200,7 +200,7 @@ TEST_F(Character, TheSkateSwapsTheAnimationSetAndStationsPutItAway) {
   int shown = 0;
   for (gr::Node* board : node("SkateHolder").children()) shown += board->activeSelf();
   EXPECT_EQ(shown, 1);
-  EXPECT_NEAR(character()->body()->transform.localPosition.y, 0.0125f, 1e-6f);
+  EXPECT_NEAR(character()->body()->localPosition().y, 0.0125f, 1e-6f);
   character()->onTriggerEnter(*node("boxing_area").getComponent<gr::Collider>());
   EXPECT_FALSE(node("SkateHolder").activeSelf());
   EXPECT_TRUE(common::is_use_skate);  // only hidden for the training
@@ -227,7 +227,7 @@ TEST_F(Character, TheMapFlightFlipsTheMapFlagAndLoadsTheOtherGym) {
     EXPECT_FALSE(logs.matching(next).empty());
     if (engine.scene().name() != "Scenes/GymTest") return;  // the real map exists: it replaced us
     EXPECT_NEAR(at().y, from.y + 2.0f, 1e-3f);
-    character()->node().transform.localPosition = from;
+    character()->node().setLocalPosition(from);
   }
 }
 

@@ -88,7 +88,7 @@ class GymScene : public ::testing::Test {
   }
   std::string message() const { return MessageBox::Instance ? MessageBox::Instance->currentText() : ""; }
   gr::Prefs& prefs() { return engine.prefs(); }
-  glm::vec3 at() const { return character()->node().transform.localPosition; }
+  glm::vec3 at() const { return character()->node().localPosition(); }
   gr::VirtualJoystick& joystick() const { return *node("joymove").getComponent<gr::VirtualJoystick>(); }
 
   gr::test::LogCapture logs;  // first: quiet before the engine starts

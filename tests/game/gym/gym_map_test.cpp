@@ -31,7 +31,7 @@ TEST_F(GymMap, KeepsTheTestGymTriggersInPlace) {
     SCOPED_TRACE(c.name);
     gr::Node& n = node(c.name);
     EXPECT_EQ(n.tag(), c.name);
-    const glm::vec3 p = n.transform.localPosition;
+    const glm::vec3 p = n.localPosition();
     EXPECT_NEAR(p.x, c.at.x, 1e-4f);
     EXPECT_NEAR(p.y, c.at.y, 1e-4f);
     EXPECT_NEAR(p.z, c.at.z, 1e-4f);

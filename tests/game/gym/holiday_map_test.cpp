@@ -27,7 +27,7 @@ TEST_F(HolidayMap, StationAreasHoldTheHolidayAnchors) {
   const float half = 0.14f;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const glm::vec3 p = node(c.name).transform.localPosition;
+    const glm::vec3 p = node(c.name).localPosition();
     const glm::vec2 at{p.x, p.z};
     EXPECT_LE(glm::abs(c.anchor - at).x, half);
     EXPECT_LE(glm::abs(c.anchor - at).y, half);

@@ -305,7 +305,7 @@ TEST_F(Stations, TheCrowdOfferPopsOnceAfterTenSecondsOfStationTimeAcrossStations
   common::isCountTimeThreePersonTraining = true;
   Control_Station& lift = enter(kLift);
   seconds(6.0f);
-  EXPECT_FLOAT_EQ(lift.btn_three_person->transform.localScale.x, 0.0f);
+  EXPECT_FLOAT_EQ(lift.btn_three_person->localScale().x, 0.0f);
   leave(kLift);
   const float counted = common::countTimeInTrainning;
   seconds(2.0f);
@@ -317,7 +317,7 @@ TEST_F(Stations, TheCrowdOfferPopsOnceAfterTenSecondsOfStationTimeAcrossStations
   EXPECT_FALSE(common::isCountTimeThreePersonTraining);
   EXPECT_EQ(prefs().getInt(common::SHOW_NOTICE_THREE_PERSON), 1);
   seconds(0.6f);
-  EXPECT_NEAR(run.btn_three_person->transform.localScale.x, Control_Station::kCrowdRestScale, 1e-3f);
+  EXPECT_NEAR(run.btn_three_person->localScale().x, Control_Station::kCrowdRestScale, 1e-3f);
   ASSERT_NE(canvas().NoticeThreePerson, nullptr);
   EXPECT_TRUE(canvas().NoticeThreePerson->activeSelf());
   canvas().NoticeThreePerson->setActive(false);
@@ -439,7 +439,7 @@ TEST_F(Stations, EveryPanelFitsFromFourThirdsToWidePhones) {
   for (const Station* s : {&kLift, &kRun, &kBox, &kSwat}) {
     enter(*s);
     gr::Node& panel = *canvas().panel(s->panel);
-    panel.find("onClickThreeSome")->transform.localScale = glm::vec3(Control_Station::kCrowdRestScale);
+    panel.find("onClickThreeSome")->setLocalScale(glm::vec3(Control_Station::kCrowdRestScale));
     std::vector<std::string> mine{"BackHome", "UpdateItem", "BtnMoreBottom/onTouchMoreCoin",
                                   "BtnMoreBottom/onTouchMoreMuscle", "onClickThreeSome",
                                   s == &kLift ? "txt_stronger" : "Hint", s == &kBox ? "TabToPunch" : "TabToSpeed"};

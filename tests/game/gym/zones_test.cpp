@@ -164,7 +164,7 @@ TEST_F(Zones, BackToNormalWalksToTheAreasReturnPointOnEachMap) {
   for (const ReturnCase& c : kReturns) {
     SCOPED_TRACE(std::string(c.area) + (c.holiday ? " (holiday)" : ""));
     canvas().is_holliday = c.holiday;
-    character()->node().transform.localPosition = {0.0f, 0.0f, 1.0f};
+    character()->node().setLocalPosition({0.0f, 0.0f, 1.0f});
     character()->is_stop_move = true;
     character()->_status = STATUS::OPENTAP;
     zone("GotoToilet").setEnabled(false);
@@ -201,7 +201,7 @@ TEST_F(Zones, BackToNormalFromAStationBringsTheAreasBackAndEndsThePose) {
 }
 
 TEST_F(Zones, AnUnknownAreaStaysPutAndKeepsItsHeadingAndHeight) {
-  character()->node().transform.localPosition = {0.5f, 0.3f, 2.0f};
+  character()->node().setLocalPosition({0.5f, 0.3f, 2.0f});
   character()->node().setEulerAngles({0.0f, 33.0f, 0.0f});
   character()->BackToNormal("somewhere");
   seconds(1.1f);

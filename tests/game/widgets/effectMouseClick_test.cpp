@@ -74,7 +74,7 @@ TEST_F(TapEffect, ScattersThreeSmallerSparksThenIsGone) {
         EXPECT_GE(v, -reach);
         EXPECT_LT(v, reach);
       }
-      EXPECT_NEAR(spark->transform.localScale.x, 1.0f - 0.3f * static_cast<float>(i), 1e-5f);
+      EXPECT_NEAR(spark->localScale().x, 1.0f - 0.3f * static_cast<float>(i), 1e-5f);
       const float alpha = spark->getComponent<gr::Image>()->color.a;
       EXPECT_GE(alpha, 0.2f);
       EXPECT_LE(alpha, 0.8f);

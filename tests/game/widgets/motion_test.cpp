@@ -12,7 +12,7 @@ namespace {
 using Motion = WidgetScene;
 
 // Degrees the node has turned about `axis` from the identity, 0..180.
-float turned(const gr::Node& n) { return glm::degrees(glm::angle(n.transform.localRotation)); }
+float turned(const gr::Node& n) { return glm::degrees(glm::angle(n.localRotation())); }
 
 TEST_F(Motion, SpinsAndPulsesLoopForever) {
   load();
@@ -23,19 +23,19 @@ TEST_F(Motion, SpinsAndPulsesLoopForever) {
   gr::Node& play = node("/Canvas/Play");
   frames(1);
   seconds(0.5f);
-  EXPECT_NEAR(play.transform.localScale.x, 1.08f, 0.01f);  // scaled up in 0.5 s
+  EXPECT_NEAR(play.localScale().x, 1.08f, 0.01f);  // scaled up in 0.5 s
   seconds(0.5f);
-  EXPECT_NEAR(play.transform.localScale.x, 1.0f, 0.01f);  // and back
+  EXPECT_NEAR(play.localScale().x, 1.0f, 0.01f);  // and back
   seconds(1.5f);
   EXPECT_NEAR(turned(icon), 180.0f, 2.0f);  // half of its 5 s turn, about the depth axis
-  EXPECT_NEAR(glm::eulerAngles(icon.transform.localRotation).x, 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::eulerAngles(icon.localRotation()).x, 0.0f, 1e-3f);
   seconds(2.5f);
   EXPECT_NEAR(turned(icon), 0.0f, 2.0f);  // the whole turn...
   seconds(2.5f);
   EXPECT_NEAR(turned(icon), 180.0f, 2.0f);  // ...and on the way back
   seconds(25.0f);  // still going long after
-  EXPECT_NEAR(play.transform.localScale.x, 1.0f, 0.09f);
-  const glm::vec3 up = trophy.transform.localRotation * glm::vec3(0, 1, 0);
+  EXPECT_NEAR(play.localScale().x, 1.0f, 0.09f);
+  const glm::vec3 up = trophy.localRotation() * glm::vec3(0, 1, 0);
   EXPECT_NEAR(up.y, 1.0f, 1e-4f);  // the trophy spins about the vertical axis only
 }
 
@@ -44,7 +44,7 @@ TEST_F(Motion, AimLineFollowsItsTarget) {
   gr::Node& aim = node("/World/Aim");
   gr::Node& target = node("/World/Target");
   for (glm::vec3 at : {glm::vec3(1.6f, 0.4f, 1.5f), glm::vec3(-2.0f, 1.0f, 0.0f)}) {
-    target.transform.localPosition = at;
+    target.setLocalPosition(at);
     frames(1);
     const glm::vec3 toTarget = glm::normalize(at - aim.position());
     EXPECT_NEAR(glm::dot(aim.forward(), toTarget), 1.0f, 1e-4f);
