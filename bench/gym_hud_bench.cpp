@@ -3,7 +3,7 @@
 // The character walks in through the automation protocol, as a player does; the needs are
 // refilled between timed stretches so the toilet never ends the training mid-run.
 // Counters: training (share of timed frames spent at the station: 1 when the run measured what
-// it says), nodes (the scene's size).
+// it says), nodes (the scene's size). BM_GymFrameIdle: the same gym with the character standing.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -33,7 +33,8 @@ constexpr int kRefillEvery = 600;  // frames: ten seconds of training
 
 class TrainingAtLifting {
  public:
-  TrainingAtLifting() {
+  // `train`: walk to the lifting station; otherwise the character stands where the gym starts.
+  explicit TrainingAtLifting(bool train = true) {
     gr::log::setMinLevel(gr::log::Level::Error);
     std::string pattern = (std::filesystem::temp_directory_path() / "gr-gym-hud-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data())) dir_ = pattern;
@@ -57,6 +58,10 @@ class TrainingAtLifting {
     start.scene = "Scenes/Swiming";
     if (!quickStart(*engine_, start)) {
       error_ = "the gym did not load";
+      return;
+    }
+    if (!train) {
+      ask({{"cmd", "advance"}, {"seconds", 2}});
       return;
     }
     const json walk = ask({{"cmd", "walk_to"}, {"node", "lifting_area"}, {"timeout", 30}});
@@ -119,5 +124,29 @@ void BM_GymFrameTrainingWithHud(benchmark::State& state) {
   state.counters["nodes"] = static_cast<double>(gym.engine().scene().nodeCount());
 }
 BENCHMARK(BM_GymFrameTrainingWithHud)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+
+namespace {
+
+// The idle gym: the HUD up, the character standing, no touch (goal: under 3 us a frame).
+void BM_GymFrameIdle(benchmark::State& state) {
+  TrainingAtLifting gym(false);
+  if (!gym.error().empty()) {
+    state.SkipWithError(gym.error().c_str());
+    return;
+  }
+  int frames = 0;
+  for (auto _ : state) {
+    gym.engine().frame(kDt);
+    if (++frames % kRefillEvery == 0) {  // so the needs never send the character away
+      state.PauseTiming();
+      gym.refillNeeds();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["nodes"] = static_cast<double>(gym.engine().scene().nodeCount());
+}
+BENCHMARK(BM_GymFrameIdle)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache python3
+  build-essential cmake ninja-build pkg-config ccache python3 clang-format
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libstb-dev libharfbuzz-dev fonts-wqy-microhei fonts-noto-core libbullet-dev librecast-dev libsqlite3-dev libglm-dev
   libcli11-dev nlohmann-json3-dev libcpp-httplib-dev

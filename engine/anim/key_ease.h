@@ -21,7 +21,8 @@ enum class KeyEase {
 };
 
 std::optional<KeyEase> keyEaseFromName(std::string_view name);
-// Maps segment progress u in [0, 1] to a blend weight; back and elastic eases overshoot.
+// Maps segment progress u in [0, 1] to a blend weight with the tweens' curve of the same name
+// (engine/tween/ease.h: Penner's forms, defaults included); back and elastic eases overshoot.
 // Step holds the previous key until the segment ends.
 float applyKeyEase(KeyEase ease, float u);
 

@@ -1,17 +1,20 @@
 #pragma once
 // Registry: the game's state and operations as the automation protocol names them.
-// Paths are "<target>.<member>": "common.coin" for the global state record, or
-// "CanvasManager.coinText" for a member of that controller's published instance (class names
+// Paths are "<target>.<member>": "common.TotalCoin" for the global state record, or
+// "CanvasManager.isOpenTab" for a member of that controller's published instance (class names
 // without namespace; the last '.' separates the member). One line per member:
 //
 //   auto common = reg.group("common");
-//   common.field("coin", &common::coin);                         // a global variable
-//   common.field("level", [] { return common::level; }, [](int v) { common::level = v; });
-//   auto canvas = reg.controller("CanvasManager", &CanvasManager::Instance);
-//   canvas.field("coinText", &CanvasManager::coinText);          // a data member
-//   canvas.field("shown", [](CanvasManager& c) { return c.shown(); });  // read-only
+//   common.field("TotalCoin", &common::TotalCoin);               // a global variable
+//   common.field("level", [] { return common::save_current_level; }, [](int v) { common::save_current_level = v; });
+//   auto canvas = reg.controller("CanvasManager", &CanvasManager::Instants);
+//   canvas.field("isOpenTab", &CanvasManager::isOpenTab);        // a data member
+//   canvas.field("handHintRunning", [](CanvasManager& c) { return c.handHintRunning(); });  // read-only
 //   canvas.method("onShowUI", &CanvasManager::onShowUI);         // one signature per name
+//   GR_REGISTER_FIELDS(canvas, CANVASMANAGER_FIELDS);            // every field of the class's list
 //
+// - A controller's plain fields are listed once beside its class (field_list.h) and registered
+//   from that list: a field added to the list is reachable without a second edit here.
 // - A controller is registered with its published instance pointer (or a getter); while it
 //   is null, its members answer "CanvasManager has no instance in scene 'X'". Registering
 //   from awake with `this` works too; remove("CanvasManager") in onDestroy then.
@@ -241,6 +244,8 @@ class Registry::Group {
 template <class T>
 class Registry::Controller {
  public:
+  using Class = T;
+
   Controller(Registry& reg, std::string name, std::function<T*()> instance)
       : reg_(reg), name_(std::move(name)), instance_(std::move(instance)) {}
 
@@ -316,3 +321,18 @@ class Registry::Controller {
 inline Registry::Group Registry::group(std::string name) { return Group(*this, std::move(name)); }
 
 }  // namespace gr::automation
+
+// Registers every entry of a field list (field_list.h) on a Registry::Controller, as
+// controller.field("name", &Class::name) would, one per entry. The member must have the
+// list's type, so a list kept beside hand-written members cannot name them wrongly.
+#define GR_REGISTER_FIELDS(controller, LIST)                                                  \
+  do {                                                                                        \
+    auto&& grFieldsTarget = (controller);                                                     \
+    using GrFieldsClass = typename std::remove_reference_t<decltype(grFieldsTarget)>::Class; \
+    LIST(GR_REGISTER_LIST_ENTRY)                                                              \
+  } while (false)
+
+#define GR_REGISTER_LIST_ENTRY(type, name, ...)                                      \
+  static_assert(std::is_same_v<decltype(GrFieldsClass::name), type>,                 \
+                #name ": the member's type differs from its field list's entry"); \
+  grFieldsTarget.field(#name, &GrFieldsClass::name);

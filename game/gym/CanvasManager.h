@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/automation/field_list.h"
 #include "engine/scene/behaviour.h"
 #include "game/state/TYPE_ITEM_FLY.h"
 
@@ -44,26 +45,29 @@ class CanvasManager : public gr::Behaviour {
   static inline CanvasManager* Instants = nullptr;
 
   // -- data model
-  bool isOpenTab = false;
-  bool is_holliday = false;  // scene field: this scene is the holiday map
-  float time_x2_coin = 0.0f;
-  float time_x2_energy = 0.0f;
-  float time_x2_dame = 0.0f;
-  float config_time = 30.0f;
-  float time_three_person = 0.0f;
-  float max_time_three_person = 600.0f;
-  float time_use_skate = 0.0f;
-  float config_time_skate = 180.0f;
-  float countTimeSkate = 0.0f;
-  bool startCountSkate = false;
-  float maxTimeShowSkate = 60.0f;
-  float countTimeHideSkate = 0.0f;
-  bool startCountHideSkate = false;
-  float maxTimeHideSkate = 30.0f;
-  float count_time_play = 0.0f;
-  int save_day_get = 0;
-  int64_t timeResetDailyTask = 0;
-  int64_t save_unixtime = 0;
+  // Plain fields: declared, and registered for automation, from this list (field_list.h).
+#define CANVASMANAGER_FIELDS(X)                                                \
+  X(bool, isOpenTab, false)                                                    \
+  X(bool, is_holliday, false) /* scene field: this scene is the holiday map */ \
+  X(float, time_x2_coin, 0.0f)                                                 \
+  X(float, time_x2_energy, 0.0f)                                               \
+  X(float, time_x2_dame, 0.0f)                                                 \
+  X(float, config_time, 30.0f)                                                 \
+  X(float, time_three_person, 0.0f)                                            \
+  X(float, max_time_three_person, 600.0f)                                      \
+  X(float, time_use_skate, 0.0f)                                               \
+  X(float, config_time_skate, 180.0f)                                          \
+  X(float, countTimeSkate, 0.0f)                                               \
+  X(bool, startCountSkate, false)                                              \
+  X(float, maxTimeShowSkate, 60.0f)                                            \
+  X(float, countTimeHideSkate, 0.0f)                                           \
+  X(bool, startCountHideSkate, false)                                          \
+  X(float, maxTimeHideSkate, 30.0f)                                            \
+  X(float, count_time_play, 0.0f)                                              \
+  X(int, save_day_get, 0)                                                      \
+  X(int64_t, timeResetDailyTask, 0)                                            \
+  X(int64_t, save_unixtime, 0)
+  CANVASMANAGER_FIELDS(GR_DECLARE_FIELD)
 
   // -- HUD parts (optional ones stay null when the layout lacks them)
   gr::Node* TopMain = nullptr;

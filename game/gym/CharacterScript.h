@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/field_list.h"
 #include "engine/scene/behaviour.h"
 #include "game/gym/STATUS.h"
 #include "game/gym/STATUS_ATTACK.h"
@@ -47,34 +48,37 @@ class CharacterScript : public gr::Behaviour {
   static CharacterScript* Instance();
 
   // -- state (names as the game's code uses them)
-  STATUS _status = STATUS::WAIT;
-  STATUS_ATTACK _status_att = STATUS_ATTACK::IDLE;
-  bool is_stop_move = false;
-  bool is_collider_with_area_eat = false;
-  bool is_join_baseball = false;
-  float speed = 4.0f;  // units per second; the scene controller sets it every frame
-  bool start_count_jump = false;
-  bool is_jump = false;
-  float count_jump = 0.0f;
-  bool isCheckIdleToLong = false;
-  float count_time_wait = 0.0f;
-  bool isCheckShowTimeCollap = false;
-  float count_time_wait_collap = 0.0f;
-  bool canTriggerGift = true;
-  bool isChangeBody = false;
-  bool isMergePerson = false;
-  bool is_Replication = false;
-  int save_avatar = 0;  // a copy's body index (the player's is common::save_avatar)
-  int save_type_swat = 0;
-  int girl_collider = -1;
-  bool isCanPlayMinigame = true;
-  bool isCanPlayHammerStick = true;
-  float coin_can_get_more = 0.0f;
-  float muscle_can_get_more = 0.0f;
+  // Plain fields: declared, and registered for automation, from this list (field_list.h).
+#define CHARACTERSCRIPT_FIELDS(X)                                                            \
+  X(STATUS, _status, STATUS::WAIT)                                                           \
+  X(STATUS_ATTACK, _status_att, STATUS_ATTACK::IDLE)                                         \
+  X(bool, is_stop_move, false)                                                               \
+  X(bool, is_collider_with_area_eat, false)                                                  \
+  X(bool, is_join_baseball, false)                                                           \
+  X(float, speed, 4.0f) /* units per second; the scene controller sets it every frame */     \
+  X(bool, start_count_jump, false)                                                           \
+  X(bool, is_jump, false)                                                                    \
+  X(float, count_jump, 0.0f)                                                                 \
+  X(bool, isCheckIdleToLong, false)                                                          \
+  X(float, count_time_wait, 0.0f)                                                            \
+  X(bool, isCheckShowTimeCollap, false)                                                      \
+  X(float, count_time_wait_collap, 0.0f)                                                     \
+  X(bool, canTriggerGift, true)                                                              \
+  X(bool, isChangeBody, false)                                                               \
+  X(bool, isMergePerson, false)                                                              \
+  X(bool, is_Replication, false)                                                             \
+  X(int, save_avatar, 0) /* a copy's body index (the player's is common::save_avatar) */     \
+  X(int, save_type_swat, 0)                                                                  \
+  X(int, girl_collider, -1)                                                                  \
+  X(bool, isCanPlayMinigame, true)                                                           \
+  X(bool, isCanPlayHammerStick, true)                                                        \
+  X(float, coin_can_get_more, 0.0f)                                                          \
+  X(float, muscle_can_get_more, 0.0f)                                                        \
+  X(int, type_three_some, -1)                                                                \
+  /* Body builds by body index (the skeleton follows the build, so one list serves both). */ \
+  X(std::vector<int>, list_pre_charator, {0, 1, 2, 3, 4, 5})
+  CHARACTERSCRIPT_FIELDS(GR_DECLARE_FIELD)
   std::vector<gr::Node*> list_player_three;  // the crowd copies
-  int type_three_some = -1;
-  // Body builds by body index (the skeleton follows the build, so one list serves both).
-  std::vector<int> list_pre_charator{0, 1, 2, 3, 4, 5};
   // Animation sets: 0 on foot (the graph's own clips), 1 riding the skate.
   std::array<std::string, 2> OverrideController{"", "ride"};
 

@@ -5,32 +5,7 @@
 void CharacterScript::registerAutomation(gr::automation::Registry& registry) {
   using C = CharacterScript;
   auto c = registry.controller("CharacterScript", [] { return C::Instance(); });
-  c.field("_status", &C::_status);
-  c.field("_status_att", &C::_status_att);
-  c.field("is_stop_move", &C::is_stop_move);
-  c.field("is_collider_with_area_eat", &C::is_collider_with_area_eat);
-  c.field("is_join_baseball", &C::is_join_baseball);
-  c.field("speed", &C::speed);
-  c.field("start_count_jump", &C::start_count_jump);
-  c.field("is_jump", &C::is_jump);
-  c.field("count_jump", &C::count_jump);
-  c.field("isCheckIdleToLong", &C::isCheckIdleToLong);
-  c.field("count_time_wait", &C::count_time_wait);
-  c.field("isCheckShowTimeCollap", &C::isCheckShowTimeCollap);
-  c.field("count_time_wait_collap", &C::count_time_wait_collap);
-  c.field("canTriggerGift", &C::canTriggerGift);
-  c.field("isChangeBody", &C::isChangeBody);
-  c.field("isMergePerson", &C::isMergePerson);
-  c.field("is_Replication", &C::is_Replication);
-  c.field("save_avatar", &C::save_avatar);
-  c.field("save_type_swat", &C::save_type_swat);
-  c.field("girl_collider", &C::girl_collider);
-  c.field("isCanPlayMinigame", &C::isCanPlayMinigame);
-  c.field("isCanPlayHammerStick", &C::isCanPlayHammerStick);
-  c.field("coin_can_get_more", &C::coin_can_get_more);
-  c.field("muscle_can_get_more", &C::muscle_can_get_more);
-  c.field("type_three_some", &C::type_three_some);
-  c.field("list_pre_charator", &C::list_pre_charator);
+  GR_REGISTER_FIELDS(c, CHARACTERSCRIPT_FIELDS);
   c.field("list_player_three", [](C& m) {
     std::vector<std::string> names;
     for (gr::Node* n : m.list_player_three) names.push_back(n ? n->name() : "");

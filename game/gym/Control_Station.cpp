@@ -316,7 +316,7 @@ void Control_Station::registerShared(gr::automation::Registry& registry, const s
   c.method("TabToSpeed", &S::TabToSpeed);
   c.method("onClickThreeSome", &S::onClickThreeSome);
   c.method("multiplierText", &S::multiplierText);
-  c.field("price_weapon", &S::price_weapon);
+  GR_REGISTER_FIELDS(c, CONTROL_STATION_FIELDS);
   c.field("trainedSeconds", [](S& s) { return *s.row().trainedSeconds; });
   c.field("level", [](S& s) { return *s.row().level; });
   c.field("area", [](S& s) { return std::string(s.row().area); });

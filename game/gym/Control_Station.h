@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/field_list.h"
 #include "engine/scene/behaviour.h"
 #include "game/gym/STATUS.h"
 
@@ -75,7 +76,10 @@ class Control_Station : public gr::Behaviour {
   gr::Node* list_item = nullptr;         // the models at the station (optional)
   gr::Node* list_item_update = nullptr;  // the cards
   std::vector<EquipmentCard*> cards;
-  std::vector<int> price_weapon;
+  // Plain fields: declared, and registered for automation, from this list (field_list.h).
+#define CONTROL_STATION_FIELDS(X)       \
+  X(std::vector<int>, price_weapon, {})
+  CONTROL_STATION_FIELDS(GR_DECLARE_FIELD)
 
   const Row& row() const { return row_; }
   bool hasEquipment() const { return row_.equipped != nullptr; }

@@ -5,19 +5,7 @@
 void EventAnimation::registerAutomation(gr::automation::Registry& registry) {
   using E = EventAnimation;
   auto c = registry.controller("EventAnimation", &E::Instants);
-  c.field("isPlayer", &E::isPlayer);
-  c.field("list_rate_InCome_And_Exp_level", &E::list_rate_InCome_And_Exp_level);
-  c.field("list_rate_Attack_level", &E::list_rate_Attack_level);
-  c.field("list_rate_HP_level", &E::list_rate_HP_level);
-  c.field("scale_training", &E::scale_training);
-  c.field("gold_need_update", &E::gold_need_update);
-  c.field("list_rank_level", &E::list_rank_level);
-  c.field("Unit_Exp", &E::Unit_Exp);
-  c.field("Unit_InCome", &E::Unit_InCome);
-  c.field("Unit_HP", &E::Unit_HP);
-  c.field("Unit_Dame", &E::Unit_Dame);
-  c.field("is_start_count_no_touch", &E::is_start_count_no_touch);
-  c.field("count_no_touch", &E::count_no_touch);
+  GR_REGISTER_FIELDS(c, EVENTANIMATION_FIELDS);
   c.method("endOfAnimation", &E::endOfAnimation);
   c.method("updateInfoPlayer", &E::updateInfoPlayer);
   c.method("StartDrawPlayer", &E::StartDrawPlayer);

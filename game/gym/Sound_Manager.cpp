@@ -95,14 +95,7 @@ void Sound_Manager::update() {
 void Sound_Manager::registerAutomation(gr::automation::Registry& registry) {
   using S = Sound_Manager;
   auto c = registry.controller("Sound_Manager", &S::Instance);
-  c.field("clip_button", &S::clip_button);
-  c.field("clip_lose", &S::clip_lose);
-  c.field("clip_victory", &S::clip_victory);
-  c.field("clip_background_training", &S::clip_background_training);
-  c.field("clip_background_training2", &S::clip_background_training2);
-  c.field("clip_background_fighting", &S::clip_background_fighting);
-  c.field("st_background", &S::st_background);
-  c.field("isSoundFighting", &S::isSoundFighting);
+  GR_REGISTER_FIELDS(c, SOUND_MANAGER_FIELDS);
   c.method("playSound", &S::playSound);
   c.method("playSoundNow", &S::playSoundNow);
   c.method("playSoundButton", &S::playSoundButton);

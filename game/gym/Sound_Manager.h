@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/field_list.h"
 #include "engine/scene/behaviour.h"
 
 namespace gr::automation {
@@ -22,25 +23,27 @@ class Sound_Manager : public gr::Behaviour {
  public:
   static inline Sound_Manager* Instance = nullptr;
 
-  std::string clip_button = "clip_button";
-  std::string clip_lose = "clip_lose";
-  std::vector<std::string> clip_victory{"clip_victory", "clip_victory2", "clip_victory3"};
-  std::string clip_background_training = "clip_background_training";
-  std::string clip_background_training2 = "clip_background_training2";
-  std::string clip_background_fighting = "clip_background_fighting";
-  // Effects the gym's training calls by name.
-  std::string clip_lift = "clip_lift";
-  std::string clip_squat = "clip_squat";
-  std::string clip_punch = "clip_punch";
-  std::string clip_punch2 = "clip_punch2";
-  std::string clip_treadmill = "clip_treadmill";
-  std::string clip_footstep = "clip_footstep";
-  std::string clip_upgrade = "clip_upgrade";
-  std::string clip_exit = "clip_exit";
-  std::string clip_jump = "clip_jump";
-
-  bool st_background = false;  // false: the first training track plays next
-  bool isSoundFighting = false;
+  // Plain fields: declared, and registered for automation, from this list (field_list.h).
+#define SOUND_MANAGER_FIELDS(X)                                                                 \
+  X(std::string, clip_button, "clip_button")                                                    \
+  X(std::string, clip_lose, "clip_lose")                                                        \
+  X(std::vector<std::string>, clip_victory, {"clip_victory", "clip_victory2", "clip_victory3"}) \
+  X(std::string, clip_background_training, "clip_background_training")                          \
+  X(std::string, clip_background_training2, "clip_background_training2")                        \
+  X(std::string, clip_background_fighting, "clip_background_fighting")                          \
+  /* Effects the gym's training calls by name. */                                               \
+  X(std::string, clip_lift, "clip_lift")                                                        \
+  X(std::string, clip_squat, "clip_squat")                                                      \
+  X(std::string, clip_punch, "clip_punch")                                                      \
+  X(std::string, clip_punch2, "clip_punch2")                                                    \
+  X(std::string, clip_treadmill, "clip_treadmill")                                              \
+  X(std::string, clip_footstep, "clip_footstep")                                                \
+  X(std::string, clip_upgrade, "clip_upgrade")                                                  \
+  X(std::string, clip_exit, "clip_exit")                                                        \
+  X(std::string, clip_jump, "clip_jump")                                                        \
+  X(bool, st_background, false) /* false: the first training track plays next */                \
+  X(bool, isSoundFighting, false)
+  SOUND_MANAGER_FIELDS(GR_DECLARE_FIELD)
 
   // -- effects (only while isSound); a new effect cuts the previous one
   void playSound(const std::string& clip);

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/field_list.h"
 #include "game/services/IChildLib.h"
 #include "game/services/Singleton.h"
 #include "game/services/VondraEnums.h"
@@ -60,33 +61,48 @@ class AdManager : public Singleton<AdManager>, public IChildLib {
   static constexpr float kAttributionPollSeconds = 0.1f;
   static constexpr const char* kPopUpNoAdContent = "ads/popup_no_ad.json";
 
-  // -- settings
-  std::string _MaxSdkKey;
-  std::string _BannerAdUnitID;
-  std::string _MrecAdUnitID;
-  std::string _InterstitialAdUnitID;
-  std::string _RewardedAdUnitID;
-  std::vector<std::string> _OpenAdUnitIDs;
-  std::vector<std::string> _NativeAdID;  // not used
-  platform::BannerPosition _bannerPosition = platform::BannerPosition::BottomCenter;
-  gr::Node* _popUpNoAd = nullptr;
-  bool _isBannerAutoShow = false;
-  bool useMaxSdk = true;
-
-  // -- switches
-  bool _isOffBanner = false;
-  bool _isOffMrec = false;
-  bool _isOffInter = false;
-  bool _isOffReward = false;
-  bool _isOffAdsResume = false;
-  bool _isOffAdsOpen = false;
-
-  // -- retries (failed loads in a row)
-  int bannerRetryAttempt = 0;
-  int mrecRetryAttempt = 0;
-  int interstitialRetryAttempt = 0;
-  int rewardedRetryAttempt = 0;
-  std::vector<int> AdOpenRetryAttemp;
+  // Plain fields: declared, and registered for automation, from this list (field_list.h).
+#define ADMANAGER_FIELDS(X)                                                             \
+  /* -- settings */                                                                     \
+  X(std::string, _MaxSdkKey, {})                                                        \
+  X(std::string, _BannerAdUnitID, {})                                                   \
+  X(std::string, _MrecAdUnitID, {})                                                     \
+  X(std::string, _InterstitialAdUnitID, {})                                             \
+  X(std::string, _RewardedAdUnitID, {})                                                 \
+  X(std::vector<std::string>, _OpenAdUnitIDs, {})                                       \
+  X(std::vector<std::string>, _NativeAdID, {}) /* not used */                           \
+  X(platform::BannerPosition, _bannerPosition, platform::BannerPosition::BottomCenter)  \
+  X(bool, _isBannerAutoShow, false)                                                     \
+  X(bool, useMaxSdk, true)                                                              \
+  /* -- switches */                                                                     \
+  X(bool, _isOffBanner, false)                                                          \
+  X(bool, _isOffMrec, false)                                                            \
+  X(bool, _isOffInter, false)                                                           \
+  X(bool, _isOffReward, false)                                                          \
+  X(bool, _isOffAdsResume, false)                                                       \
+  X(bool, _isOffAdsOpen, false)                                                         \
+  /* -- retries (failed loads in a row) */                                              \
+  X(int, bannerRetryAttempt, 0)                                                         \
+  X(int, mrecRetryAttempt, 0)                                                           \
+  X(int, interstitialRetryAttempt, 0)                                                   \
+  X(int, rewardedRetryAttempt, 0)                                                       \
+  X(std::vector<int>, AdOpenRetryAttemp, {})                                            \
+  /* -- state */                                                                        \
+  X(bool, isShowingAd, false)                                                           \
+  X(bool, isShowingInter, false)                                                        \
+  X(bool, _isSDKMaxInitDone, false)                                                     \
+  X(bool, _isBannerInitDone, false)                                                     \
+  X(bool, _isMrecInitDone, false)                                                       \
+  X(bool, _isBannerCurrentlyAllow, false)                                               \
+  X(bool, _isMrecCurrentlyAllow, false)                                                 \
+  X(bool, istartCappingMrec, false)                                                     \
+  X(float, countTimeMrec, 0.0f)                                                         \
+  X(bool, canShowAOA, true)                                                             \
+  X(std::string, _paid_ad_revenue, "paid_ad_impression_value")                          \
+  /* The rewarded show the last report to _callbackReward belonged to (0: none yet). */ \
+  X(std::int64_t, rewardShowId, 0)
+  ADMANAGER_FIELDS(GR_DECLARE_FIELD)
+  gr::Node* _popUpNoAd = nullptr;  // a setting too: the no-ad popup
 
   // -- callers waiting for the ad on screen
   InterCallback _callbackInter;
@@ -97,22 +113,6 @@ class AdManager : public Singleton<AdManager>, public IChildLib {
   ClickCallback _interClickCallback;
   ClickCallback _rewardClickCallback;
   ClickCallback _adOpenClickCallback;
-
-  // -- state
-  bool isShowingAd = false;
-  bool isShowingInter = false;
-  bool _isSDKMaxInitDone = false;
-  bool _isBannerInitDone = false;
-  bool _isMrecInitDone = false;
-  bool _isBannerCurrentlyAllow = false;
-  bool _isMrecCurrentlyAllow = false;
-  bool istartCappingMrec = false;
-  float countTimeMrec = 0.0f;
-  bool canShowAOA = true;
-  std::string _paid_ad_revenue = "paid_ad_impression_value";
-
-  // The rewarded show the last report to _callbackReward belonged to (0: none yet).
-  std::int64_t rewardShowId = 0;
 
   // -- start-up (AdManager.cpp)
   void Init(std::function<void()> onInitDone) override;

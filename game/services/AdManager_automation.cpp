@@ -21,28 +21,8 @@ auto report(std::string what) {
 void AdManager::registerAutomation(gr::automation::Registry& registry) {
   using A = AdManager;
   auto c = registry.controller("AdManager", [] { return A::registered(); });
-  c.field("_MaxSdkKey", &A::_MaxSdkKey);
-  c.field("_BannerAdUnitID", &A::_BannerAdUnitID);
-  c.field("_MrecAdUnitID", &A::_MrecAdUnitID);
-  c.field("_InterstitialAdUnitID", &A::_InterstitialAdUnitID);
-  c.field("_RewardedAdUnitID", &A::_RewardedAdUnitID);
-  c.field("_OpenAdUnitIDs", &A::_OpenAdUnitIDs);
-  c.field("_NativeAdID", &A::_NativeAdID);
-  c.field("_bannerPosition", &A::_bannerPosition);
+  GR_REGISTER_FIELDS(c, ADMANAGER_FIELDS);
   c.field("_popUpNoAd", [](A& a) { return a._popUpNoAd ? a._popUpNoAd->path() : std::string(); });
-  c.field("_isBannerAutoShow", &A::_isBannerAutoShow);
-  c.field("useMaxSdk", &A::useMaxSdk);
-  c.field("_isOffBanner", &A::_isOffBanner);
-  c.field("_isOffMrec", &A::_isOffMrec);
-  c.field("_isOffInter", &A::_isOffInter);
-  c.field("_isOffReward", &A::_isOffReward);
-  c.field("_isOffAdsResume", &A::_isOffAdsResume);
-  c.field("_isOffAdsOpen", &A::_isOffAdsOpen);
-  c.field("bannerRetryAttempt", &A::bannerRetryAttempt);
-  c.field("mrecRetryAttempt", &A::mrecRetryAttempt);
-  c.field("interstitialRetryAttempt", &A::interstitialRetryAttempt);
-  c.field("rewardedRetryAttempt", &A::rewardedRetryAttempt);
-  c.field("AdOpenRetryAttemp", &A::AdOpenRetryAttemp);
   c.field("_callbackInter", [](A& a) { return static_cast<bool>(a._callbackInter); });
   c.field("_callbackReward", [](A& a) { return static_cast<bool>(a._callbackReward); });
   c.field("_callbackOpenAD", [](A& a) { return static_cast<bool>(a._callbackOpenAD); });
@@ -51,18 +31,6 @@ void AdManager::registerAutomation(gr::automation::Registry& registry) {
   c.field("_interClickCallback", [](A& a) { return static_cast<bool>(a._interClickCallback); });
   c.field("_rewardClickCallback", [](A& a) { return static_cast<bool>(a._rewardClickCallback); });
   c.field("_adOpenClickCallback", [](A& a) { return static_cast<bool>(a._adOpenClickCallback); });
-  c.field("isShowingAd", &A::isShowingAd);
-  c.field("isShowingInter", &A::isShowingInter);
-  c.field("_isSDKMaxInitDone", &A::_isSDKMaxInitDone);
-  c.field("_isBannerInitDone", &A::_isBannerInitDone);
-  c.field("_isMrecInitDone", &A::_isMrecInitDone);
-  c.field("_isBannerCurrentlyAllow", &A::_isBannerCurrentlyAllow);
-  c.field("_isMrecCurrentlyAllow", &A::_isMrecCurrentlyAllow);
-  c.field("istartCappingMrec", &A::istartCappingMrec);
-  c.field("countTimeMrec", &A::countTimeMrec);
-  c.field("canShowAOA", &A::canShowAOA);
-  c.field("_paid_ad_revenue", &A::_paid_ad_revenue);
-  c.field("rewardShowId", &A::rewardShowId);
   c.field("lastReport", [](A&) { return lastReport(); });
 
   c.method("Init", [](A& a) { a.Init(report("init:done")); });

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/field_list.h"
 #include "game/services/AdvertisementsBanners.h"
 #include "game/services/Advertisements_dataConfig.h"
 #include "platform/audioads/audio_ad_plugin.h"
@@ -75,22 +76,25 @@ class Advertisements : public AdvertisementsBanners {
   static void clearRewards();                   // tests
 
   // -- data model
-  int TYPE_REWARD = 0;  // the kind of the rewarded ad in progress; 0: none
-  bool is_offBanner = false;
-  bool is_offInter = false;
-  bool is_offMrec = false;
-  int config_time_countdown_show_inter = 30;
-  float count_time_countdown_inter = 0.0f;
-  bool start_countdown_show_inter = false;
-  bool can_show_inter = false;
-  int total_param_remote = 24;
-  int cur_param_done = 0;
-  bool start_count_time_3minute = false;
-  float count_time_play_3minute = 0.0f;
-  bool is_holliday = false;  // the holiday map is current (kept here: this object outlives scenes)
-  bool is_init_lib = false;  // the service libraries were started in this run
+  // Plain fields: declared, and registered for automation, from this list (field_list.h).
+#define ADVERTISEMENTS_FIELDS(X)                                                                        \
+  X(int, TYPE_REWARD, 0) /* the kind of the rewarded ad in progress; 0: none */                         \
+  X(bool, is_offBanner, false)                                                                          \
+  X(bool, is_offInter, false)                                                                           \
+  X(bool, is_offMrec, false)                                                                            \
+  X(int, config_time_countdown_show_inter, 30)                                                          \
+  X(float, count_time_countdown_inter, 0.0f)                                                            \
+  X(bool, start_countdown_show_inter, false)                                                            \
+  X(bool, can_show_inter, false)                                                                        \
+  X(int, total_param_remote, 24)                                                                        \
+  X(int, cur_param_done, 0)                                                                             \
+  X(bool, start_count_time_3minute, false)                                                              \
+  X(float, count_time_play_3minute, 0.0f)                                                               \
+  X(bool, is_holliday, false) /* the holiday map is current (kept here: this object outlives scenes) */ \
+  X(bool, is_init_lib, false) /* the service libraries were started in this run */                      \
+  X(bool, is_fisrt_show_app_open, true) /* no app-open ad shown at start in this run yet */
+  ADVERTISEMENTS_FIELDS(GR_DECLARE_FIELD)
   dataConfig data;
-  bool is_fisrt_show_app_open = true;  // no app-open ad shown at start in this run yet
 
   // -- lifecycle
   void deserialize(const nlohmann::json& data) override;
@@ -155,17 +159,20 @@ class Advertisements : public AdvertisementsBanners {
   static constexpr int kAudioCoinsMax = 299;
 
   platform::AudioAdPlugin* audioMobPlugin = nullptr;  // the plugin subscribed to; nullptr: none
-  bool startCountAudioMob = true;
-  float countTimeAudioMob = 0.0f;
-  bool canshowAudioMobAds = false;
-  bool startCountAudioMobReward = true;
-  float countTimeAudioMobReward = 0.0f;
-  bool canshowAudioMobAdsReward = false;
-  bool playingAudioAds = false;
-  int TYPE_AUDIO_ADS = 0;  // the rewarded kind in progress; 0: none
-  int TYPE_AUDIO_ADS_20_EXP = 1;
-  int TYPE_AUDIO_ADS_20_DAME = 2;
-  int checkCappingAudio = 0;  // calls of checkCappingAudioAds (one per remote key)
+  // The audio ads' plain fields, declared and registered for automation like the data model's.
+#define ADVERTISEMENTS_AUDIO_FIELDS(X)                                                   \
+  X(bool, startCountAudioMob, true)                                                      \
+  X(float, countTimeAudioMob, 0.0f)                                                      \
+  X(bool, canshowAudioMobAds, false)                                                     \
+  X(bool, startCountAudioMobReward, true)                                                \
+  X(float, countTimeAudioMobReward, 0.0f)                                                \
+  X(bool, canshowAudioMobAdsReward, false)                                               \
+  X(bool, playingAudioAds, false)                                                        \
+  X(int, TYPE_AUDIO_ADS, 0) /* the rewarded kind in progress; 0: none */                 \
+  X(int, TYPE_AUDIO_ADS_20_EXP, 1)                                                       \
+  X(int, TYPE_AUDIO_ADS_20_DAME, 2)                                                      \
+  X(int, checkCappingAudio, 0) /* calls of checkCappingAudioAds (one per remote key) */
+  ADVERTISEMENTS_AUDIO_FIELDS(GR_DECLARE_FIELD)
 
   void start() override;  // subscribes to the audio-ad player
   void callShowAudioMobAds();

@@ -7,27 +7,8 @@ void AdvertisementsBanners::registerBannerAutomation(gr::automation::Registry& r
   using B = AdvertisementsBanners;
   auto c = registry.controller(target, [] { return B::Instance(); });
   c.field("bannerView", [](B& b) { return static_cast<bool>(b.bannerView); });
-  c.field("bannerShowing", &B::bannerShowing);
-  c.field("bannerRetryAttempt", &B::bannerRetryAttempt);
-  c.field("isTypeBanner", &B::isTypeBanner);
-  c.field("canShowBannerFirst", &B::canShowBannerFirst);
-  c.field("start_countdown_banner_first", &B::start_countdown_banner_first);
-  c.field("count_time_show_banner_fisrt", &B::count_time_show_banner_fisrt);
-  c.field("canShowCollap", &B::canShowCollap);
-  c.field("start_countdown_collap", &B::start_countdown_collap);
-  c.field("count_collap", &B::count_collap);
-  c.field("canShowAdaptive", &B::canShowAdaptive);
-  c.field("start_countdown_adaptive", &B::start_countdown_adaptive);
-  c.field("count_adaptive", &B::count_adaptive);
-  c.field("start_countdown_app_open", &B::start_countdown_app_open);
-  c.field("count_app_open", &B::count_app_open);
-  c.field("adUnitBannerCollapsive", &B::adUnitBannerCollapsive);
-  c.field("adUnitBannerAdaptive", &B::adUnitBannerAdaptive);
-  c.field("adUnitAppOpen", &B::adUnitAppOpen);
-  c.field("is_test", &B::is_test);
+  GR_REGISTER_FIELDS(c, ADVERTISEMENTSBANNERS_FIELDS);
   c.field("appOpenAd", [](B& b) { return static_cast<bool>(b.appOpenAd); });
-  c.field("appOpenExpireTime", &B::appOpenExpireTime);
-  c.field("appOpenStatus", &B::appOpenStatus);
   c.field("APPOPEN_TIMEOUT", [](B&) { return B::APPOPEN_TIMEOUT_SECONDS; });
   c.field("bannerExpanded", [](B& b) { return b.bannerView && b.bannerView->isExpanded(); });
 

@@ -137,10 +137,7 @@ void AudioAds::OnApplicationPause(bool paused) {
 void AudioAds::registerAutomation(gr::automation::Registry& registry) {
   using A = AudioAds;
   auto c = registry.controller("AudioAds", &A::Instant);
-  c.field("isInitializationInProgress", &A::isInitializationInProgress);
-  c.field("canShowAudioAds", &A::canShowAudioAds);
-  c.field("startCountCapping", &A::startCountCapping);
-  c.field("countAudio", &A::countAudio);
+  GR_REGISTER_FIELDS(c, AUDIOADS_FIELDS);
   c.field("initialized", [](A& a) { return a.initialized(); });
   c.field("iconsShown", [](A& a) { return a.iconsShown(); });
   c.method("ShowIconAd", &A::ShowIconAd);

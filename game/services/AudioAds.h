@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/automation/field_list.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/behaviour.h"
 #include "platform/audioads/audio_ad_settings.h"
@@ -28,10 +29,13 @@ class AudioAds : public gr::Behaviour {
   static inline AudioAds* Instant = nullptr;
   static constexpr platform::IconAdLayout kIconLayout{platform::IconAdCorner::TopRight, 10, 10, 80};
 
-  bool isInitializationInProgress = false;
-  bool canShowAudioAds = false;
-  bool startCountCapping = false;
-  float countAudio = 0.0f;
+  // Plain fields: declared, and registered for automation, from this list (field_list.h).
+#define AUDIOADS_FIELDS(X)                   \
+  X(bool, isInitializationInProgress, false) \
+  X(bool, canShowAudioAds, false)            \
+  X(bool, startCountCapping, false)          \
+  X(float, countAudio, 0.0f)
+  AUDIOADS_FIELDS(GR_DECLARE_FIELD)
   platform::IconAdIds ids;  // read in awake from the ad settings file
 
   void awake() override;

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/automation/field_list.h"
 #include "engine/automation/value.h"
 #include "game/services/IChildLib.h"
 #include "game/services/Singleton.h"
@@ -43,12 +44,15 @@ class FireBaseManager : public Singleton<FireBaseManager>, public IChildLib {
   static constexpr const char* kKeySdkMaxLevelplay = "config_Sdk_max_levelplay";
   static constexpr const char* kNotificationPermission = "android.permission.POST_NOTIFICATIONS";
 
-  bool _isFetchDone = false;
-  std::vector<std::string> _keyConfigs;
-  AD_TYPE _adTypeLoaded = AD_TYPE::open;
-  AD_TYPE adTypeShow = AD_TYPE::resume;
-  std::string _adValue;
-  std::string _adjsutLevelAchived;
+  // Plain fields: declared, and registered for automation, from this list (field_list.h).
+#define FIREBASEMANAGER_FIELDS(X)              \
+  X(bool, _isFetchDone, false)                 \
+  X(std::vector<std::string>, _keyConfigs, {}) \
+  X(AD_TYPE, _adTypeLoaded, AD_TYPE::open)     \
+  X(AD_TYPE, adTypeShow, AD_TYPE::resume)      \
+  X(std::string, _adValue, {})                 \
+  X(std::string, _adjsutLevelAchived, {})
+  FIREBASEMANAGER_FIELDS(GR_DECLARE_FIELD)
 
   // Where the boolean reading of "config_Sdk_max_levelplay" goes: the mediation manager's
   // useMaxSdk switch (set by the mediation manager when it is created).

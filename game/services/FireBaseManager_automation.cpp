@@ -8,12 +8,7 @@ namespace Vondra {
 void FireBaseManager::registerAutomation(gr::automation::Registry& registry) {
   using F = FireBaseManager;
   auto c = registry.controller("FireBaseManager", [] { return F::registered(); });
-  c.field("_isFetchDone", &F::_isFetchDone);
-  c.field("_keyConfigs", &F::_keyConfigs);
-  c.field("_adTypeLoaded", &F::_adTypeLoaded);
-  c.field("adTypeShow", &F::adTypeShow);
-  c.field("_adValue", &F::_adValue);
-  c.field("_adjsutLevelAchived", &F::_adjsutLevelAchived);
+  GR_REGISTER_FIELDS(c, FIREBASEMANAGER_FIELDS);
   c.method("isFetchDOne", &F::isFetchDOne);
   c.method("FetchFireBase", &F::FetchFireBase);
   // The value a GetValueRemoteAsync callback would get now ("" when the key is absent).

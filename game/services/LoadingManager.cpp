@@ -115,11 +115,7 @@ void LoadingManager::StopLoading() {
 
 void LoadingManager::registerAutomation(gr::automation::Registry& registry) {
   auto lm = registry.controller("LoadingManager", [] { return LoadingManager::registered(); });
-  lm.field("_isUseLoading", &LoadingManager::_isUseLoading);
-  lm.field("_isLoadingAutoStart", &LoadingManager::_isLoadingAutoStart);
-  lm.field("_maxTimeLoading", &LoadingManager::_maxTimeLoading);
-  lm.field("_numberCondition", &LoadingManager::_numberCondition);
-  lm.field("_loadingMaxvalue", &LoadingManager::_loadingMaxvalue);
+  GR_REGISTER_FIELDS(lm, LOADINGMANAGER_FIELDS);
   lm.field("_conditionDone",
            [](LoadingManager& m) { return std::vector<int>(m._conditionDone.begin(), m._conditionDone.end()); });
   lm.field("value", [](LoadingManager& m) { return m.value(); });

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/field_list.h"
 #include "game/services/Singleton.h"
 
 namespace gr {
@@ -26,15 +27,18 @@ class LoadingManager : public Singleton<LoadingManager> {
   using OnDone = std::function<void(const std::vector<bool>&)>;
   static constexpr float kFinishSeconds = 0.2f;
 
-  bool _isUseLoading = true;
-  bool _isLoadingAutoStart = true;
-  float _maxTimeLoading = 5.0f;
-  int _numberCondition = 1;
+  // Plain fields: declared, and registered for automation, from this list (field_list.h).
+#define LOADINGMANAGER_FIELDS(X)     \
+  X(bool, _isUseLoading, true)       \
+  X(bool, _isLoadingAutoStart, true) \
+  X(float, _maxTimeLoading, 5.0f)    \
+  X(int, _numberCondition, 1)        \
+  X(float, _loadingMaxvalue, 100.0f)
+  LOADINGMANAGER_FIELDS(GR_DECLARE_FIELD)
   std::vector<bool> _conditionDone;
   gr::Node* popup = nullptr;
   gr::Slider* slider = nullptr;
   gr::Text* label = nullptr;
-  float _loadingMaxvalue = 100.0f;
 
   void deserialize(const nlohmann::json& data) override;
   void start() override;

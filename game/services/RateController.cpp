@@ -157,9 +157,7 @@ void RateController::launchReview() {
 void RateController::registerAutomation(gr::automation::Registry& registry) {
   using R = RateController;
   auto c = registry.controller("RateController", &R::Instance);
-  c.field("_starRate", &R::_starRate);
-  c.field("_delayTimeShowNoButton", &R::_delayTimeShowNoButton);
-  c.field("applicationId", &R::applicationId);
+  GR_REGISTER_FIELDS(c, RATECONTROLLER_FIELDS);
   c.field("shown", [](R& r) { return r.shown(); });
   c.field("noThanksShown", [](R& r) { return r._noThankButton && r._noThankButton->activeSelf(); });
   c.method("Show", &R::Show);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/field_list.h"
 #include "engine/scene/behaviour.h"
 #include "platform/review/review_service.h"
 
@@ -35,12 +36,15 @@ class RateController : public gr::Behaviour {
   static inline RateController* Instance = nullptr;
   static constexpr const char* kStorePrefix = "market://details?id=";
 
-  float _delayTimeShowNoButton = 2.0f;
-  std::string applicationId = "com.vondra.gymrise";
+  // Plain fields: declared, and registered for automation, from this list (field_list.h).
+#define RATECONTROLLER_FIELDS(X)                      \
+  X(float, _delayTimeShowNoButton, 2.0f)              \
+  X(std::string, applicationId, "com.vondra.gymrise") \
+  X(int, _starRate, 5)
+  RATECONTROLLER_FIELDS(GR_DECLARE_FIELD)
   gr::Node* _noThankButton = nullptr;
   gr::Node* _starManTrans = nullptr;
   std::vector<gr::Node*> _starManager;  // the lit stars, in order
-  int _starRate = 5;
 
   RateController();
   ~RateController() override;

@@ -63,9 +63,7 @@ void Vondra3rdLib::ShowPopUpRate(bool isShow) {
 
 void Vondra3rdLib::registerAutomation(gr::automation::Registry& registry) {
   auto lib = registry.controller("Vondra3rdLib", &Vondra3rdLib::Instance);
-  lib.field("isInitByOrder", &Vondra3rdLib::isInitByOrder);
-  lib.field("isAutoInit", &Vondra3rdLib::isAutoInit);
-  lib.field("is_check_internet", &Vondra3rdLib::is_check_internet);
+  GR_REGISTER_FIELDS(lib, VONDRA3RDLIB_FIELDS);
   lib.field("ChildLibs", [](Vondra3rdLib& l) {
     std::vector<std::string> names;
     for (gr::Node* n : l.ChildLibs) names.push_back(n->name());

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/automation/field_list.h"
 #include "engine/scene/behaviour.h"
 
 namespace gr::automation {
@@ -26,9 +27,12 @@ class Vondra3rdLib : public gr::Behaviour {
   static constexpr const char* kRateMarkKey = "GYM_TOREV_RATE";
 
   std::vector<gr::Node*> ChildLibs;
-  bool isInitByOrder = false;
-  bool isAutoInit = false;
-  bool is_check_internet = true;  // cleared by the remote "offline_play_on_off" = 1
+  // Plain fields: declared, and registered for automation, from this list (field_list.h).
+#define VONDRA3RDLIB_FIELDS(X)                                                           \
+  X(bool, isInitByOrder, false)                                                          \
+  X(bool, isAutoInit, false)                                                             \
+  X(bool, is_check_internet, true) /* cleared by the remote "offline_play_on_off" = 1 */
+  VONDRA3RDLIB_FIELDS(GR_DECLARE_FIELD)
 
   void deserialize(const nlohmann::json& data) override;
   void awake() override;

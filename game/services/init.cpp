@@ -12,12 +12,7 @@ void init::awake() {
   }
   Instance = this;
   if (!node().parent()) node().setPersistent(true);
-  if (auto* automation = gr::automation::Context::of(engine())) {
-    auto c = automation->registry().controller("init", &init::Instance);
-    c.field("_isInitSuccess", &init::_isInitSuccess);
-    c.field("_isFetchDone", &init::_isFetchDone);
-    c.field("_keyConfigs", &init::_keyConfigs);
-  }
+  if (auto* automation = gr::automation::Context::of(engine())) registerAutomation(automation->registry());
   platform::AnalyticsService* analytics = platform::AnalyticsService::installed();
   if (!analytics) {
     Vondra::LogError("Could not resolve all Firebase dependencies: no analytics service installed");
@@ -36,4 +31,9 @@ void init::awake() {
 
 void init::onDestroy() {
   if (Instance == this) Instance = nullptr;
+}
+
+void init::registerAutomation(gr::automation::Registry& registry) {
+  auto c = registry.controller("init", &init::Instance);
+  GR_REGISTER_FIELDS(c, INIT_FIELDS);
 }

@@ -217,10 +217,7 @@ void Lobby::loadGym() {
 
 void Lobby::registerAutomation(gr::automation::Registry& registry) {
   auto c = registry.controller("Lobby", &Lobby::Instance);
-  c.field("timeScrolling", &Lobby::timeScrolling);
-  c.field("deltaScrolling", &Lobby::deltaScrolling);
-  c.field("isShowLoading", &Lobby::isShowLoading);
-  c.field("is_loading", &Lobby::is_loading);
+  GR_REGISTER_FIELDS(c, LOBBY_FIELDS);
   c.field("gymRequested", [](Lobby& l) { return l.gymRequested(); });
   c.method("onConsentDone", &Lobby::onConsentDone);
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/automation/field_list.h"
 #include "engine/scene/behaviour.h"
 
 namespace gr {
@@ -41,10 +42,13 @@ class Lobby : public gr::Behaviour {
 
   gr::Image* loadingbar = nullptr;
   gr::Text* txt_loading = nullptr;
-  float timeScrolling = 10.0f;
-  float deltaScrolling = 0.0f;
-  bool isShowLoading = false;
-  bool is_loading = false;
+  // Plain fields: declared, and registered for automation, from this list (field_list.h).
+#define LOBBY_FIELDS(X)          \
+  X(float, timeScrolling, 10.0f) \
+  X(float, deltaScrolling, 0.0f) \
+  X(bool, isShowLoading, false)  \
+  X(bool, is_loading, false)
+  LOBBY_FIELDS(GR_DECLARE_FIELD)
 
   // Loads the loading scene as the first scene of a run (the app's start path): the game's
   // component types, `common` on the engine's store and its automation names, then the scene

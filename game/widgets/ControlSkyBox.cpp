@@ -147,8 +147,7 @@ void ControlSkyBox::onDestroy() {
 void ControlSkyBox::registerAutomation(gr::automation::Registry& registry) {
   using C = ControlSkyBox;
   auto c = registry.controller("ControlSkyBox", &C::Instance);
-  c.field("count_frame", &C::count_frame);
-  c.field("isDimming", &C::isDimming);
+  GR_REGISTER_FIELDS(c, CONTROLSKYBOX_FIELDS);
   c.field("isNight", [](C& s) { return s.isNight; });
   c.field("lightColors", [](C& s) {
     std::vector<std::vector<float>> out;

@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/automation/field_list.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/node_link.h"
 
@@ -45,8 +46,11 @@ class ControlSkyBox : public gr::Behaviour {
   std::vector<gr::NodeLink> lights;
   gr::NodeLink camera;
   std::vector<SkyMaterial> skies;
-  int count_frame = 0;
-  bool isDimming = true;
+  // Plain fields: declared, and registered for automation, from this list (field_list.h).
+#define CONTROLSKYBOX_FIELDS(X) \
+  X(int, count_frame, 0)        \
+  X(bool, isDimming, true)
+  CONTROLSKYBOX_FIELDS(GR_DECLARE_FIELD)
   bool isNight = false;
 
   void changeSkyNight(bool night);
@@ -62,8 +66,9 @@ class ControlSkyBox : public gr::Behaviour {
   void onDestroy() override;
   void deserialize(const nlohmann::json& data) override;
 
+  static void registerAutomation(gr::automation::Registry& registry);
+
  private:
   std::vector<gr::Light*> boundLights() const;
   gr::Camera* boundCamera() const;
-  void registerAutomation(gr::automation::Registry& registry);
 };

@@ -65,8 +65,7 @@ void DrawLineToPosition::onDestroy() {
 void DrawLineToPosition::registerAutomation(gr::automation::Registry& registry) {
   using D = DrawLineToPosition;
   auto c = registry.controller("DrawLineToPosition", &D::Instance);
-  c.field("alpha", &D::alpha);
-  c.field("rising", &D::rising);
+  GR_REGISTER_FIELDS(c, DRAWLINETOPOSITION_FIELDS);
   c.field("mainTextureScale", [](D& d) { return std::vector<float>{d.mainTextureScale.x, d.mainTextureScale.y}; });
   c.field("pointCount", [](D& d) { return d.line() ? static_cast<int>(d.line()->points.size()) : 0; });
   c.method("DrawLine", [](D& d, std::vector<std::vector<float>> points) {

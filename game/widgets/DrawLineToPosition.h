@@ -8,11 +8,12 @@
 // - While drawn, the line stays white and its opacity pulses 0..1 at one unit per second,
 //   rising first from each fresh draw.
 // - HideLineRenderer() removes every point.
-// - mainTextureScale is kept here: LineRenderer has no texture yet (see docs/architecture.md).
+// - mainTextureScale is kept here: LineRenderer has no texture yet (see README.md here).
 // Scene-file fields: none (the LineRenderer on the same node is the line).
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/automation/field_list.h"
 #include "engine/scene/behaviour.h"
 
 namespace gr {
@@ -28,8 +29,11 @@ class DrawLineToPosition : public gr::Behaviour {
   static constexpr float kHeight = 0.02f;
 
   glm::vec2 mainTextureScale{1.0f, 1.0f};
-  float alpha = 0.0f;   // the pulsing opacity
-  bool rising = true;
+  // Plain fields: declared, and registered for automation, from this list (field_list.h).
+#define DRAWLINETOPOSITION_FIELDS(X)              \
+  X(float, alpha, 0.0f) /* the pulsing opacity */ \
+  X(bool, rising, true)
+  DRAWLINETOPOSITION_FIELDS(GR_DECLARE_FIELD)
 
   void DrawLine(std::vector<glm::vec3> points);
   void HideLineRenderer();
@@ -41,7 +45,8 @@ class DrawLineToPosition : public gr::Behaviour {
   void update() override;
   void onDestroy() override;
 
+  static void registerAutomation(gr::automation::Registry& registry);
+
  private:
   void applyColor();
-  void registerAutomation(gr::automation::Registry& registry);
 };

@@ -4,6 +4,7 @@
 #include "engine/render/gles3/label_pass.h"
 #include "engine/render/gles3/ui_overlay_pass.h"
 #include "engine/scene/node.h"
+#include "render/gl_required.h"
 #include "render/render_fixture.h"
 
 namespace gr::testing {
@@ -25,7 +26,7 @@ int brightPixels(const RgbaImage& image, int cx, int cy, int half) {
 TEST_F(FloatingLabelRenderTest, ChineseTextShowsAtItsAnchorAndNowhereElse) {
   std::string error;
   auto ui = UiOverlayPass::create(&error);
-  if (!ui) GTEST_SKIP() << "no UI painter: " << error;
+  if (!ui) GR_SKIP_WITHOUT_GL("no UI painter: " << error);
   // A renderer of its own: overlays stay with a renderer, and the suite's is shared.
   auto renderer = createGlesRenderer(window(), &error);
   ASSERT_TRUE(renderer) << error;

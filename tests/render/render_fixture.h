@@ -12,6 +12,7 @@
 #include "engine/render/rgba_image.h"
 #include "engine/scene/scene.h"
 #include "engine/sdl/window.h"
+#include "render/gl_required.h"
 
 namespace gr::testing {
 
@@ -41,7 +42,7 @@ class RenderFixture : public ::testing::Test {
     window_ = nullptr;
   }
   void SetUp() override {
-    if (!skip_.empty()) GTEST_SKIP() << skip_;
+    if (!skip_.empty()) GR_SKIP_WITHOUT_GL(skip_);
     ASSERT_TRUE(failure_.empty()) << failure_;
     engine_ = std::make_unique<Engine>();
   }

@@ -12,6 +12,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/sdl/window.h"
+#include "render/gl_required.h"
 
 namespace gr {
 namespace {
@@ -42,7 +43,7 @@ class ShowroomRenderTest : public ::testing::Test {
     window_ = nullptr;
   }
   void SetUp() override {
-    if (!skip_.empty()) GTEST_SKIP() << skip_;
+    if (!skip_.empty()) GR_SKIP_WITHOUT_GL(skip_);
     ASSERT_NE(renderer_, nullptr);
   }
   // The showroom after `frames` frames of a run seeded with `seed`, optionally moving the camera.

@@ -143,7 +143,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, UiFillTest,
                          ::testing::Values(FillCase{FillMethod::Horizontal, 0.0f, 860, 960, 490, 590},
                                            FillCase{FillMethod::Horizontal, 1.0f, 960, 1060, 490, 590},
                                            FillCase{FillMethod::Vertical, 0.0f, 860, 1060, 490, 540},
-                                           FillCase{FillMethod::Vertical, 1.0f, 860, 1060, 540, 590}));
+                                           FillCase{FillMethod::Vertical, 1.0f, 860, 1060, 540, 590}),
+                         [](const auto& info) {
+                           return std::string(info.param.method == FillMethod::Horizontal ? "Horizontal" : "Vertical") +
+                                  "FromOrigin" + std::to_string(static_cast<int>(info.param.origin));
+                         });
 
 TEST_F(UiGeometryTest, RadialFillTravelsToTheShaderWithItsDirection) {
   auto& img = place("Dial", {100, 100}).addComponent<Image>();

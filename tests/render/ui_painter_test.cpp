@@ -21,6 +21,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
+#include "render/gl_required.h"
 
 namespace gr {
 namespace {
@@ -52,7 +53,7 @@ class UiPainterTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+    if (!skipReason_.empty()) GR_SKIP_WITHOUT_GL(skipReason_);
     canvasNode_ = &engine_.scene().createNode("Canvas");
     canvasNode_->addComponent<Canvas>();
   }

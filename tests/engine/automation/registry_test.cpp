@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/automation/field_list.h"
+
 namespace gr::automation {
 namespace {
 
@@ -161,6 +163,120 @@ TEST_F(RegistryTest, ListingShowsTypesAndSignatures) {
   EXPECT_EQ(fields["Gauge.levels"], "array of int");
   EXPECT_EQ(methods["Gauge.label"], "(string, bool) -> string");
   EXPECT_EQ(methods["common.addCoin"], "(int64) -> null");
+}
+
+// A controller whose plain fields come from its list, as the game's controllers declare theirs.
+enum class Mode { Off = 0, Fast = 2 };
+
+#define METER_FIELDS(X)                                \
+  X(int, reading, 3)                                   \
+  X(std::int64_t, total, 0)                            \
+  X(float, scale, 1.5f) /* a comment beside an entry */ \
+  X(bool, live, true)                                  \
+  X(std::string, label, "meter")                       \
+  X(std::vector<int>, marks, {1, 2, 3})                \
+  X(Mode, mode, Mode::Off)                             \
+  X(const int, capacity, 10)
+
+struct Meter {
+  static Meter* Instance;
+  METER_FIELDS(GR_DECLARE_FIELD)
+  int unlisted = 0;
+};
+Meter* Meter::Instance = nullptr;
+
+class FieldListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Meter::Instance = nullptr;
+    reg.setSceneName([] { return std::string("Scenes/Gym"); });
+    auto c = reg.controller("Meter", &Meter::Instance);
+    GR_REGISTER_FIELDS(c, METER_FIELDS);
+    c.field("doubled", [](Meter& m) { return 2 * m.reading; });  // computed ones stay beside the list
+  }
+  std::map<std::string, std::string> listed() const {
+    std::map<std::string, std::string> out;
+    for (const auto& e : reg.fields()) out[e.name] = e.type;
+    return out;
+  }
+  Registry reg;
+  Meter meter;
+};
+
+struct ListedField {
+  const char* path;
+  const char* type;  // as `list fields` shows it
+  Value initial;     // the list's default
+  Value written;
+};
+
+TEST_F(FieldListTest, EveryEntryIsDeclaredWithItsDefaultAndReadAndWrittenUnderItsName) {
+  Meter::Instance = &meter;
+  const ListedField cases[] = {
+      {"Meter.reading", "int", 3, 42},
+      {"Meter.total", "int64", 0, Value((std::int64_t{1} << 53) + 1)},
+      {"Meter.scale", "float", 1.5, 0.25},
+      {"Meter.live", "bool", true, false},
+      {"Meter.label", "string", "meter", "gauge"},
+      {"Meter.marks", "array of int", Value::Array{1, 2, 3}, Value::Array{}},
+      {"Meter.mode", "int (enum)", 0, 2},
+  };
+  const auto types = listed();
+  for (const ListedField& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(types.at(c.path), c.type);
+    EXPECT_EQ(reg.get(c.path).value, c.initial);
+    ASSERT_TRUE(reg.set(c.path, c.written).ok()) << reg.set(c.path, c.written).error;
+    EXPECT_EQ(reg.get(c.path).value, c.written);
+  }
+  // The writes reached the members themselves.
+  EXPECT_EQ(meter.reading, 42);
+  EXPECT_EQ(meter.total, (std::int64_t{1} << 53) + 1);
+  EXPECT_EQ(meter.mode, Mode::Fast);
+  EXPECT_TRUE(meter.marks.empty());
+  EXPECT_EQ(reg.get("Meter.doubled").value, Value(84));
+  // A const entry is read-only; a member left out of the list is not reachable.
+  EXPECT_EQ(types.at("Meter.capacity"), "int (read-only)");
+  EXPECT_EQ(reg.get("Meter.capacity").value, Value(10));
+  EXPECT_EQ(reg.set("Meter.capacity", 11).error, "Meter.capacity is read-only");
+  EXPECT_FALSE(reg.hasField("Meter.unlisted"));
+}
+
+struct WrongValue {
+  const char* path;
+  Value value;
+  const char* error;
+};
+
+TEST_F(FieldListTest, AValueOfTheWrongTypeIsRefusedAndLeavesTheMember) {
+  Meter::Instance = &meter;
+  const WrongValue cases[] = {
+      {"Meter.reading", "4", "Meter.reading expects int, got string \"4\""},
+      {"Meter.reading", 4.5, "Meter.reading expects int, got float 4.5"},
+      {"Meter.reading", Value(std::int64_t{1} << 40),
+       "Meter.reading expects int, got int 1099511627776 (out of range for int)"},
+      {"Meter.live", 1, "Meter.live expects bool, got int 1"},
+      {"Meter.label", Value(), "Meter.label expects string, got null"},
+      {"Meter.marks", Value::Array{1, "x"},
+       "Meter.marks expects array of int, got array [1, \"x\"] (item 1 is string \"x\")"},
+      {"Meter.mode", "Fast", "Meter.mode expects int (enum), got string \"Fast\""},
+  };
+  for (const WrongValue& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(reg.set(c.path, c.value).error, c.error);
+  }
+  EXPECT_EQ(meter.reading, 3);
+  EXPECT_TRUE(meter.live);
+  EXPECT_EQ(meter.label, "meter");
+  EXPECT_EQ(meter.marks, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(meter.mode, Mode::Off);
+}
+
+TEST_F(FieldListTest, ListedFieldsNeedThePublishedInstanceAndGoWithTheirController) {
+  EXPECT_EQ(reg.get("Meter.reading").error, "Meter has no instance in scene 'Scenes/Gym'");
+  EXPECT_EQ(reg.set("Meter.reading", 1).error, "Meter has no instance in scene 'Scenes/Gym'");
+  reg.remove("Meter");
+  EXPECT_TRUE(reg.fields().empty());
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // CharacterController: sliding, walls it must never pass, steps, slopes and the ground.
+#include <cmath>
+#include <string>
+
 #include "physics_fixture.h"
 
 namespace gr::test {
@@ -66,7 +69,11 @@ TEST_P(ControllerWallTest, NeverEndsUpBeyondAWall) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, ControllerWallTest,
                          ::testing::Values(WallCase{2, 0.2f}, WallCase{6, 0.05f}, WallCase{12, 0.05f},
-                                           WallCase{60, 0.02f}));
+                                           WallCase{60, 0.02f}),
+                         [](const auto& info) {
+                           return "Speed" + std::to_string(std::lround(info.param.speed)) + "_Wall" +
+                                  std::to_string(std::lround(info.param.thickness * 100.0f)) + "cm";
+                         });
 
 TEST_F(CharacterControllerTest, StepsOntoALowLedgeButNotATallOne) {
   box("Step", {0, 0.1f, 2}, {2, 0.2f, 1});   // 0.2 high, below stepOffset 0.3

@@ -41,6 +41,11 @@ struct ModeCase {
   float expectedDeltaV;  // for 10 units on a mass of 2 over one 0.02 s step
 };
 
+std::string modeName(const ::testing::TestParamInfo<ModeCase>& info) {
+  static constexpr const char* kNames[] = {"Force", "Acceleration", "Impulse", "VelocityChange"};
+  return kNames[static_cast<int>(info.param.mode)];
+}
+
 class ForceModeTest : public RigidBodyTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ForceModeTest, LinearVelocityChangeAfterOneStep) {
@@ -56,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
                          ::testing::Values(ModeCase{ForceMode::Force, 10 * 0.02f / 2},
                                            ModeCase{ForceMode::Acceleration, 10 * 0.02f},
                                            ModeCase{ForceMode::Impulse, 10.0f / 2},
-                                           ModeCase{ForceMode::VelocityChange, 10.0f}));
+                                           ModeCase{ForceMode::VelocityChange, 10.0f}),
+                         modeName);
 
 // Unit box of mass 2: inertia 2 * (1 + 1) / 12 = 1/3 about every axis.
 class TorqueModeTest : public RigidBodyTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -73,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, TorqueModeTest,
                          ::testing::Values(ModeCase{ForceMode::Force, 1 * 0.02f * 3},
                                            ModeCase{ForceMode::Acceleration, 1 * 0.02f},
                                            ModeCase{ForceMode::Impulse, 1.0f * 3},
-                                           ModeCase{ForceMode::VelocityChange, 1.0f}));
+                                           ModeCase{ForceMode::VelocityChange, 1.0f}),
+                         modeName);
 
 TEST_F(RigidBodyTest, ForceAtAnOffPointAlsoTurns) {
   RigidBody& rb = freeBox();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 #include "engine/prefs/sqlite_prefs.h"
 #include "prefs_test_support.h"
@@ -40,7 +42,13 @@ class PrefsTest : public ::testing::Test {
 };
 
 using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
-TYPED_TEST_SUITE(PrefsTest, Backends);
+struct BackendName {
+  template <class Backend>
+  static std::string GetName(int) {
+    return std::is_same_v<Backend, MemoryBackend> ? "Memory" : "Sqlite";
+  }
+};
+TYPED_TEST_SUITE(PrefsTest, Backends, BackendName);
 
 TYPED_TEST(PrefsTest, MissingKeysGiveTheDefaultSilently) {
   Prefs& p = *this->prefs;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/text/font.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/utf8.h"
@@ -121,12 +123,19 @@ TEST_P(TextAlignTest, PlacesTheBlockInsideTheBox) {
   EXPECT_NEAR(layout.lines[0].baseline, layout.origin.y + font_->ascent(30.0f), 0.01f);
 }
 
+std::string alignName(const ::testing::TestParamInfo<AlignCase>& info) {
+  static constexpr const char* kNames[] = {"TopLeft", "Top",        "TopRight", "Left",       "Center",
+                                           "Right",   "BottomLeft", "Bottom",   "BottomRight"};
+  return kNames[static_cast<int>(info.param.align)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TextAlignTest,
                          ::testing::Values(AlignCase{TextAlign::TopLeft, 0, 0}, AlignCase{TextAlign::Top, 0.5f, 0},
                                            AlignCase{TextAlign::Center, 0.5f, 0.5f},
                                            AlignCase{TextAlign::Right, 1, 0.5f},
                                            AlignCase{TextAlign::BottomLeft, 0, 1},
-                                           AlignCase{TextAlign::BottomRight, 1, 1}));
+                                           AlignCase{TextAlign::BottomRight, 1, 1}),
+                         alignName);
 
 TEST_F(TextLayoutTest, UnlimitedBoxCentresAboutTheAnchorAndRunsKeepTheirColours) {
   TextStyle style;

@@ -1,9 +1,13 @@
 // The gym's controllers as the automation protocol reaches them.
 #include <nlohmann/json.hpp>
 
+#include <set>
+#include <string>
+
 #include "engine/automation/session.h"
 #include "engine/physics/collider.h"
 #include "game/gym/Control_Lifting.h"
+#include "game/state/common_automation.h"
 #include "gym_fixture.h"
 
 namespace gym::test {
@@ -31,6 +35,25 @@ TEST_F(GymAutomation, EveryRegisteredFieldOfTheGymReads) {
     EXPECT_TRUE(registry().get(f.name).ok()) << f.name << ": " << registry().get(f.name).error;
   }
   EXPECT_GT(gym, 60);
+}
+
+// A script may write back what it read: every writable field with an instance in the gym
+// (the gym's controllers, `common`) takes its own value and answers it again unchanged.
+TEST_F(GymAutomation, EveryWritableFieldTakesBackTheValueItReads) {
+  Ultility::registerCommonAutomation(registry());
+  std::set<std::string> written;  // targets
+  for (const auto& f : registry().fields()) {
+    const bool builtIn = f.name.find('.') == std::string::npos;  // "scene" would reload it
+    if (builtIn || f.type.ends_with("(read-only)")) continue;
+    const gr::automation::Result read = registry().get(f.name);
+    if (!read.ok()) continue;  // no instance in this scene
+    const gr::automation::Result write = registry().set(f.name, read.value);
+    ASSERT_TRUE(write.ok()) << f.name << ": " << write.error;
+    EXPECT_EQ(registry().get(f.name).value, read.value) << f.name;
+    written.insert(f.name.substr(0, f.name.rfind('.')));
+  }
+  for (const char* target : {"common", "CanvasManager", "CharacterScript", "EventAnimation", "Sound_Manager"})
+    EXPECT_TRUE(written.count(target)) << target;
 }
 
 TEST_F(GymAutomation, ScriptsDriveTrainingByName) {

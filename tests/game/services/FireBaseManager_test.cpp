@@ -8,6 +8,7 @@
 #include "platform/analytics/local_analytics.h"
 #include "platform/analytics/local_messaging.h"
 #include "platform/remote_config/local_remote_config.h"
+#include "support/case_name.h"
 
 namespace Vondra {
 namespace {
@@ -123,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FetchEnd{ForcedFetch::Pending, "[3rdLib]==> Latest Fetch call still pending. <=="},
                       FetchEnd{ForcedFetch::Throttled, "[3rdLib]==> Fetch throttled until "},
                       FetchEnd{ForcedFetch::Failure, "[3rdLib]==> Fetch failed for unknown reason <=="},
-                      FetchEnd{ForcedFetch::Failure, "[3rdLib]==> Fetch encountered an error <=="}));
+                      FetchEnd{ForcedFetch::Failure, "[3rdLib]==> Fetch encountered an error <=="}),
+    [](const auto& info) { return gr::test::caseName(std::string_view(info.param.logged).substr(11)); });
 
 // ---------------------------------------------------------------- remote values
 

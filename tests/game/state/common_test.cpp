@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "game/state/common.h"
+#include "support/case_name.h"
 
 using Ultility::common;
 
@@ -113,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedCase{"PelmaquorinSave_List_Item_Box_Can_Use", "1,x,0"},
                       DamagedCase{"PelmaquorinSave_List_Item_Box_Can_Use", "1,0,0,0,0,0,0,0,0"},
                       DamagedCase{"PelmaquorinSave_Lis_My_Hat", "0_0,garbage"},
-                      DamagedCase{"PelmaquorinSAVE_TIME_20_PERCENT_EXP", "soon"}));
+                      DamagedCase{"PelmaquorinSAVE_TIME_20_PERCENT_EXP", "soon"}),
+    [](const auto& info) {
+      return gr::test::caseName(std::string(info.param.key).substr(11) + "_" + info.param.stored);
+    });
 
 TEST_F(CommonTest, DailyTaskSavesAndResets) {
   common::save_my_daily_task(2);
