@@ -22,6 +22,7 @@
 #include "game/register_game_components.h"
 #include "game/services/QuickStart.h"
 #include "game/state/common.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -49,11 +50,13 @@ class TrainingAtLifting {
     options.headless = true;
     options.remoteConfig = "off";
     std::string error;
-    services_ = gr::app::GameServices::create(*engine_, *context_, options, dir_, &error);
-    if (!services_) {
+    std::unique_ptr<platform::Services> services = gr::app::buildServices(*engine_, options, dir_, &error);
+    if (!services) {
       error_ = error;
       return;
     }
+    engine_->setServices(std::move(services));
+    gr::app::registerServiceAutomation(*context_);
     QuickStartOptions start;
     start.scene = "Scenes/Swiming";
     if (!quickStart(*engine_, start)) {
@@ -72,7 +75,7 @@ class TrainingAtLifting {
   ~TrainingAtLifting() {
     session_.reset();
     engine_->shutdown();
-    services_.reset();
+    engine_->setServices(nullptr);
     context_.reset();
     engine_.reset();
     gr::log::setMinLevel(gr::log::Level::Info);
@@ -100,7 +103,6 @@ class TrainingAtLifting {
   std::unique_ptr<gr::Engine> engine_;
   std::unique_ptr<gr::automation::Context> context_;
   std::unique_ptr<gr::automation::Session> session_;
-  std::unique_ptr<gr::app::GameServices> services_;
 };
 
 void BM_GymFrameTrainingWithHud(benchmark::State& state) {

@@ -54,6 +54,9 @@ class Context {
   // it only with a bare name joined to `screenshotDir` (never a path a client chose).
   std::function<bool(const std::string& file, std::string* error)> screenshot;
   std::string screenshotDir;  // the data folder's "screenshots"; created on the first shot
+  // Shows the frame just drawn, as the game loop does after each frame (a window's swap, or
+  // waiting for the GPU offscreen); `frames` calls it after every frame. Unset headless.
+  std::function<void()> present;
 
  private:
   void registerBuiltins();

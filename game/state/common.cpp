@@ -24,6 +24,7 @@ StringList defaultHatList() {
 namespace {
 
 gr::Prefs* gPrefs = nullptr;
+std::weak_ptr<platform::Services> gServices;
 
 // Writes go nowhere without a store (a unit test of pure logic); reads give the default.
 int readInt(const std::string& key, int absent) { return gPrefs ? gPrefs->getInt(key, absent) : absent; }
@@ -135,6 +136,8 @@ const IntList& common::rankExpOrDefault() { return rank_exp_player.empty() ? def
 
 void common::attachPrefs(gr::Prefs* prefs) { gPrefs = prefs; }
 gr::Prefs* common::prefs() { return gPrefs; }
+void common::attachServices(std::weak_ptr<platform::Services> services) { gServices = std::move(services); }
+std::shared_ptr<platform::Services> common::services() { return gServices.lock(); }
 
 void common::resetToDefaults() {
 #define COMMON_KEY(name, suffix)
@@ -212,6 +215,15 @@ void common::loadAtGymStart(const GymStartHooks& hooks) {
 void common::Update_Gold_Coin() {
   writeInt(Total_Coin, TotalCoin);
   writeInt(Total_Coin_Full_Game, TotalCoinFullGame);
+}
+
+void common::addGoldCoin(gr::PrefsBatch& batch) {
+  batch.setInt(Total_Coin, TotalCoin);
+  batch.setInt(Total_Coin_Full_Game, TotalCoinFullGame);
+}
+
+void common::saveTogether(const gr::PrefsBatch& batch) {
+  if (gPrefs) gPrefs->apply(batch);
 }
 
 void common::save_my_daily_task(int index) {

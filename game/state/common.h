@@ -3,11 +3,13 @@
 // tuning values and service switches with their built-in defaults. The one intended process-wide
 // global of the game (tests call resetToDefaults()).
 // - Progress is written to the preference store by the operation that changes it, one key at a
-//   time; there is no save file.
+//   time; there is no save file. Writes that only make sense together (coins spent and what they
+//   bought) go in one batch: a kill between them keeps both or neither.
 // - Keys are GameKey + suffix ("PelmaquorinSave_Hungry"); the two coin totals are bare keys.
 // - A damaged stored text falls back to that key's default; the log names the key.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,10 @@
 
 namespace gr {
 class Prefs;
+class PrefsBatch;
+}
+namespace platform {
+class Services;
 }
 
 namespace Ultility {
@@ -48,6 +54,10 @@ class common {
   // -- set-up
   static void attachPrefs(gr::Prefs* prefs);  // the store every save goes to (nullptr: none)
   static gr::Prefs* prefs();
+  // The services the analytics helpers send to (the start-up attaches the engine's record). Held
+  // weakly: once that record closes the helpers send nothing, and a later engine attaches its own.
+  static void attachServices(std::weak_ptr<platform::Services> services);
+  static std::shared_ptr<platform::Services> services();  // nullptr when none is attached or alive
   static void resetToDefaults();              // every in-memory field back to its default
 
   // -- the gym-start load, in its fixed order (the scene controller calls it first thing)
@@ -59,6 +69,8 @@ class common {
 
   // -- saves
   static void Update_Gold_Coin();
+  static void addGoldCoin(gr::PrefsBatch& batch);  // the two coin totals, as Update_Gold_Coin saves them
+  static void saveTogether(const gr::PrefsBatch& batch);  // one transaction (nowhere without a store)
   static void save_my_daily_task(int index);
   static void save_receive_task(int index);
   static void reset_my_daily_task();
