@@ -1,4 +1,5 @@
 // CanvasManager: scene start and end.
+#include "engine/core/content_fields.h"
 #include "game/gym/CanvasManager.h"
 
 #include <nlohmann/json.hpp>
@@ -26,7 +27,9 @@ std::string decimalText(float value) {
 }  // namespace
 
 void CanvasManager::deserialize(const nlohmann::json& data) {
-  if (data.contains("is_holliday") && data["is_holliday"].is_boolean()) is_holliday = data["is_holliday"].get<bool>();
+  gr::ContentFields in(data);
+  in.read("is_holliday", is_holliday);
+  in.finish();
 }
 
 // ---------------------------------------------------------------- scene start
