@@ -129,6 +129,7 @@ bool GameApp::open() {
     Presenter::Config pc;
     pc.offscreen = options_.offscreen;
     if (!options_.size.empty()) parseSize(options_.size, pc.width, pc.height);
+    pc.renderScale = static_cast<float>(options_.renderScale);
     pc.screenshotDir = dataDir_ + "/screenshots";
     // A player back from another window finds a finished ad waiting to be closed, as on a phone.
     pc.onFocusGained = [this] {
@@ -147,6 +148,7 @@ bool GameApp::open() {
     context_->screenshot = [p = presenter_.get()](const std::string& file, std::string* why) {
       return p->screenshot(file, why);
     };
+    context_->present = [p = presenter_.get()] { p->present(); };
   }
 
   if (presenter_) mark("window");

@@ -52,6 +52,9 @@ class Context {
 
   // Writes a PNG of the next drawn frame; unset in headless runs.
   std::function<bool(const std::string& file, std::string* error)> screenshot;
+  // Shows the frame just drawn, as the game loop does after each frame (a window's swap, or
+  // waiting for the GPU offscreen); `frames` calls it after every frame. Unset headless.
+  std::function<void()> present;
 
  private:
   void registerBuiltins();

@@ -1,8 +1,10 @@
 #include "engine/automation/session.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/automation/context.h"
+#include "engine/automation/frame_times.h"
 #include "engine/automation/protocol_json.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
@@ -136,11 +138,22 @@ void Session::advance(const Json& cmd, Json& answer) {
   answer["time"] = engine_.time().time;
 }
 
+// Presents each frame as the game loop does, so the times are those of real frames.
 void Session::frames(const Json& cmd, Json& answer) {
   const std::int64_t n = requireInt(cmd, "n");
   if (n < 0 || n > kMaxFrames) throw CommandError("\"n\" must be 0 to " + std::to_string(kMaxFrames));
-  answer["frames"] = runFrames(n);
+  FrameTimes times;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const auto began = std::chrono::steady_clock::now();
+    frame();
+    if (ctx_.present) ctx_.present();
+    times.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+  }
+  answer["frames"] = n;
   answer["time"] = engine_.time().time;
+  answer["median_ms"] = times.percentile(0.5);
+  answer["p95_ms"] = times.percentile(0.95);
+  answer["max_ms"] = times.max();
 }
 
 // ---------------------------------------------------------------- state

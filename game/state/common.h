@@ -3,7 +3,8 @@
 // tuning values and service switches with their built-in defaults. The one intended process-wide
 // global of the game (tests call resetToDefaults()).
 // - Progress is written to the preference store by the operation that changes it, one key at a
-//   time; there is no save file.
+//   time; there is no save file. Writes that only make sense together (coins spent and what they
+//   bought) go in one batch: a kill between them keeps both or neither.
 // - Keys are GameKey + suffix ("PelmaquorinSave_Hungry"); the two coin totals are bare keys.
 // - A damaged stored text falls back to that key's default; the log names the key.
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 namespace gr {
 class Prefs;
+class PrefsBatch;
 }
 namespace platform {
 class Services;
@@ -67,6 +69,8 @@ class common {
 
   // -- saves
   static void Update_Gold_Coin();
+  static void addGoldCoin(gr::PrefsBatch& batch);  // the two coin totals, as Update_Gold_Coin saves them
+  static void saveTogether(const gr::PrefsBatch& batch);  // one transaction (nowhere without a store)
   static void save_my_daily_task(int index);
   static void save_receive_task(int index);
   static void reset_my_daily_task();

@@ -95,7 +95,13 @@ TEST_F(HeadlessRunTest, MalformedLinesAreAnsweredAndStdoutCarriesOnlyAnswers) {
   }
   ASSERT_EQ(answers.size(), 4u) << r.out;  // nothing is answered after quit
   EXPECT_EQ(answers[0]["ok"], false);
-  EXPECT_EQ(answers[1], (json{{"id", "x"}, {"ok", true}, {"frames", 3}, {"time", answers[1]["time"]}}));
+  EXPECT_EQ(answers[1], (json{{"id", "x"},
+                              {"ok", true},
+                              {"frames", 3},
+                              {"time", answers[1]["time"]},
+                              {"median_ms", answers[1]["median_ms"]},
+                              {"p95_ms", answers[1]["p95_ms"]},
+                              {"max_ms", answers[1]["max_ms"]}}));
   EXPECT_EQ(answers[2]["ok"], false);
   EXPECT_EQ(answers[3]["ok"], true);
   EXPECT_NE(r.err.find("Loaded scene"), std::string::npos);  // logs go to stderr
