@@ -44,10 +44,10 @@ struct Reach {
   static void boundsOf(const btCollisionObject* obj, btVector3& lo, btVector3& hi) {
     obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
   }
-  bool touches(const btVector3& olo, const btVector3& ohi) const {
-    constexpr float kGap = 2e-3f;
+  // `gap`: how far apart the boxes may be (negative: how deep they must overlap) on every axis.
+  bool touches(const btVector3& olo, const btVector3& ohi, float gap = 2e-3f) const {
     for (int i = 0; i < 3; ++i)
-      if (olo[i] > hi[i] + kGap || ohi[i] < lo[i] - kGap) return false;
+      if (olo[i] > hi[i] + gap || ohi[i] < lo[i] - gap) return false;
     return true;
   }
 };
@@ -90,7 +90,9 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     if (!blocks(obj, self, owner)) return false;
     btVector3 olo, ohi;
     Reach::boundsOf(obj, olo, ohi);
-    return reach.touches(olo, ohi);
+    // Sinking into a shape deeper than `depth` means overlapping its box at least as deep on
+    // every axis: the floor merely touched is left out.
+    return reach.touches(olo, ohi, depth * 0.5f);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {
