@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/device_clock.h"
+
 namespace gr::app {
 
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -49,6 +51,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
                  "Answer the privacy consent form at once (default: the player answers it; headless, the "
                  "'consent' command)")
       ->check(CLI::IsMember({"accept", "decline", "unknown"}));
+  cli.add_option("--clock-offset", o.clockOffset,
+                 "Move the device clock by SECONDS from the wall clock (may be negative; the game's frame "
+                 "time is not moved)")
+      ->check(CLI::Range(-DeviceClock::kMaxOffset, DeviceClock::kMaxOffset));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

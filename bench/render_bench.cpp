@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/game_services.h"
+#include "platform/services.h"
 #include "app/options.h"
 #include "engine/anim/animator.h"
 #include "engine/automation/context.h"
@@ -214,8 +215,10 @@ class GymWithHud {
     app::Options options;
     options.offscreen = true;
     options.remoteConfig = "off";
-    services_ = app::GameServices::create(*engine_, *context_, options, dir_, &error_);
-    if (!services_) return;
+    std::unique_ptr<platform::Services> services = app::buildServices(*engine_, options, dir_, &error_);
+    if (!services) return;
+    engine_->setServices(std::move(services));
+    app::registerServiceAutomation(*context_);
     QuickStartOptions start;
     start.scene = "Scenes/Swiming";
     if (!quickStart(*engine_, start)) error_ = "Scenes/Swiming did not load";
@@ -223,7 +226,7 @@ class GymWithHud {
   }
   ~GymWithHud() {
     engine_->shutdown();
-    services_.reset();
+    engine_->setServices(nullptr);
     context_.reset();
     engine_.reset();
     log::setMinLevel(log::Level::Info);
@@ -237,7 +240,6 @@ class GymWithHud {
   std::string dir_, error_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<automation::Context> context_;
-  std::unique_ptr<app::GameServices> services_;
 };
 
 // Argument: the render scale in percent; 0 is the renderer's own choice, as the game runs.

@@ -1,4 +1,5 @@
 // EventAnimation: tables, the per-loop values, event dispatch and the idle timer.
+#include "engine/core/content_fields.h"
 #include "game/gym/EventAnimation.h"
 
 #include <nlohmann/json.hpp>
@@ -58,7 +59,9 @@ const std::vector<int>& EventAnimation::defaultRankExp() {
 // ---------------------------------------------------------------- life cycle
 
 void EventAnimation::deserialize(const nlohmann::json& data) {
-  if (data.contains("isPlayer") && data["isPlayer"].is_boolean()) isPlayer = data["isPlayer"].get<bool>();
+  gr::ContentFields in(data);
+  in.read("isPlayer", isPlayer);
+  in.finish();
 }
 
 void EventAnimation::awake() {
