@@ -29,11 +29,45 @@ bool blocks(const btCollisionObject* obj, const btCollisionObject* self, const N
   return n && !isSameOrBelow(*n, owner);
 }
 
+// The exact box around what a query can touch. Bullet's broadphase boxes are padded, so the
+// floor under a walker reaches into every query; a shape whose own box stays farther than
+// Bullet's hit distance (1 mm) from this one can be neither hit nor penetrated.
+struct Reach {
+  btVector3 lo, hi;
+  Reach(const btConvexShape& shape, const btVector3& from, const btVector3& to) {
+    btVector3 lo2, hi2;
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), from), lo, hi);
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), to), lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+  }
+  static void boundsOf(const btCollisionObject* obj, btVector3& lo, btVector3& hi) {
+    obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+  }
+  // `gap`: how far apart the boxes may be (negative: how deep they must overlap) on every axis.
+  bool touches(const btVector3& olo, const btVector3& ohi, float gap = 2e-3f) const {
+    for (int i = 0; i < 3; ++i)
+      if (olo[i] > hi[i] + gap || ohi[i] < lo[i] - gap) return false;
+    return true;
+  }
+};
+
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* s, const Node& o)
-      : ClosestConvexResultCallback(from, to), self(s), owner(o), dir((to - from).normalized()) {}
+  SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* s, const Node& o,
+                const btConvexShape& shape)
+      : ClosestConvexResultCallback(from, to), self(s), owner(o), dir((to - from).normalized()), reach(shape, from, to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return blocks(static_cast<btCollisionObject*>(proxy->m_clientObject), self, owner);
+    const auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!blocks(obj, self, owner)) return false;
+    btVector3 olo, ohi;
+    Reach::boundsOf(obj, olo, ohi);
+    if (!reach.touches(olo, ohi)) return false;
+    // Straight up from what is wholly below (the floor stood on), or straight down from what is
+    // wholly above: any contact's normal points along the sweep, which never stops it.
+    constexpr float kLevel = 1e-4f;
+    if (dir.y() > 0.9999f && ohi.y() <= reach.lo.y() + kLevel) return false;
+    if (dir.y() < -0.9999f && olo.y() >= reach.hi.y() - kLevel) return false;
+    return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -45,12 +79,20 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   const btCollisionObject* self;
   const Node& owner;
   btVector3 dir;
+  Reach reach;
 };
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
-  PenetrationCallback(const btCollisionObject* s, const Node& o) : self(s), owner(o) {}
+  PenetrationCallback(const btCollisionObject* s, const Node& o, const btConvexShape& shape, const btVector3& at)
+      : self(s), owner(o), reach(shape, at, at) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return blocks(static_cast<btCollisionObject*>(proxy->m_clientObject), self, owner);
+    const auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!blocks(obj, self, owner)) return false;
+    btVector3 olo, ohi;
+    Reach::boundsOf(obj, olo, ohi);
+    // Sinking into a shape deeper than `depth` means overlapping its box at least as deep on
+    // every axis: the floor merely touched is left out.
+    return reach.touches(olo, ohi, depth * 0.5f);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {
@@ -65,6 +107,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   const Node& owner;
   float depth = -1e-4f;  // deeper than this counts
   glm::vec3 normal{0.0f};
+  Reach reach;
 };
 
 struct Hit {
@@ -128,7 +171,7 @@ uint32_t CharacterController::move(const glm::vec3& motion) {
     Hit h;
     const float len = glm::length(to - from);
     if (len < 1e-6f) return h;
-    SweepCallback cb(bt::vec(from), bt::vec(to), self, owner);
+    SweepCallback cb(bt::vec(from), bt::vec(to), self, owner, *shape);
     impl.world->convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), bt::vec(from)),
                                 btTransform(btQuaternion::getIdentity(), bt::vec(to)), cb, 0.0f);
     if (cb.hasHit())
@@ -143,7 +186,7 @@ uint32_t CharacterController::move(const glm::vec3& motion) {
   // 0. Out of anything that moved into us (or that we were teleported into).
   for (int i = 0; i < 4; ++i) {
     place(p);
-    PenetrationCallback cb(self, owner);
+    PenetrationCallback cb(self, owner, *shape, bt::vec(p));
     impl.world->contactTest(self, cb);
     if (cb.depth >= -1e-4f) break;
     p += cb.normal * (-cb.depth + skin * 0.5f);

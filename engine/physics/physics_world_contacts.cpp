@@ -16,13 +16,6 @@ namespace {
 constexpr float kEnterSlop = 0.001f;
 constexpr size_t kMaxContacts = 4;
 
-struct Touch {
-  ColliderRecord* a = nullptr;  // lower id
-  ColliderRecord* b = nullptr;
-  float minDistance = 1e30f;
-  std::vector<ContactPoint> onA, onB;  // as seen by a and by b
-};
-
 RigidBody* bodyOf(const ColliderRecord& r) { return r.collider->attachedRigidBody(); }
 
 // Every behaviour of the collider's node, then of its body's node when that is another node.
@@ -43,7 +36,7 @@ void forEachReceiver(Collider& c, F&& call) {
 }  // namespace
 
 void PhysicsWorld::Impl::updatePairs() {
-  std::map<std::pair<uint64_t, uint64_t>, Touch> touching;
+  touchPoints.clear();
   const int manifolds = dispatcher->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -60,39 +53,64 @@ void PhysicsWorld::Impl::updatePairs() {
         std::swap(ra, rb);
         std::swap(forA, forB);
       }
-      Touch& t = touching[{ra->id, rb->id}];
-      t.a = ra;
-      t.b = rb;
-      t.minDistance = std::min(t.minDistance, pt.getDistance());
-      if (t.onA.size() < kMaxContacts) {
-        t.onA.push_back(forA);
-        t.onB.push_back(forB);
-      }
+      touchPoints.push_back(
+          TouchPoint{{ra->id, rb->id}, static_cast<uint32_t>(touchPoints.size()), ra, rb, forA, forB});
     }
   }
+  std::sort(touchPoints.begin(), touchPoints.end(), [](const TouchPoint& x, const TouchPoint& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
 
-  std::map<std::pair<uint64_t, uint64_t>, PairState> next;
-  for (auto& [key, t] : touching) {
+  // Both lists are sorted by key: one walk finds what began, what stayed and what ended.
+  nextPairs.clear();
+  auto old = pairs.begin();
+  auto endedBefore = [&](const std::pair<uint64_t, uint64_t>& key) {
+    for (; old != pairs.end() && old->key < key; ++old)
+      if (old->kind == PairKind::Trigger)
+        exits.push_back(PhysicsEvent{PhysicsEvent::TriggerExit, old->key.first, old->key.second, {}, {}});
+  };
+  for (size_t i = 0; i < touchPoints.size();) {
+    size_t end = i;
+    float minDistance = 1e30f;
+    for (; end < touchPoints.size() && touchPoints[end].key == touchPoints[i].key; ++end)
+      minDistance = std::min(minDistance, touchPoints[end].forA.separation);
+    const TouchPoint& t = touchPoints[i];
     const PairKind kind =
         t.a->collider->isTrigger() || t.b->collider->isTrigger() ? PairKind::Trigger : PairKind::Collision;
-    auto old = pairs.find(key);
-    const bool was = old != pairs.end() && old->second.kind == kind;
-    if (!was && t.minDistance > kEnterSlop) continue;
-    next[key] = PairState{kind, t.a, t.b};
-    if (was) continue;
-    PhysicsEvent e{kind == PairKind::Trigger ? PhysicsEvent::TriggerEnter : PhysicsEvent::CollisionEnter,
-                   key.first, key.second, {}, {}};
-    if (kind == PairKind::Collision) {
-      const glm::vec3 va = velocityOf(*t.a), vb = velocityOf(*t.b);
-      e.forA = Collision{t.b->collider, bodyOf(*t.b), std::move(t.onA), vb - va};
-      e.forB = Collision{t.a->collider, bodyOf(*t.a), std::move(t.onB), va - vb};
+    endedBefore(t.key);
+    const bool matched = old != pairs.end() && old->key == t.key;
+    const bool was = matched && old->kind == kind;
+    const bool kept = was || minDistance <= kEnterSlop;
+    if (matched) {
+      // A trigger pair that became a collision pair and is not touching closely enough ends.
+      if (!kept && old->kind == PairKind::Trigger)
+        exits.push_back(PhysicsEvent{PhysicsEvent::TriggerExit, old->key.first, old->key.second, {}, {}});
+      ++old;
     }
-    events.push_back(std::move(e));
+    if (kept) nextPairs.push_back(PairState{t.key, kind, t.a, t.b});
+    if (!was && kept) {
+      PhysicsEvent e{kind == PairKind::Trigger ? PhysicsEvent::TriggerEnter : PhysicsEvent::CollisionEnter,
+                     t.key.first, t.key.second, {}, {}};
+      if (kind == PairKind::Collision) {
+        std::vector<ContactPoint> onA, onB;
+        for (size_t k = i; k < end && onA.size() < kMaxContacts; ++k) {
+          onA.push_back(touchPoints[k].forA);
+          onB.push_back(touchPoints[k].forB);
+        }
+        const glm::vec3 va = velocityOf(*t.a), vb = velocityOf(*t.b);
+        e.forA = Collision{t.b->collider, bodyOf(*t.b), std::move(onA), vb - va};
+        e.forB = Collision{t.a->collider, bodyOf(*t.a), std::move(onB), va - vb};
+      }
+      events.push_back(std::move(e));
+    }
+    i = end;
   }
-  for (const auto& [key, p] : pairs)
-    if (p.kind == PairKind::Trigger && !next.count(key))
-      events.push_back(PhysicsEvent{PhysicsEvent::TriggerExit, key.first, key.second, {}, {}});
-  pairs.swap(next);
+  for (; old != pairs.end(); ++old)
+    if (old->kind == PairKind::Trigger)
+      exits.push_back(PhysicsEvent{PhysicsEvent::TriggerExit, old->key.first, old->key.second, {}, {}});
+  events.insert(events.end(), exits.begin(), exits.end());
+  exits.clear();
+  pairs.swap(nextPairs);
 }
 
 void PhysicsWorld::Impl::deliver(const PhysicsEvent& e) {

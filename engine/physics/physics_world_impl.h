@@ -5,7 +5,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -32,7 +31,7 @@ struct ColliderRecord {
   // Nearest node at or above it with a RigidBody or CharacterController (at the last
   // rebuild): colliders moving with the same owner never pair with each other.
   const Node* owner = nullptr;
-  BodyRecord* member = nullptr;  // the body whose compound holds it
+  BodyRecord* member = nullptr;  // the body whose shape holds it
   std::unique_ptr<btCollisionShape> shape;  // own object only
   std::unique_ptr<btCollisionObject> object;
   glm::vec3 syncedPos{0.0f};
@@ -46,7 +45,7 @@ struct BodyRecord {
   RigidBody* body = nullptr;
   bool dirty = true;
   bool inWorld = false;
-  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCompoundShape> compound;  // unless one centred collider's shape is the body's
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   std::vector<ColliderRecord*> members;
   std::unique_ptr<btRigidBody> rigid;
@@ -62,9 +61,19 @@ struct BodyRecord {
 enum class PairKind : uint8_t { Trigger, Collision };
 
 struct PairState {
+  std::pair<uint64_t, uint64_t> key;  // (lower id, higher id)
   PairKind kind = PairKind::Trigger;
   ColliderRecord* a = nullptr;  // lower id
   ColliderRecord* b = nullptr;
+};
+
+// One contact point of a step, seen from both sides (a: lower id).
+struct TouchPoint {
+  std::pair<uint64_t, uint64_t> key;
+  uint32_t order = 0;  // Bullet's order of the points, kept within a pair
+  ColliderRecord* a = nullptr;
+  ColliderRecord* b = nullptr;
+  ContactPoint forA, forB;
 };
 
 struct PhysicsEvent {
@@ -93,7 +102,11 @@ struct PhysicsWorld::Impl {
   size_t syncedColliders = 0;  // by the last syncTransforms
   float lastStep = 0.02f;
 
-  std::map<std::pair<uint64_t, uint64_t>, PairState> pairs;
+  std::vector<PairState> pairs;  // touching at the last step, sorted by key
+  // Kept between steps so a step allocates nothing for its contacts.
+  std::vector<PairState> nextPairs;
+  std::vector<TouchPoint> touchPoints;
+  std::vector<PhysicsEvent> exits;
   std::vector<PhysicsEvent> events;
 
   // -- structure (physics_world_sync.cpp)

@@ -69,7 +69,7 @@ BodyRecord* PhysicsWorld::Impl::bodyOnNode(const Node& n) const {
 }
 
 void PhysicsWorld::Impl::forgetPairs(uint64_t id) {
-  std::erase_if(pairs, [id](const auto& p) { return p.first.first == id || p.first.second == id; });
+  std::erase_if(pairs, [id](const auto& p) { return p.key.first == id || p.key.second == id; });
 }
 
 void PhysicsWorld::Impl::flush() {
@@ -181,21 +181,33 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
 
   Node& n = rb.node();
   const glm::vec3 scale = n.lossyScale();
-  b.compound = std::make_unique<btCompoundShape>(true);
   glm::vec3 offsetInertia(0.0f);  // parallel-axis part of a single off-centre collider
+  std::vector<glm::vec3> offsets;
   for (const auto& comp : n.components()) {
     auto* c = dynamic_cast<Collider*>(comp.get());
     if (!c || !c->record() || !wantsWorld(*c) || c->isTrigger() || isController(*c)) continue;
     auto shape = c->createShape(scale);
     if (!shape) continue;
     const glm::vec3 offset = c->center() * scale;
-    b.compound->addChildShape(btTransform(btQuaternion::getIdentity(), bt::vec(offset)), shape.get());
+    offsets.push_back(offset);
     b.childShapes.push_back(std::move(shape));
     b.members.push_back(c->record());
     c->record()->member = &b;
     markDirty(*c->record());
     offsetInertia = glm::vec3(offset.y * offset.y + offset.z * offset.z, offset.x * offset.x + offset.z * offset.z,
                               offset.x * offset.x + offset.y * offset.y);
+  }
+
+  // One centred collider is the body's shape itself: Bullet then pairs it with the shape's own
+  // algorithm (box against box) instead of going through a compound for every contact.
+  btCollisionShape* shape = nullptr;
+  if (b.childShapes.size() == 1 && offsets[0] == glm::vec3(0.0f)) {
+    shape = b.childShapes[0].get();
+  } else {
+    b.compound = std::make_unique<btCompoundShape>(true);
+    for (size_t i = 0; i < b.childShapes.size(); ++i)
+      b.compound->addChildShape(btTransform(btQuaternion::getIdentity(), bt::vec(offsets[i])), b.childShapes[i].get());
+    shape = b.compound.get();
   }
 
   const float mass = rb.isKinematic() ? 0.0f : std::max(rb.mass(), 1e-4f);
@@ -210,7 +222,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
       inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);
     }
   }
-  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound.get(), inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
   info.m_startWorldTransform = bt::transform(n.position(), n.rotation());
   info.m_friction = kFriction;
   info.m_linearDamping = dampingFor(rb.drag(), lastStep);
@@ -237,7 +249,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
   }
   // Fast small bodies (thrown balls) sweep instead of tunnelling through walls.
   btVector3 lo, hi;
-  b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+  shape->getAabb(btTransform::getIdentity(), lo, hi);
   const btVector3 extent = hi - lo;
   const float smallest = std::min({extent.x(), extent.y(), extent.z()});
   if (!b.childShapes.empty() && smallest > 0.0f) {

@@ -88,6 +88,25 @@ TEST_F(CharacterControllerTest, StepsOntoALowLedgeButNotATallOne) {
   EXPECT_LT(hero->position().z, 1.5f - 0.29f);
 }
 
+// The straight-up and straight-down sweeps pass over what lies level with the feet (the floor
+// stood on); what is above the head or below the feet must still stop them.
+TEST_F(CharacterControllerTest, AJumpStopsUnderACeilingAndAStepDownFindsTheLowerFloor) {
+  box("Ceiling", {0, 2.3f, 0}, {4, 0.2f, 4});  // underside at 2.2, the head at 1.8
+  EXPECT_TRUE(cc->move({0, 1.0f, 0}) & CollidedAbove);
+  EXPECT_NEAR(hero->position().y, 0.4f, 0.03f);
+  settle();
+  EXPECT_NEAR(hero->position().y, 0.0f, 0.02f);
+
+  box("Platform", {0, 0.1f, 6}, {2, 0.2f, 2});  // 0.2 high, from z = 5 to 7
+  hero->setPosition({0, 0.2f, 6});
+  settle();
+  ASSERT_NEAR(hero->position().y, 0.2f, 0.02f);
+  walk({0, 0, 2}, 45);  // off its far edge
+  EXPECT_GT(hero->position().z, 7.3f);
+  EXPECT_NEAR(hero->position().y, 0.0f, 0.03f);
+  EXPECT_TRUE(cc->isGrounded()) << "kept to the ground over a drop smaller than a step";
+}
+
 TEST_F(CharacterControllerTest, FallsUnderSimpleMoveAndLandsGrounded) {
   hero->setPosition({0, 3, 0});
   cc->move({0, 0, 0});

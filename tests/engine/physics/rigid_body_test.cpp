@@ -191,5 +191,48 @@ TEST_F(RigidBodyTest, ColliderAddedLaterJoinsTheBody) {
   EXPECT_FALSE(rb.isKinematic());
 }
 
+
+// A body's colliders become its shape in different ways (one centred collider is used as it is,
+// anything else goes through a compound): each must land where its colliders say, report the
+// floor, and be found by a ray as the collider that was hit.
+struct ShapeCase {
+  const char* name;
+  glm::vec3 center;      // of the first box
+  bool secondBox;        // another 1 x 1 x 1 box stacked on top of the first
+  float restY;           // the node's height at rest
+};
+
+class BodyShapeTest : public RigidBodyTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(BodyShapeTest, FallsRestsReportsTheFloorAndIsHitByRays) {
+  const ShapeCase& c = GetParam();
+  floor();
+  Node& n = engine.scene().createNode("Body");
+  n.setTag("Body");
+  n.setLocalPosition({0, 3, 0});
+  Collider* top = &n.addComponent<BoxCollider>();
+  top->setCenter(c.center);
+  if (c.secondBox) {
+    top = &n.addComponent<BoxCollider>();
+    top->setCenter(c.center + glm::vec3(0, 1, 0));
+  }
+  n.addComponent<RigidBody>();
+  auto& log = n.addComponent<PhysicsLog>();
+  steps(200);
+  EXPECT_NEAR(n.position().y, c.restY, 0.03f);
+  ASSERT_EQ(log.take(), Lines{"hit:Floor"});
+  EXPECT_GT(log.collisions.front().normal().y, 0.9f) << "the normal points from the floor into the body";
+  RaycastHit hit;
+  ASSERT_TRUE(physics().raycast({0, 10, 0}, {0, -1, 0}, 20.0f, hit));
+  EXPECT_EQ(&hit.node(), &n);
+  EXPECT_EQ(hit.collider, top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BodyShapeTest,
+                         ::testing::Values(ShapeCase{"Centred", {0, 0, 0}, false, 0.5f},
+                                           ShapeCase{"OffCentre", {0, 0.5f, 0}, false, 0.0f},
+                                           ShapeCase{"TwoBoxes", {0, 0, 0}, true, 0.5f}),
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace gr::test
