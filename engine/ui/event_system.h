@@ -51,6 +51,9 @@ class EventSystem {
   bool isPointerOverUI(glm::vec2 screenPoint) { return raycast(screenPoint) != nullptr; }
   // True while touch `touchId` (0: the mouse) is down and belongs to the UI.
   bool pointerOverUI(int touchId) const;
+  // Screen position of the UI pointer event dispatched last (a finger's or the mouse's): a
+  // click listener reads where its own touch is here; the mouse position is 0 on a touch screen.
+  glm::vec2 lastPointerPosition() const { return lastPointer_; }
 
   // Screen pixels a pointer must move before a thresholded drag starts (scroll views).
   float dragThreshold = 10.0f;
@@ -96,6 +99,7 @@ class EventSystem {
   std::vector<Canvas*> canvases_;
   std::vector<VirtualJoystick*> joysticks_;
   std::map<int, Pointer> pointers_;
+  glm::vec2 lastPointer_{0.0f};
 };
 
 }  // namespace gr
