@@ -26,6 +26,7 @@
 #include "game/services/QuickStart.h"
 #include "game/startup/Lobby.h"
 #include "platform/ads/local_ads.h"
+#include "platform/services.h"
 
 namespace gr::app {
 namespace {
@@ -131,7 +132,7 @@ bool GameApp::open() {
     pc.screenshotDir = dataDir_ + "/screenshots";
     // A player back from another window finds a finished ad waiting to be closed, as on a phone.
     pc.onFocusGained = [this] {
-      if (services_) services_->ads().notifyForeground();
+      if (platform::LocalAds* ads = platform::services(*engine_).localAds()) ads->notifyForeground();
       if (AudioAds::Instant) AudioAds::Instant->OnApplicationPause(false);
     };
     // A window in the back is a phone app in the background: the icon-ad SDK hears of both.
@@ -150,11 +151,13 @@ bool GameApp::open() {
 
   if (presenter_) mark("window");
   registerGameComponents();
-  services_ = GameServices::create(*engine_, *context_, options_, dataDir_, &error);
-  if (!services_) {
+  std::unique_ptr<platform::Services> services = buildServices(*engine_, options_, dataDir_, &error);
+  if (!services) {
     printErr(error);
     return false;
   }
+  engine_->setServices(std::move(services));
+  registerServiceAutomation(*context_);
   mark("services");
   // Before the first command: the scene is there and awake/onEnable ran; start waits for a frame.
   // The loading scene is a player's launch (consent, services, the gym); any other scene is the
@@ -254,7 +257,7 @@ void GameApp::teardown() {
   if (tornDown_ || !engine_) return;
   tornDown_ = true;
   engine_->shutdown();  // every onDestroy runs: what a scene stores on its end is stored
-  services_.reset();
+  engine_->setServices(nullptr);  // the last events are committed before the save is flushed
   engine_->prefs().flush();
   engine_->prefs().close();
   log::info("app", "Closed");

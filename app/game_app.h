@@ -25,7 +25,6 @@ class Session;
 namespace gr::app {
 
 class Presenter;
-class GameServices;
 
 class GameApp {
  public:
@@ -49,7 +48,6 @@ class GameApp {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<automation::Context> context_;
   std::unique_ptr<automation::Session> session_;
-  std::unique_ptr<GameServices> services_;  // after the engine's scene, before the engine
   std::unique_ptr<Presenter> presenter_;
   bool tornDown_ = false;
 };

@@ -1,9 +1,10 @@
 #pragma once
-// GameServices: the local stand-ins of the outside services a run talks to (remote
-// configuration, analytics and push messaging, the ad networks, privacy consent,
-// the review flow and the link opener), created next to the engine
-// before the first scene and destroyed after the scene's teardown, so the last events of a run
-// are committed and its uploads stopped cleanly.
+// The outside services of a run, as the command line chooses them once: the local stand-ins of
+// remote configuration, analytics and push messaging, the simulated ad networks and audio ads,
+// privacy consent, the review flow and the link opener, in one record the engine owns
+// (platform::Services). The engine closes it after the scene's teardown; the app closes it
+// earlier, before it flushes the save, so the last events of a run are committed and its
+// uploads stopped cleanly.
 #include <memory>
 #include <string>
 
@@ -17,39 +18,17 @@ class Context;
 }  // namespace gr
 
 namespace platform {
-class LocalRemoteConfig;
-class LocalAnalytics;
-class LocalMessaging;
-class LocalAds;
-class LocalConsent;
-class LocalReview;
-class LoggingUrlOpener;
-class LocalAudioAds;
-}  // namespace platform
+class Services;
+}
 
 namespace gr::app {
 
-class GameServices {
- public:
-  // nullptr with the reason when an option is unusable (a bad URL, ...).
-  static std::unique_ptr<GameServices> create(Engine& engine, automation::Context& automation,
-                                              const Options& options, const std::string& dataDir,
-                                              std::string* error);
-  ~GameServices();
+// The record for this run; nullptr with the reason when an option is unusable (a bad URL, ...).
+std::unique_ptr<platform::Services> buildServices(Engine& engine, const Options& options, const std::string& dataDir,
+                                                  std::string* error);
 
-  platform::LocalAds& ads() { return *ads_; }
-  platform::LocalConsent& consent() { return *consent_; }
-
- private:
-  GameServices() = default;
-  std::unique_ptr<platform::LocalRemoteConfig> remote_;
-  std::unique_ptr<platform::LocalAnalytics> analytics_;
-  std::unique_ptr<platform::LocalMessaging> messaging_;
-  std::unique_ptr<platform::LocalAds> ads_;
-  std::unique_ptr<platform::LocalAudioAds> audioAds_;
-  std::unique_ptr<platform::LocalConsent> consent_;
-  std::unique_ptr<platform::LocalReview> review_;
-  std::unique_ptr<platform::LoggingUrlOpener> urls_;
-};
+// The services' automation commands ("remote", "ads", "consent") and registry members; each finds
+// the services through the record of the context's engine.
+void registerServiceAutomation(automation::Context& automation);
 
 }  // namespace gr::app

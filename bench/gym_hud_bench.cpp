@@ -3,7 +3,7 @@
 // The character walks in through the automation protocol, as a player does; the needs are
 // refilled between timed stretches so the toilet never ends the training mid-run.
 // Counters: training (share of timed frames spent at the station: 1 when the run measured what
-// it says), nodes (the scene's size).
+// it says), nodes (the scene's size). BM_GymFrameIdle: the same gym with the character standing.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -22,6 +22,7 @@
 #include "game/register_game_components.h"
 #include "game/services/QuickStart.h"
 #include "game/state/common.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ constexpr int kRefillEvery = 600;  // frames: ten seconds of training
 
 class TrainingAtLifting {
  public:
-  TrainingAtLifting() {
+  // `train`: walk to the lifting station; otherwise the character stands where the gym starts.
+  explicit TrainingAtLifting(bool train = true) {
     gr::log::setMinLevel(gr::log::Level::Error);
     std::string pattern = (std::filesystem::temp_directory_path() / "gr-gym-hud-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data())) dir_ = pattern;
@@ -48,15 +50,21 @@ class TrainingAtLifting {
     options.headless = true;
     options.remoteConfig = "off";
     std::string error;
-    services_ = gr::app::GameServices::create(*engine_, *context_, options, dir_, &error);
-    if (!services_) {
+    std::unique_ptr<platform::Services> services = gr::app::buildServices(*engine_, options, dir_, &error);
+    if (!services) {
       error_ = error;
       return;
     }
+    engine_->setServices(std::move(services));
+    gr::app::registerServiceAutomation(*context_);
     QuickStartOptions start;
     start.scene = "Scenes/Swiming";
     if (!quickStart(*engine_, start)) {
       error_ = "the gym did not load";
+      return;
+    }
+    if (!train) {
+      ask({{"cmd", "advance"}, {"seconds", 2}});
       return;
     }
     const json walk = ask({{"cmd", "walk_to"}, {"node", "lifting_area"}, {"timeout", 30}});
@@ -67,7 +75,7 @@ class TrainingAtLifting {
   ~TrainingAtLifting() {
     session_.reset();
     engine_->shutdown();
-    services_.reset();
+    engine_->setServices(nullptr);
     context_.reset();
     engine_.reset();
     gr::log::setMinLevel(gr::log::Level::Info);
@@ -95,7 +103,6 @@ class TrainingAtLifting {
   std::unique_ptr<gr::Engine> engine_;
   std::unique_ptr<gr::automation::Context> context_;
   std::unique_ptr<gr::automation::Session> session_;
-  std::unique_ptr<gr::app::GameServices> services_;
 };
 
 void BM_GymFrameTrainingWithHud(benchmark::State& state) {
@@ -119,5 +126,29 @@ void BM_GymFrameTrainingWithHud(benchmark::State& state) {
   state.counters["nodes"] = static_cast<double>(gym.engine().scene().nodeCount());
 }
 BENCHMARK(BM_GymFrameTrainingWithHud)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+
+namespace {
+
+// The idle gym: the HUD up, the character standing, no touch (goal: under 3 us a frame).
+void BM_GymFrameIdle(benchmark::State& state) {
+  TrainingAtLifting gym(false);
+  if (!gym.error().empty()) {
+    state.SkipWithError(gym.error().c_str());
+    return;
+  }
+  int frames = 0;
+  for (auto _ : state) {
+    gym.engine().frame(kDt);
+    if (++frames % kRefillEvery == 0) {  // so the needs never send the character away
+      state.PauseTiming();
+      gym.refillNeeds();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["nodes"] = static_cast<double>(gym.engine().scene().nodeCount());
+}
+BENCHMARK(BM_GymFrameIdle)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

@@ -41,6 +41,8 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   shutdown();
+  // Services close after the scene's onDestroy calls and before the systems they still use.
+  setServices(nullptr);
   // The scene goes first: its onDestroy calls may still reach every system.
   sceneManager_.reset();
   scene_.reset();
@@ -61,6 +63,14 @@ HttpClient& Engine::http() {
 void Engine::setPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
 void Engine::setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
 void Engine::setAudio(std::unique_ptr<AudioDevice> audio) { audio_ = std::move(audio); }
+
+void Engine::setServices(std::unique_ptr<ServiceRecord> services) {
+  // The old record closes while the slot is empty, so a service closing cannot reach itself
+  // through the engine; whatever a closing service puts there goes with it.
+  std::unique_ptr<ServiceRecord> old = std::move(services_);
+  old.reset();
+  services_ = std::move(services);
+}
 
 void Engine::fixedSteps() {
   fixedAccumulator_ += time_.deltaTime;

@@ -15,6 +15,7 @@
 #include "engine/core/device_clock.h"
 #include "engine/core/job_queue.h"
 #include "engine/core/random.h"
+#include "engine/core/service_record.h"
 #include "engine/core/time.h"
 
 namespace gr {
@@ -86,6 +87,13 @@ class Engine {
   AudioDevice& audio() { return *audio_; }
   void setAudio(std::unique_ptr<AudioDevice> audio);
 
+  // The outside services of this run (platform::services(engine) is how code reaches them);
+  // nullptr until the app or a test hands the engine a record. Replacing the record destroys
+  // the old one; setServices(nullptr) closes the services early (the app does, before it
+  // flushes the save), and the engine's destructor closes them after the scene's teardown.
+  ServiceRecord* services() const { return services_.get(); }
+  void setServices(std::unique_ptr<ServiceRecord> services);
+
   const std::string& contentDir() const { return contentDir_; }
   std::string contentPath(const std::string& relative) const { return contentDir_ + "/" + relative; }
 
@@ -114,6 +122,7 @@ class Engine {
   std::unique_ptr<HttpClient> http_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<ServiceRecord> services_;
 };
 
 // Registers the engine's own component types ("Animator", "BoxCollider", "Text", ...) with the

@@ -1,5 +1,6 @@
 #include "engine/input/virtual_joystick.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/engine.h"
@@ -45,7 +46,9 @@ void VirtualJoystick::moveBaseTo(glm::vec2 screenPoint) {
 }
 
 void VirtualJoystick::showHandle(glm::vec2 v) {
-  if (Node* h = handle.get(node())) h->rectTransform().anchoredPosition = v * radius;
+  Node* h = handle.get(node());
+  // Written only when it moves, so a resting stick never marks the layout stale.
+  if (h && (!h->rect || h->rect->anchoredPosition != v * radius)) h->rectTransform().anchoredPosition = v * radius;
 }
 
 void VirtualJoystick::release(glm::vec2 at, bool notify) {
@@ -71,9 +74,13 @@ glm::vec2 VirtualJoystick::touchVector(const Input& input) {
     if (glm::length(v) <= deadZone) v = glm::vec2(0.0f);
     return v;
   }
+  // The area is worked out only when a touch began: most frames have none.
+  const auto& touches = input.frameTouches();
+  if (std::none_of(touches.begin(), touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; }))
+    return glm::vec2(0.0f);
   const Node* areaNode = area.get(node());
   const UiRect zone = screenRectOf(areaNode ? *areaNode : node());
-  for (const Touch& t : input.frameTouches()) {
+  for (const Touch& t : touches) {
     if (t.phase != TouchPhase::Began || !zone.contains(t.position)) continue;
     touchId_ = t.id;
     if (Node* bg = background.get(node())) bg->setActive(true);

@@ -242,6 +242,7 @@ uint32_t CharacterController::move(const glm::vec3& motion) {
   owner.setPosition(p - offset);
   record()->syncedPos = owner.position();
   record()->syncedRot = owner.rotation();
+  record()->syncedVersion = owner.transformVersion();
   const float dt = engine().time().deltaTime;
   velocity_ = dt > 0.0f ? (p - start) / dt : glm::vec3(0.0f);
   record()->velocity = velocity_;

@@ -58,6 +58,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(btVector3(0, -9.81f, 0));
+  // Static colliders' bounds change only when their node moves, and the sync updates them then.
+  world->setForceUpdateAllAabbs(false);
   pairFilter = std::make_unique<PairFilter>();
   world->getPairCache()->setOverlapFilterCallback(pairFilter.get());
 }
@@ -98,6 +100,8 @@ size_t PhysicsWorld::colliderCount() const {
   return static_cast<size_t>(
       std::count_if(impl_->colliders.begin(), impl_->colliders.end(), [](const auto& c) { return c->inWorld; }));
 }
+
+size_t PhysicsWorld::collidersSyncedLastTime() const { return impl_->syncedColliders; }
 
 void PhysicsWorld::step(float dt) {
   Impl& I = *impl_;

@@ -52,6 +52,9 @@ class PhysicsWorld {
 
   // Colliders currently simulated (members of bodies included).
   size_t colliderCount() const;
+  // Colliders with their own object whose pose the last sync wrote to Bullet: only those whose
+  // node's transform version moved (a collider that never moves is never synced again).
+  size_t collidersSyncedLastTime() const;
 
   Engine& engine() const { return engine_; }
 

@@ -38,6 +38,7 @@ struct ColliderRecord {
   glm::vec3 syncedPos{0.0f};
   glm::quat syncedRot{1, 0, 0, 0};
   glm::vec3 syncedScale{1.0f};
+  uint64_t syncedVersion = ~uint64_t{0};  // the node's transformVersion() at the last sync
   glm::vec3 velocity{0.0f};  // character controllers: last move's velocity
 };
 
@@ -52,6 +53,7 @@ struct BodyRecord {
   glm::vec3 writtenPos{0.0f};  // node local pose after our last write-back
   glm::quat writtenRot{1, 0, 0, 0};
   glm::vec3 syncedScale{1.0f};
+  uint64_t syncedVersion = ~uint64_t{0};  // kinematic: the node's transformVersion() at the last sync
   glm::vec3 preVelocity{0.0f};
   std::optional<glm::vec3> movePos;
   std::optional<glm::quat> moveRot;
@@ -88,6 +90,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<uint64_t, ColliderRecord*> byId;
   uint64_t nextId = 0;
   bool anyDirty = false;
+  size_t syncedColliders = 0;  // by the last syncTransforms
   float lastStep = 0.02f;
 
   std::map<std::pair<uint64_t, uint64_t>, PairState> pairs;

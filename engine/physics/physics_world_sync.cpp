@@ -121,6 +121,7 @@ void PhysicsWorld::Impl::rebuildCollider(ColliderRecord& c) {
   c.syncedPos = n.position();
   c.syncedRot = n.rotation();
   c.syncedScale = scale;
+  c.syncedVersion = n.transformVersion();
   const btTransform t = shapeTransform(col, c.syncedPos, c.syncedRot, scale);
   obj->setWorldTransform(t);
   obj->setInterpolationWorldTransform(t);
@@ -134,6 +135,11 @@ void PhysicsWorld::Impl::rebuildCollider(ColliderRecord& c) {
 
 void PhysicsWorld::Impl::syncCollider(ColliderRecord& c) {
   const Node& n = c.collider->node();
+  // Most colliders (walls, zones, the floor) never move: skip them until their node does.
+  const uint64_t version = n.transformVersion();
+  if (version == c.syncedVersion) return;
+  c.syncedVersion = version;
+  ++syncedColliders;
   const glm::vec3 scale = n.lossyScale();
   if (scale != c.syncedScale) {
     rebuildCollider(c);
@@ -242,6 +248,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
   b.writtenPos = n.localPosition();
   b.writtenRot = n.localRotation();
   b.syncedScale = scale;
+  b.syncedVersion = n.transformVersion();
   b.inWorld = true;
 }
 
@@ -254,6 +261,10 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& b) {
   }
   btRigidBody& body = *b.rigid;
   if (rb.isKinematic()) {
+    // A kinematic body that neither moved nor was told to stays where Bullet has it.
+    const uint64_t version = n.transformVersion();
+    if (!b.movePos && !b.moveRot && version == b.syncedVersion) return;
+    b.syncedVersion = version;
     const glm::vec3 pos = b.movePos.value_or(n.position());
     const glm::quat rot = b.moveRot.value_or(n.rotation());
     body.setWorldTransform(bt::transform(pos, rot));
@@ -278,6 +289,7 @@ void PhysicsWorld::Impl::syncTransforms() {
   for (auto& b : bodies)
     if (b->inWorld != wantsWorld(*b->body)) markDirty(*b);
   flush();
+  syncedColliders = 0;
   for (auto& b : bodies)
     if (b->rigid) syncBody(*b);
   for (auto& c : colliders)

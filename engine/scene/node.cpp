@@ -9,7 +9,9 @@
 
 namespace gr {
 
-Node::Node(Scene* scene, std::string name) : scene_(scene), id_(scene->nextNodeId()), name_(std::move(name)) {}
+Node::Node(Scene* scene, std::string name) : scene_(scene), id_(scene->nextNodeId()), name_(std::move(name)) {
+  scene_->touchLayout();
+}
 
 Node::~Node() {
   // Children go first (reverse order), then our components.
@@ -29,6 +31,7 @@ std::string Node::path() const {
 void Node::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  scene_->touchLayout();
   const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
   const bool now = active_ && parentActive;
   if (now == activeInHierarchy_) return;
@@ -48,6 +51,7 @@ void Node::setPersistent(bool p) { persistent_ = p; }
 void Node::destroy() {
   if (destroyPending_) return;
   destroyPending_ = true;
+  scene_->touchLayout();
   for (Node* c : childView_) c->destroy();
   scene_->scheduleDestroy(this);
 }
@@ -77,7 +81,7 @@ void Node::setParent(Node* parent, bool keepWorld) {
   } else {
     scene_->adoptRoot(std::move(self));
   }
-  invalidateWorld();
+  hierarchyChanged();
   if (keepWorld) {
     const glm::mat4 parentInv = parent ? glm::inverse(parent->worldMatrix()) : glm::mat4(1.0f);
     const glm::mat4 local = parentInv * world;
@@ -104,6 +108,7 @@ int Node::siblingIndex() const {
 
 void Node::setSiblingIndex(int index) {
   if (!parent_) return;  // root order does not matter for drawing
+  scene_->touchLayout();
   auto& view = parent_->childView_;
   std::erase(view, this);
   index = std::clamp(index, 0, static_cast<int>(view.size()));
@@ -142,6 +147,7 @@ Node* Node::findDeep(std::string_view name) const {
 }
 
 RectTransform& Node::rectTransform() {
+  scene_->touchLayout();
   if (!rect) rect.emplace();
   return *rect;
 }
@@ -188,6 +194,11 @@ void Node::invalidateWorld() {
   worldStale_ = true;
   for (Node* c : childView_)
     if (!c->worldStale_) c->invalidateWorld();
+}
+
+void Node::hierarchyChanged() {
+  invalidateWorld();
+  scene_->touchLayout();
 }
 
 void Node::updateWorld() const {
@@ -265,6 +276,7 @@ Component& Node::attach(std::unique_ptr<Component> component) {
   component->node_ = this;
   Component& ref = *component;
   components_.push_back(std::move(component));
+  scene_->touchLayout();
   ref.onAttach();
   if (auto* b = dynamic_cast<Behaviour*>(&ref)) {
     scene_->registerBehaviour(b);

@@ -90,7 +90,9 @@ class Node {
   // pose, an ancestor's, or its parent. Readers keep the value they synced at and compare.
   uint64_t transformVersion() const;
   std::optional<RectTransform> rect;
-  RectTransform& rectTransform();  // creates one when missing
+  // Creates one when missing. Handing it out counts as a layout change (Scene::layoutVersion);
+  // read through `rect` where nothing is written.
+  RectTransform& rectTransform();
   glm::mat4 localMatrix() const;
   const glm::mat4& worldMatrix() const;
   glm::vec3 position() const;  // world
@@ -145,6 +147,7 @@ class Node {
   void refreshActive(bool parentActive);
   void poseChanged();
   void invalidateWorld();
+  void hierarchyChanged();
   void updateWorld() const;
 
   Scene* scene_;

@@ -68,6 +68,13 @@ class Scene {
   void flushDestroys();
 
   size_t nodeCount() const;
+
+  // Moves on every change a UI layout pass reads that Node sees: a rect handed out for
+  // writing, activity, parents, sibling order, nodes made or destroyed, components added. The
+  // UI lays out again within a frame only when it moved; code that changes a layout group's
+  // own fields and needs the new rects in the same frame calls touchLayout().
+  uint64_t layoutVersion() const { return layoutVersion_; }
+  void touchLayout() { ++layoutVersion_; }
   size_t behaviourCount() const { return behaviours_.size(); }
 
   // Internal: Node and Behaviour report here.
@@ -102,6 +109,7 @@ class Scene {
   std::vector<std::string> bindErrors_;
   std::vector<std::string> loadErrors_;
   uint64_t nodeIds_ = 0;
+  uint64_t layoutVersion_ = 0;
   struct PrefabCache;
   std::unique_ptr<PrefabCache> prefabs_;
 };

@@ -7,9 +7,11 @@
 #include "engine/input/input.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_mask.h"
@@ -39,6 +41,12 @@ Node* hitNode(Node& node, const UiSpace& space, glm::vec2 p) {
   return inside && isTarget(node) ? &node : nullptr;
 }
 
+// Active and not nested in another canvas (a nested one is part of the outer canvas).
+bool isRootCanvas(const Canvas& c) {
+  const Node& n = c.node();
+  return n.activeInHierarchy() && !n.destroyed() && canvasOf(n) == &c;
+}
+
 }  // namespace
 
 EventSystem::EventSystem(Engine& engine) : engine_(engine) {
@@ -62,8 +70,11 @@ void EventSystem::setScreenSize(int width, int height) {
 }
 
 float EventSystem::referenceScale() const {
-  const auto list = canvases();
-  if (!list.empty()) return list.front()->scaleFor(screen_);
+  // The first of canvases() without building the list: it runs every frame.
+  const Canvas* first = nullptr;
+  for (const Canvas* c : canvases_)
+    if (isRootCanvas(*c) && (!first || c->sortOrder < first->sortOrder)) first = c;
+  if (first) return first->scaleFor(screen_);
   return Canvas().scaleFor(screen_);
 }
 
@@ -77,19 +88,25 @@ void EventSystem::unregisterCanvas(Canvas* canvas) { std::erase(canvases_, canva
 
 std::vector<Canvas*> EventSystem::canvases() const {
   std::vector<Canvas*> out;
-  for (Canvas* c : canvases_) {
-    const Node& n = c->node();
-    if (!n.activeInHierarchy() || n.destroyed()) continue;
-    if (canvasOf(n) != c) continue;  // nested: part of the outer canvas
-    out.push_back(c);
-  }
+  for (Canvas* c : canvases_)
+    if (isRootCanvas(*c)) out.push_back(c);
   std::stable_sort(out.begin(), out.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   return out;
 }
 
 void EventSystem::updateLayout() {
+  const Scene& scene = engine_.scene();
+  const int64_t frame = engine_.time().frameCount;
+  if (frame == laidOutFrame_ && scene.layoutVersion() == laidOutVersion_ && screen_ == laidOutScreen_ &&
+      std::none_of(groups_.begin(), groups_.end(), [](const LayoutGroup* g) { return g->changedSinceLayout(); }))
+    return;
   for (Canvas* c : canvases()) gr::updateLayout(c->node());
+  // The drivers' own rect writes are part of this pass.
+  laidOutFrame_ = frame;
+  laidOutVersion_ = scene.layoutVersion();
+  laidOutScreen_ = screen_;
+  for (LayoutGroup* g : groups_) g->noteLaidOut();
 }
 
 // ---------------------------------------------------------------- hit-testing
@@ -202,6 +219,14 @@ void EventSystem::processInput() {
   for (VirtualJoystick* j : sticks)
     if (std::find(joysticks_.begin(), joysticks_.end(), j) != joysticks_.end()) j->processInput(input);
 }
+
+// ---------------------------------------------------------------- layout groups
+
+void EventSystem::registerLayoutGroup(LayoutGroup* group) {
+  if (std::find(groups_.begin(), groups_.end(), group) == groups_.end()) groups_.push_back(group);
+}
+
+void EventSystem::unregisterLayoutGroup(LayoutGroup* group) { std::erase(groups_, group); }
 
 // ---------------------------------------------------------------- joysticks
 

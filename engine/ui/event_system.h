@@ -24,6 +24,7 @@ namespace gr {
 class Engine;
 class Canvas;
 class Node;
+class LayoutGroup;
 class PointerHandler;
 class VirtualJoystick;
 
@@ -61,9 +62,17 @@ class EventSystem {
   // -- canvases
   // Root canvases (not nested in another) that are active, in draw order.
   std::vector<Canvas*> canvases() const;
-  void updateLayout();  // runs every layout driver of every canvas
+  // Brings every canvas's layout up to date: runs every layout driver of every canvas the
+  // first time it is asked in a frame, and again in the same frame only when something it reads
+  // changed since (Scene::layoutVersion, the screen size, a layout group's fields). Hit-tests
+  // and rect queries call it.
+  void updateLayout();
   void registerCanvas(Canvas* canvas);
   void unregisterCanvas(Canvas* canvas);
+
+  // -- layout groups (LayoutGroup registers itself while attached)
+  void registerLayoutGroup(LayoutGroup* group);
+  void unregisterLayoutGroup(LayoutGroup* group);
 
   // -- joysticks (VirtualJoystick registers itself while enabled)
   void registerJoystick(VirtualJoystick* joystick);
@@ -98,8 +107,12 @@ class EventSystem {
   glm::vec2 screen_{1920.0f, 1080.0f};
   std::vector<Canvas*> canvases_;
   std::vector<VirtualJoystick*> joysticks_;
+  std::vector<LayoutGroup*> groups_;
   std::map<int, Pointer> pointers_;
   glm::vec2 lastPointer_{0.0f};
+  int64_t laidOutFrame_ = -1;
+  uint64_t laidOutVersion_ = 0;
+  glm::vec2 laidOutScreen_{0.0f};
 };
 
 }  // namespace gr

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "engine/scene/node.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui_json.h"
 #include "engine/ui/ui_layout.h"
 
@@ -40,6 +42,22 @@ std::vector<LayoutGroup::Item> LayoutGroup::collect(Node& node, const UiRect& re
     items.push_back({child, glm::max(size, glm::vec2(0.0f))});
   }
   return items;
+}
+
+LayoutGroup::~LayoutGroup() {
+  if (registeredWith_) registeredWith_->unregisterLayoutGroup(this);
+}
+
+void LayoutGroup::onAttach() {
+  if (registeredWith_) return;
+  registeredWith_ = &engine().ui();
+  registeredWith_->registerLayoutGroup(this);
+}
+
+void LayoutGroup::onDetach() {
+  if (!registeredWith_) return;
+  registeredWith_->unregisterLayoutGroup(this);
+  registeredWith_ = nullptr;
 }
 
 void LayoutGroup::applyLayout(Node& node, const UiRect& ownRect) {

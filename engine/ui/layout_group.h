@@ -9,6 +9,8 @@
 // "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
 // "LowerCenter", "LowerRight"), "cellSize" [w, h], "constraintCount" (grid columns; 0: as many
 // as fit), "childControlWidth", "childControlHeight", "fitContent".
+// - The fields may be changed at any time: the next rect query or hit-test lays out again
+//   (the group registers with the EventSystem, which asks it whether they changed).
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "engine/ui/layout_driver.h"
 
 namespace gr {
+
+class EventSystem;
 
 enum class LayoutKind { Horizontal, Vertical, Grid };
 enum class UiAlign {
@@ -32,6 +36,7 @@ enum class UiAlign {
 
 struct UiPadding {
   float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+  bool operator==(const UiPadding&) const = default;
 };
 
 class LayoutGroup : public Component, public LayoutDriver {
@@ -50,9 +55,30 @@ class LayoutGroup : public Component, public LayoutDriver {
   glm::vec2 contentSize() const { return contentSize_; }
 
   void applyLayout(Node& node, const UiRect& rect) override;
+  // True when a field changed since the EventSystem's last layout pass (noteLaidOut).
+  bool changedSinceLayout() const { return settings() != laidOutWith_; }
+  void noteLaidOut() { laidOutWith_ = settings(); }
+
+  ~LayoutGroup() override;
   void deserialize(const nlohmann::json& data) override;
+  void onAttach() override;
+  void onDetach() override;
 
  private:
+  struct Settings {
+    LayoutKind kind;
+    glm::vec2 spacing;
+    UiPadding padding;
+    UiAlign childAlignment;
+    glm::vec2 cellSize;
+    int constraintCount;
+    bool childControlWidth, childControlHeight, fitContent;
+    bool operator==(const Settings&) const = default;
+  };
+  Settings settings() const {
+    return {kind, spacing, padding, childAlignment, cellSize, constraintCount, childControlWidth, childControlHeight,
+            fitContent};
+  }
   struct Item {
     Node* node;
     glm::vec2 size;
@@ -64,6 +90,8 @@ class LayoutGroup : public Component, public LayoutDriver {
   void placeAll(const std::vector<Item>& items, const std::vector<glm::vec2>& topLeft, glm::vec2 block, glm::vec2 area);
 
   glm::vec2 contentSize_{0.0f};
+  Settings laidOutWith_ = settings();
+  EventSystem* registeredWith_ = nullptr;
 };
 
 }  // namespace gr

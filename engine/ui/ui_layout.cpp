@@ -112,9 +112,8 @@ float canvasScaleOf(const Node& node) {
 }
 
 std::optional<UiSpace> uiSpaceOf(const Node& node) {
-  Node* canvasNode = canvasNodeOf(node);
-  if (!canvasNode) return std::nullopt;
-  updateLayout(*canvasNode);
+  if (!canvasNodeOf(node)) return std::nullopt;
+  node.scene().engine().ui().updateLayout();
   return rawSpaceOf(node);
 }
 

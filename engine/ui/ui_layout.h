@@ -7,7 +7,8 @@
 // [transform]   localPosition().xy is an extra offset in reference pixels (tweens move it),
 //   localScale().xy and the z rotation apply about the pivot, to the node and its subtree.
 // [queries]     referenceRectOf / screenRectOf give the axis-aligned bounds (rotation included);
-//   they run updateLayout on the node's canvas first, so layout groups are always applied.
+//   they bring the layout up to date first (EventSystem::updateLayout: once a frame, and again
+//   after a change it tracks), so layout groups are applied.
 //   A node that is not under a Canvas has an empty rect.
 #include <glm/glm.hpp>
 #include <optional>
@@ -46,7 +47,7 @@ glm::vec2 localToScreen(const Node& node, glm::vec2 localPoint);
 // Moves the node (anchoredPosition) so that its pivot lands on `screenPoint`.
 void placePivotAt(Node& node, glm::vec2 screenPoint);
 
-// Runs every LayoutDriver at or below `root` (twice, so groups of groups settle).
+// Runs every LayoutDriver at or below `root` now (twice, so groups of groups settle).
 void updateLayout(Node& root);
 
 }  // namespace gr

@@ -19,7 +19,7 @@
 #include "game/services/AudioAds.h"
 #include "game/state/common.h"
 #include "game/widgets/effectMouseClick.h"
-#include "platform/analytics/analytics_service.h"
+#include "platform/services.h"
 
 using Ultility::common;
 
@@ -137,7 +137,7 @@ void CanvasManager::openShop(int tab) {
 
 void CanvasManager::onTouchShop() {
   if (common::isShowFirstTutorialEat && common::isTutorialFirstEating == 0) {
-    platform::AnalyticsService::send("shop_open_tutorial");
+    platform::services(engine()).send("shop_open_tutorial");
     stopCharacter();
     openShop(1);
     hideBars(TopMain, MidMain);
@@ -151,7 +151,7 @@ void CanvasManager::onTouchShop() {
     common::is_receive_gift_noel = true;
     if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::Save_Is_Receive_Noel, 1);
   }
-  platform::AnalyticsService::send("shop_open");
+  platform::services(engine()).send("shop_open");
   stopCharacter();
   openShop(2);
   hideBars(TopMain, MidMain);
@@ -160,7 +160,7 @@ void CanvasManager::onTouchShop() {
 }
 
 void CanvasManager::onTouchShowIap() {
-  platform::AnalyticsService::send("IAP_button_ticket_click");
+  platform::services(engine()).send("IAP_button_ticket_click");
   stopCharacter();
   openShop(2);
   hideBars(TopMain, MidMain);
@@ -227,7 +227,7 @@ void CanvasManager::onFlyNowSuccess() {
 }
 
 void CanvasManager::onTouchGotoChampion() {
-  platform::AnalyticsService::send("ads_mode_champion_fighting");
+  platform::services(engine()).send("ads_mode_champion_fighting");
   requestReward(Advertisements::TYPE_GOTO_CHAMPION);
 }
 
@@ -289,7 +289,7 @@ void CanvasManager::callShowAudioMobAdsExp() {
 
 void CanvasManager::onTouchUseSkate() {
   buttonSound();
-  platform::AnalyticsService::send("ads_use_skate");
+  platform::services(engine()).send("ads_use_skate");
   requestReward(Advertisements::TYPE_REWARD_USE_SKATE);
 }
 

@@ -17,6 +17,7 @@
 #include "game/state/common.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/mediation_sdk.h"
+#include "platform/services.h"
 
 namespace Vondra {
 
@@ -81,7 +82,7 @@ void AdManager::applySettings(const platform::AdSettings& settings) {
 
 void AdManager::onAwake() {
   platform::AdSettings settings;
-  platform::loadAdSettings(platform::adSettingsFile(engine().contentDir()), settings);
+  platform::loadAdSettings(platform::adSettingsFile(engine()), settings);
   applySettings(settings);
   FireBaseManager::onUseMaxSdk = [](bool use) {
     if (AdManager* self = registered()) self->useMaxSdk = use;
@@ -109,7 +110,7 @@ void AdManager::start() {
 
 // ---------------------------------------------------------------- start-up
 
-platform::MediationSdk* AdManager::sdk() const { return platform::MediationSdk::installed(); }
+platform::MediationSdk* AdManager::sdk() const { return platform::services(engine()).mediation(); }
 
 void AdManager::Init(std::function<void()> onInitDone) {
   Log("[3rdLib]==========> Ad start Init! <==========");
@@ -263,7 +264,10 @@ void AdManager::logEventWithParameters(const std::string& name,
   fb->LogEventWithParameter(name, std::move(hash));
 }
 
-void AdManager::attribution(const char* name) { AttributionEvents::sendEvent(name); }
+// Reached from the SDK's callbacks too: the registered manager's engine is the run's.
+void AdManager::attribution(const char* name) {
+  if (AdManager* self = registered()) AttributionEvents::sendEvent(self->engine(), name);
+}
 
 // ---------------------------------------------------------------- no-ad popup
 

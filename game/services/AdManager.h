@@ -12,7 +12,7 @@
 //   the video is closed early; rewardShowId (the show a report belongs to) tells a repeated
 //   grant from a new show.
 // - Off without the SDK (useMaxSdk false, cleared by the remote "config_Sdk_max_levelplay") or
-//   when no SDK is installed: interstitials, rewarded videos, banners and the MREC do nothing.
+//   when the engine's record has no SDK: interstitials, rewarded videos, banners and the MREC do nothing.
 // - SDK reports arrive on the main thread; the start-up waits poll on real time and hand
 //   their work to MainThreadWorker.
 // - Topics: AdManager.cpp (start-up, retries, events), AdManager_fullscreen.cpp
@@ -163,8 +163,8 @@ class AdManager : public Singleton<AdManager>, public IChildLib {
                                        std::vector<std::pair<std::string, std::string>> values);
   // The ad-quality service's custom mediation revenue ("banner", "interstitial", "rewarded",
   // "none").
-  static void SendAdQualityRevenue(const std::string& adType, const std::string& network, double revenue,
-                                   const std::string& currency);
+  static void SendAdQualityRevenue(gr::Engine& engine, const std::string& adType, const std::string& network,
+                                   double revenue, const std::string& currency);
 
   // -- no-ad popup
   void ShowPopUpNoAd();

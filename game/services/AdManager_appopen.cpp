@@ -149,7 +149,7 @@ void AdManager::registerAdOpenEvents() {
     if (!self) return;
     self->OnAdRevenuePaidEvent(unit, info);
     Log("[3rdLib]==> Ad open/resume paid event! <==");
-    SendAdQualityRevenue("none", info.networkName, info.revenue, kCurrency);
+    SendAdQualityRevenue(self->engine(), "none", info.networkName, info.revenue, kCurrency);
   };
   s->setListener(AdFormat::AppOpen, std::move(l));
 }

@@ -167,7 +167,7 @@ void AdManager::registerBannerEvents() {
     if (!self) return;
     self->OnAdRevenuePaidEvent(unit, info);
     Log("[3rdLib]==> Banner ad revenue paid <==");
-    SendAdQualityRevenue("banner", info.networkName, info.revenue, kCurrency);
+    SendAdQualityRevenue(self->engine(), "banner", info.networkName, info.revenue, kCurrency);
   };
   s->setListener(AdFormat::Banner, std::move(l));
 }
@@ -210,7 +210,7 @@ void AdManager::registerMrecEvents() {
     if (!self) return;
     self->OnAdRevenuePaidEvent(unit, info);
     Log("[3rdLib]==> Banner ad revenue paid <==");
-    SendAdQualityRevenue("banner", info.networkName, info.revenue, kCurrency);
+    SendAdQualityRevenue(self->engine(), "banner", info.networkName, info.revenue, kCurrency);
   };
   s->setListener(AdFormat::MRec, std::move(l));
 }

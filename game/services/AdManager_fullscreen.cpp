@@ -6,6 +6,7 @@
 #include "game/state/common.h"
 #include "platform/ads/mediation_sdk.h"
 #include "platform/analytics/analytics_service.h"
+#include "platform/services.h"
 
 namespace Vondra {
 
@@ -112,7 +113,7 @@ void AdManager::registerInterstitialEvents() {
     if (!self) return;
     self->OnAdRevenuePaidEvent(unit, info);
     Log("[3rdLib]==> Interstitial revenue paid <==");
-    SendAdQualityRevenue("interstitial", info.networkName, info.revenue, kCurrency);
+    SendAdQualityRevenue(self->engine(), "interstitial", info.networkName, info.revenue, kCurrency);
   };
   s->setListener(AdFormat::Interstitial, std::move(l));
 }
@@ -172,7 +173,7 @@ void AdManager::registerRewardedEvents() {
     ++self->rewardedRetryAttempt;
     LogError("[3rdLib]==> Rewarded ad failed to load with error code: " + codeText(error) + " <==");
     // Sent straight to the service: a failed load is worth knowing even before the fetch.
-    platform::AnalyticsService::send("ad_reward_fail", {{"errormsg", error.message}});
+    platform::services(self->engine()).send("ad_reward_fail", {{"errormsg", error.message}});
     attribution(AttributionEvents::af_rewarded_ad_load_failed);
     self->retryAfter(self->rewardedRetryAttempt, [self] { self->LoadRewardedAd(); });
   };
@@ -219,7 +220,7 @@ void AdManager::registerRewardedEvents() {
     if (!self) return;
     self->OnAdRevenuePaidEvent(unit, info);
     Log("[3rdLib]==> Reward paid event! <==");
-    SendAdQualityRevenue("rewarded", info.networkName, info.revenue, kCurrency);
+    SendAdQualityRevenue(self->engine(), "rewarded", info.networkName, info.revenue, kCurrency);
   };
   s->setListener(AdFormat::Rewarded, std::move(l));
 }

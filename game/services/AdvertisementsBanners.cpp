@@ -11,6 +11,7 @@
 #include "game/state/common.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/second_network_sdk.h"
+#include "platform/services.h"
 
 using Ultility::common;
 
@@ -44,8 +45,8 @@ bool AdvertisementsBanners::bannersRemoved() const {
 }
 
 platform::SecondNetworkSdk* AdvertisementsBanners::secondNetwork() const {
-  platform::SecondNetworkSdk* sdk = platform::SecondNetworkSdk::installed();
-  if (!sdk) gr::log::error(kLog, "Failed to reach the second ad network: none is installed");
+  platform::SecondNetworkSdk* sdk = platform::services(engine()).secondNetwork();
+  if (!sdk) gr::log::error(kLog, "Failed to reach the second ad network: this run has none");
   return sdk;
 }
 
@@ -55,7 +56,7 @@ void AdvertisementsBanners::resolveUnits() {
   if (unitsResolved_) return;
   unitsResolved_ = true;
   platform::AdSettings settings;
-  platform::loadAdSettings(platform::adSettingsFile(engine().contentDir()), settings);
+  platform::loadAdSettings(platform::adSettingsFile(engine()), settings);
   const platform::SecondNetworkSettings& s = settings.secondNetwork;
   if (adUnitBannerCollapsive.empty()) adUnitBannerCollapsive = is_test ? s.testCollapsibleBannerUnit : s.collapsibleBannerUnit;
   if (adUnitBannerAdaptive.empty()) adUnitBannerAdaptive = s.adaptiveBannerUnit;

@@ -6,6 +6,7 @@
 #include "game/state/common.h"
 #include "platform/ads/second_network_sdk.h"
 #include "platform/analytics/analytics_service.h"
+#include "platform/services.h"
 
 using Ultility::common;
 
@@ -25,7 +26,7 @@ void AdvertisementsBanners::initAdmod() {
 // Each line is logged and handed to the network's main-thread executor, which keeps the last one.
 void AdvertisementsBanners::appOpenStatusLine(const std::string& line) {
   gr::log::info(kLog, line);
-  if (platform::SecondNetworkSdk* sdk = platform::SecondNetworkSdk::installed()) {
+  if (platform::SecondNetworkSdk* sdk = platform::services(engine()).secondNetwork()) {
     sdk->runOnMainThread([line] {
       if (AdvertisementsBanners* self = Instance()) self->appOpenStatus = line;
     });
@@ -107,10 +108,10 @@ void AdvertisementsBanners::ShowAppOpenAd() {
 
 void AdvertisementsBanners::OnSecondNetworkPaid(const platform::AdValue& value, bool isBanner) {
   const double revenue = static_cast<double>(value.valueMicros) / 1000000.0;
-  platform::AnalyticsService::send("ad_impression", {{"ad_platform", std::string(kSecondNetworkName)},
-                                                     {"value", revenue},
-                                                     {"currency", value.currencyCode}});
+  platform::services(engine()).send("ad_impression", {{"ad_platform", std::string(kSecondNetworkName)},
+                                                      {"value", revenue},
+                                                      {"currency", value.currencyCode}});
   Vondra::AdManager::SendAttributionAdRevenue(*this, kSecondNetworkName, revenue, value.currencyCode, {});
-  Vondra::AdManager::SendAdQualityRevenue(isBanner ? "banner" : "none", kSecondNetworkName, revenue,
+  Vondra::AdManager::SendAdQualityRevenue(engine(), isBanner ? "banner" : "none", kSecondNetworkName, revenue,
                                           value.currencyCode);
 }

@@ -17,6 +17,7 @@
 #include "game/services/AudioAds.h"
 #include "game/services/Debug.h"
 #include "game/state/common.h"
+#include "platform/services.h"
 
 using Ultility::common;
 using platform::AudioAdFormat;
@@ -43,7 +44,7 @@ void Advertisements::start() {
 }
 
 bool Advertisements::setupAudioMobPlugin() {
-  platform::AudioAdPlugin* plugin = platform::AudioAdPlugin::installed();
+  platform::AudioAdPlugin* plugin = platform::services(engine()).audioAdPlugin();
   if (plugin && plugin == audioMobPlugin && audioSubscription_.active()) return true;
   audioSubscription_.reset();
   audioMobPlugin = plugin;

@@ -97,21 +97,21 @@ bool Advertisements::interstitialBlocked(const char* placement) const {
 
 void Advertisements::ShowInterstitialAd(bool otp) {
   if (!common::config_show_ads_interstitial || !otp) return;
-  AttributionEvents::sendEvent(AttributionEvents::af_inters_ad_call_show);
+  AttributionEvents::sendEvent(engine(), AttributionEvents::af_inters_ad_call_show);
   if (is_offInter || !can_show_inter || interstitialBlocked("ShowInterstitialAd")) return;
   startNoticeThenShow("ShowInterstitialAd");
 }
 
 void Advertisements::ShowInterstitialAdOption3() {
   if (!common::config_show_ads_interstitial) return;
-  AttributionEvents::sendEvent(AttributionEvents::af_inters_ad_call_show);
+  AttributionEvents::sendEvent(engine(), AttributionEvents::af_inters_ad_call_show);
   if (is_offInter || interstitialBlocked("ShowInterstitialAdOption3")) return;
   startNoticeThenShow("ShowInterstitialAdOption3");
 }
 
 void Advertisements::ShowInterstitialAdNow() {
   if (!common::config_show_ads_interstitial) return;
-  AttributionEvents::sendEvent(AttributionEvents::af_inters_ad_call_show);
+  AttributionEvents::sendEvent(engine(), AttributionEvents::af_inters_ad_call_show);
   if (is_offInter || !can_show_inter || interstitialBlocked("ShowInterstitialAdNow")) return;
   interInFlight_ = true;
   answeringManager()->ShowInterstitial(

@@ -11,7 +11,7 @@ constexpr const char* kLog = "Advertisements";
 }
 
 void Advertisements::ShowRewardedAd() {
-  AttributionEvents::sendEvent(AttributionEvents::af_rewarded_ad_call_show);
+  AttributionEvents::sendEvent(engine(), AttributionEvents::af_rewarded_ad_call_show);
   Vondra::AdManager* manager = Vondra::AdManager::Instant();
   if (!manager) {
     gr::log::error(
@@ -51,7 +51,7 @@ void Advertisements::ShowRewardedAd(std::function<void()> complele, std::functio
 }
 
 void Advertisements::onRewardWatched() {
-  AttributionEvents::sendEvent(AttributionEvents::af_rewarded_ad_rewarded);
+  AttributionEvents::sendEvent(engine(), AttributionEvents::af_rewarded_ad_rewarded);
   ++rewardsPending_;
   startRoutine(endofReward());
 }

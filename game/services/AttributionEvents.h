@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+namespace gr {
+class Engine;
+}
+
 namespace AttributionEvents {
 
 inline constexpr const char* af_inters_ad_call_show = "af_inters_ad_call_show";
@@ -21,6 +25,8 @@ inline constexpr const char* af_rewarded_ad_load_failed = "af_rewarded_ad_load_f
 inline constexpr const char* af_rewarded_ad_displayed = "af_rewarded_ad_displayed";
 
 // Sends one event to the attribution service (text values, in the order given).
-void sendEvent(std::string_view name, const std::vector<std::pair<std::string, std::string>>& values = {});
+// To the attribution service of the engine's run (dropped when it has none).
+void sendEvent(gr::Engine& engine, std::string_view name,
+               const std::vector<std::pair<std::string, std::string>>& values = {});
 
 }  // namespace AttributionEvents

@@ -9,6 +9,7 @@
 #include "game/services/Advertisements.h"
 #include "game/services/Debug.h"
 #include "game/state/common.h"
+#include "platform/services.h"
 
 using Ultility::common;
 
@@ -33,7 +34,7 @@ void AudioAds::awake() {
   }
   Instant = this;
   platform::AudioAdSettings settings;
-  if (platform::loadAudioAdSettings(platform::adSettingsFile(engine().contentDir()), settings)) ids = settings.icon;
+  if (platform::loadAudioAdSettings(platform::adSettingsFile(engine()), settings)) ids = settings.icon;
   if (auto* automation = gr::automation::Context::of(engine())) registerAutomation(automation->registry());
 }
 
@@ -63,9 +64,9 @@ void AudioAds::startCapping() {
 
 void AudioAds::InitializeSdk() {
   if (initialized() || isInitializationInProgress) return;
-  sdk_ = platform::IconAdSdk::installed();
+  sdk_ = platform::services(engine()).iconAdSdk();
   if (!sdk_) {
-    Debug::LogError("Initialization Failed: no icon ad SDK is installed");
+    Debug::LogError("Initialization Failed: this run has no icon ad SDK");
     return;
   }
   platform::IconAdSdkListener listener;
@@ -81,7 +82,7 @@ void AudioAds::onSdkInitialized() {
   isInitializationInProgress = false;
   Debug::Log("Initialization Complete");
   sdkSubscription_.reset();
-  if (sdk_ != platform::IconAdSdk::installed()) return onSdkFailed("the icon ad SDK went away");
+  if (sdk_ != platform::services(engine()).iconAdSdk()) return onSdkFailed("the icon ad SDK went away");
   placement_ = sdk_->createIconPlacement(ids.placementId);
   if (!placement_) return onSdkFailed("no icon placement was created");
   placement_->setLayout(kIconLayout);
@@ -129,7 +130,7 @@ void AudioAds::onIconShown() {
 }
 
 void AudioAds::OnApplicationPause(bool paused) {
-  if (platform::IconAdSdk* sdk = platform::IconAdSdk::installed()) sdk->onApplicationPause(paused);
+  if (platform::IconAdSdk* sdk = platform::services(engine()).iconAdSdk()) sdk->onApplicationPause(paused);
 }
 
 // ---------------------------------------------------------------- automation

@@ -8,6 +8,7 @@
 #include "platform/analytics/analytics_service.h"
 #include "platform/analytics/messaging_service.h"
 #include "platform/remote_config/remote_config_service.h"
+#include "platform/services.h"
 
 namespace Vondra {
 
@@ -22,14 +23,14 @@ void FireBaseManager::onEnable() {
 gr::Routine FireBaseManager::commitEveryFrame() {
   while (true) {
     co_await gr::endOfFrame();
-    if (auto* analytics = platform::AnalyticsService::installed()) analytics->commit();
+    if (auto* analytics = platform::services(engine()).analytics()) analytics->commit();
   }
 }
 
 // ---------------------------------------------------------------- start-up
 
 void FireBaseManager::Init(std::function<void()> onActionDone) {
-  platform::AnalyticsService* analytics = platform::AnalyticsService::installed();
+  platform::AnalyticsService* analytics = platform::services(engine()).analytics();
   const std::string service = analytics ? analytics->serviceName() : std::string("Firebase");
   Log("[3rdLib]==========> " + service + " start Init! <==========");
   auto done = [onActionDone = std::move(onActionDone)] {
@@ -56,7 +57,7 @@ void FireBaseManager::Init(std::function<void()> onActionDone) {
 }
 
 void FireBaseManager::listenToMessaging() {
-  platform::MessagingService* messaging = platform::MessagingService::installed();
+  platform::MessagingService* messaging = platform::services(engine()).messaging();
   if (!messaging) return;
   // Answers come later; this object may be gone by then.
   messaging->subscribe({[](const std::string& token) {
@@ -87,7 +88,7 @@ void FireBaseManager::listenToMessaging() {
 
 void FireBaseManager::FetchFireBase() {
   Log("Fetching data...");
-  platform::RemoteConfigService* remote = platform::RemoteConfigService::installed();
+  platform::RemoteConfigService* remote = platform::services(engine()).remoteConfig();
   if (!remote) {
     LogError("[3rdLib]==> Fetch encountered an error <==");
     LogError("[3rdLib]==> Fetch failed for unknown reason <==");
@@ -111,7 +112,7 @@ void FireBaseManager::onFetchEnded(platform::FetchOutcome outcome) {
       Log("[3rdLib]==> Fetch completed successfully! <==");
       break;
   }
-  platform::RemoteConfigService* remote = platform::RemoteConfigService::installed();
+  platform::RemoteConfigService* remote = platform::services(engine()).remoteConfig();
   if (!remote) return;
   const platform::FetchInfo info = remote->info();
   switch (info.status) {
@@ -159,7 +160,7 @@ gr::Routine FireBaseManager::waitRemoteValue(std::string key, RemoteCallback cal
     LogError("[3rdLib]==>Remote dont have key " + key + " !<==");
     co_return;
   }
-  platform::RemoteConfigService* remote = platform::RemoteConfigService::installed();
+  platform::RemoteConfigService* remote = platform::services(engine()).remoteConfig();
   if (!remote || !callback) co_return;
   try {
     callback(remote->value(key));

@@ -10,7 +10,7 @@
 //   caller's default stays.
 // - Commits the analytics service's events at the end of every frame, so an event recorded in
 //   a frame is durable when the frame ends.
-// Ungated events ("ads_mode_x3_boxing", ...) go straight to platform::AnalyticsService::send.
+// Ungated events ("ads_mode_x3_boxing", ...) go straight to the record's Services::send.
 #include <functional>
 #include <string>
 #include <utility>

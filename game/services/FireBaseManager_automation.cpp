@@ -2,6 +2,7 @@
 #include "engine/automation/registry.h"
 #include "game/services/FireBaseManager.h"
 #include "platform/remote_config/remote_config_service.h"
+#include "platform/services.h"
 
 namespace Vondra {
 
@@ -13,7 +14,7 @@ void FireBaseManager::registerAutomation(gr::automation::Registry& registry) {
   c.method("FetchFireBase", &F::FetchFireBase);
   // The value a GetValueRemoteAsync callback would get now ("" when the key is absent).
   c.method("GetValueRemote", [](F& f, std::string key) {
-    auto* remote = platform::RemoteConfigService::installed();
+    auto* remote = platform::services(f.engine()).remoteConfig();
     const bool has = std::find(f._keyConfigs.begin(), f._keyConfigs.end(), key) != f._keyConfigs.end();
     return has && remote ? remote->value(key).stringValue() : std::string();
   });

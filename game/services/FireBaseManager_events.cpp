@@ -5,6 +5,7 @@
 #include "game/services/FireBaseManager.h"
 #include "game/services/VondraLog.h"
 #include "platform/analytics/analytics_service.h"
+#include "platform/services.h"
 
 namespace Vondra {
 namespace {
@@ -31,8 +32,8 @@ std::string decimalText(double price) {
   return std::string(buf, end);
 }
 
-void send(const std::string& name, platform::EventParams params = {}) {
-  platform::AnalyticsService::send(platform::EventKind::Analytics, name, std::move(params));
+void send(gr::Engine& engine, const std::string& name, platform::EventParams params = {}) {
+  platform::services(engine).send(platform::EventKind::Analytics, name, std::move(params));
 }
 
 }  // namespace
@@ -58,17 +59,18 @@ std::string FireBaseManager::clickText(const std::string& name, const std::strin
 }
 
 void FireBaseManager::LogFirebaseEvent(const std::string& event_name) {
-  if (_isFetchDone) send(event_name);
+  if (_isFetchDone) send(engine(), event_name);
 }
 
 void FireBaseManager::FireBaseLogEvent(const std::string& even, const std::string& item, const std::string& content) {
-  if (_isFetchDone) send(even, {{item, content}});
+  if (_isFetchDone) send(engine(), even, {{item, content}});
 }
 
 void FireBaseManager::LogFirebaseIAPSuccess(const std::string& event_name, const std::string& product_id, double price,
                                             const std::string& isoCurrencyCode) {
   if (!_isFetchDone) return;
-  send(event_name, {{"Product_Id", product_id}, {"Currency_Code", isoCurrencyCode}, {"Price", decimalText(price)}});
+  send(engine(), event_name,
+       {{"Product_Id", product_id}, {"Currency_Code", isoCurrencyCode}, {"Price", decimalText(price)}});
 }
 
 void FireBaseManager::LogEventWithParameter(const std::string& event_name, EventHash hash) {
@@ -99,7 +101,7 @@ void FireBaseManager::sendLogged(const std::string& eventName, const EventHash& 
     Log("[3rdLib]==> LogEvent " + eventName + "- Key = " + name + " -  Value =" + text + " <==");
     params.push_back({std::move(name), std::move(text)});
   }
-  send(eventName, std::move(params));
+  send(engine(), eventName, std::move(params));
 }
 
 void FireBaseManager::LogEventWithOneParam(const std::string& eventName) {

@@ -11,6 +11,7 @@
 #include "game/services/MasterLib.h"
 #include "game/state/common.h"
 #include "game/state/common_automation.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void startServices(gr::Engine& engine, const QuickStartOptions& options) {
 bool quickStart(gr::Engine& engine, const QuickStartOptions& options) {
   registerGameComponents();
   Ultility::common::attachPrefs(&engine.prefs());
+  Ultility::common::attachServices(platform::services(engine).handle());
   if (auto* automation = gr::automation::Context::of(engine))
     Ultility::registerCommonAutomation(automation->registry());
 

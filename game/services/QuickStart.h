@@ -7,7 +7,8 @@
 //   3. is_init_lib, is_open_game and the first-banner wait are set;
 //   4. the requested scene is loaded now, so its awake/onEnable have run when this returns.
 // - The platform services (analytics, remote configuration, ad networks) are the caller's: they
-//   are installed next to the engine before this runs; a missing one is logged by its module.
+//   are in the engine's record before this runs; a missing one is logged by its module. The
+//   `common` record is attached to that engine's prefs and services.
 // - Registers the game's component types and `common`'s automation names itself.
 // - Calling it again in the same run only loads the scene: the services are there already.
 #include <string>

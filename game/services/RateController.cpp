@@ -13,6 +13,7 @@
 #include "game/state/common.h"
 #include "platform/review/local_review.h"
 #include "platform/review/url_opener.h"
+#include "platform/services.h"
 
 using Ultility::common;
 
@@ -105,7 +106,7 @@ void RateController::submitRate() {
   if (_starRate <= 3) return;
   engine().prefs().setInt(Vondra3rdLib::kRateMarkKey, 1);
   if (common::type_show_popup_rate != 0) {
-    platform::UrlOpener* opener = platform::UrlOpener::installed();
+    platform::UrlOpener* opener = platform::services(engine()).urlOpener();
     platform::LoggingUrlOpener fallback;
     (opener ? *opener : fallback).open(kStorePrefix + applicationId);
     // The player has gone to the store; a popup still up on return would ask again.
@@ -116,8 +117,8 @@ void RateController::submitRate() {
 }
 
 platform::ReviewService& RateController::review() {
-  if (platform::ReviewService* installed = platform::ReviewService::installed()) return *installed;
-  if (!ownReview_) ownReview_ = std::make_unique<platform::LocalReview>(engine(), engine().renderer().drawsPixels(), false);
+  if (platform::ReviewService* run = platform::services(engine()).review()) return *run;
+  if (!ownReview_) ownReview_ = std::make_unique<platform::LocalReview>(engine(), engine().renderer().drawsPixels());
   return *ownReview_;
 }
 

@@ -74,7 +74,7 @@ class RateController : public gr::Behaviour {
   gr::Node* popup_ = nullptr;
   gr::RoutineId noThanksWait_ = 0;
   std::optional<platform::ReviewInfo> reviewInfo_;
-  std::unique_ptr<platform::LocalReview> ownReview_;  // when the app installed none
+  std::unique_ptr<platform::LocalReview> ownReview_;  // when the engine's record has none
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

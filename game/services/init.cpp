@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/services/VondraLog.h"
 #include "platform/analytics/analytics_service.h"
+#include "platform/services.h"
 
 void init::awake() {
   if (Instance && Instance != this) {
@@ -13,9 +14,9 @@ void init::awake() {
   Instance = this;
   if (!node().parent()) node().setPersistent(true);
   if (auto* automation = gr::automation::Context::of(engine())) registerAutomation(automation->registry());
-  platform::AnalyticsService* analytics = platform::AnalyticsService::installed();
+  platform::AnalyticsService* analytics = platform::services(engine()).analytics();
   if (!analytics) {
-    Vondra::LogError("Could not resolve all Firebase dependencies: no analytics service installed");
+    Vondra::LogError("Could not resolve all Firebase dependencies: this run has no analytics service");
     return;
   }
   analytics->setCollectionEnabled(true);

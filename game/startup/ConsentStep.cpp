@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "platform/consent/consent_service.h"
+#include "platform/services.h"
 
 void askConsent(gr::Engine& engine, std::weak_ptr<bool> alive, std::function<void()> done) {
   auto guarded = [alive = std::move(alive), done = std::move(done)] {
@@ -12,10 +13,10 @@ void askConsent(gr::Engine& engine, std::weak_ptr<bool> alive, std::function<voi
   gr::Engine* eng = &engine;
   auto pause = [eng] { eng->time().timeScale = 0.0f; };
   auto resume = [eng] { eng->time().timeScale = 1.0f; };
-  if (platform::ConsentService* consent = platform::ConsentService::installed()) {
+  if (platform::ConsentService* consent = platform::services(engine).consent()) {
     consent->InitUMP(guarded, pause, resume);
   } else {
-    gr::log::warning("startup", "Failed to ask consent 'ConsentService': none is installed; going on without");
+    gr::log::warning("startup", "Failed to ask consent 'ConsentService': this run has none; going on without");
     guarded();
   }
 }

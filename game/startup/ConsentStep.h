@@ -1,8 +1,8 @@
 #pragma once
 // askConsent: the consent step both loading controllers run. Game time stands still while the
-// consent form covers the game; `done` runs once consent handling is over (at once when no
-// service is installed, with a warning), never after `alive` has expired: the form may answer
-// after its scene is gone.
+// consent form covers the game; `done` runs once consent handling is over (at once, with a
+// warning, when the engine's record has no consent service), never after `alive` has expired:
+// the form may answer after its scene is gone.
 #include <functional>
 #include <memory>
 

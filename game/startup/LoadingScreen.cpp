@@ -14,6 +14,7 @@
 #include "game/startup/Lobby.h"
 #include "game/state/common.h"
 #include "platform/ads/mediation_sdk.h"
+#include "platform/services.h"
 
 using Ultility::common;
 
@@ -33,8 +34,8 @@ void LoadingScreen::awake() {
   if (loadingBar) loadingBar->setSize(0.0f);
   if (gr::Node* n = node().find(debugButtonPath_)) btnDebugMode = n->getComponent<gr::Button>();
   if (btnDebugMode) {
-    btnDebugMode->onClick.addListener([] {
-      if (platform::MediationSdk* sdk = platform::MediationSdk::installed()) sdk->showMediationDebugger();
+    btnDebugMode->onClick.addListener([engine = &engine()] {
+      if (platform::MediationSdk* sdk = platform::services(*engine).mediation()) sdk->showMediationDebugger();
     });
   }
 }

@@ -19,6 +19,7 @@
 #include "game/startup/ConsentStep.h"
 #include "game/state/common.h"
 #include "game/state/common_automation.h"
+#include "platform/services.h"
 
 using Ultility::common;
 
@@ -35,6 +36,7 @@ gr::Prefs* store(gr::Engine& engine) { return common::prefs() ? common::prefs() 
 bool Lobby::enter(gr::Engine& engine) {
   registerGameComponents();
   common::attachPrefs(&engine.prefs());
+  common::attachServices(platform::services(engine).handle());
   if (auto* automation = gr::automation::Context::of(engine)) Ultility::registerCommonAutomation(automation->registry());
   if (!engine.scene().loadNow(kSceneName)) return false;
   if (engine.scenes().onLoaded) engine.scenes().onLoaded(kSceneName);

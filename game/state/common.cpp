@@ -26,6 +26,7 @@ StringList defaultHatList() {
 namespace {
 
 gr::Prefs* gPrefs = nullptr;
+std::weak_ptr<platform::Services> gServices;
 
 // Writes go nowhere without a store (a unit test of pure logic); reads give the default.
 int readInt(const std::string& key, int absent) { return gPrefs ? gPrefs->getInt(key, absent) : absent; }
@@ -172,6 +173,8 @@ const IntList& common::rankExpOrDefault() { return rank_exp_player.empty() ? def
 
 void common::attachPrefs(gr::Prefs* prefs) { gPrefs = prefs; }
 gr::Prefs* common::prefs() { return gPrefs; }
+void common::attachServices(std::weak_ptr<platform::Services> services) { gServices = std::move(services); }
+std::shared_ptr<platform::Services> common::services() { return gServices.lock(); }
 
 void common::resetToDefaults() {
 #define COMMON_KEY(name, suffix)

@@ -11,6 +11,7 @@
 //   nearest valid value, and the log names the key.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 
 namespace gr {
 class Prefs;
+}
+namespace platform {
+class Services;
 }
 
 namespace Ultility {
@@ -57,6 +61,10 @@ class common {
   // -- set-up
   static void attachPrefs(gr::Prefs* prefs);  // the store every save goes to (nullptr: none)
   static gr::Prefs* prefs();
+  // The services the analytics helpers send to (the start-up attaches the engine's record). Held
+  // weakly: once that record closes the helpers send nothing, and a later engine attaches its own.
+  static void attachServices(std::weak_ptr<platform::Services> services);
+  static std::shared_ptr<platform::Services> services();  // nullptr when none is attached or alive
   static void resetToDefaults();              // every in-memory field back to its default
 
   // -- the gym-start load, in its fixed order (the scene controller calls it first thing)

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <fstream>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -193,15 +192,6 @@ void readSimulation(const FieldReader& in, AdSimulationSettings& s) {
   in.unsignedNumber("seed", s.seed);
 }
 
-std::mutex& fileMutex() {
-  static std::mutex m;
-  return m;
-}
-std::string& runFile() {
-  static std::string path;
-  return path;
-}
-
 }  // namespace
 
 const char* toString(RewardedOutcome outcome) {
@@ -294,17 +284,6 @@ bool loadAdSettings(const std::string& path, AdSettings& out) {
   std::ostringstream text;
   text << file.rdbuf();
   return parseAdSettings(text.str(), path, out);
-}
-
-void setAdSettingsFile(std::string path) {
-  std::lock_guard lock(fileMutex());
-  runFile() = std::move(path);
-}
-
-std::string adSettingsFile(const std::string& contentDir) {
-  std::lock_guard lock(fileMutex());
-  if (!runFile().empty()) return runFile();
-  return contentDir + "/" + AdSettings::kContentPath;
 }
 
 }  // namespace platform

@@ -99,9 +99,6 @@ bool loadAdSettings(const std::string& path, AdSettings& out);
 // Reads a JSON text the same way (`source` names it in log lines).
 bool parseAdSettings(std::string_view json, const std::string& source, AdSettings& out);
 
-// The settings file of this run: the one set by the command line, else
-// "<contentDir>/ads/settings.json".
-void setAdSettingsFile(std::string path);
-std::string adSettingsFile(const std::string& contentDir);
+// (The settings file of a run is platform::adSettingsFile(engine), in platform/services.h.)
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/local_ads.h"
+#include "platform/services.h"
 
 namespace platform {
 namespace {
@@ -124,8 +125,8 @@ void describe(LocalAds& ads, Json& answer) {
 
 }  // namespace
 
-std::string handleAdsCommand(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer) {
-  LocalAds* ads = LocalAds::installed();
+std::string handleAdsCommand(gr::Engine& engine, const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer) {
+  LocalAds* ads = services(engine).localAds();
   if (!ads) return kNoAds;
   AdsCommand c;
   if (std::string e = parse(cmd, c); !e.empty()) return e;
@@ -142,9 +143,10 @@ std::string handleAdsCommand(const nlohmann::ordered_json& cmd, nlohmann::ordere
   return {};
 }
 
-void registerAdsAutomation(gr::automation::Registry& registry) {
+void registerAdsAutomation(gr::automation::Registry& registry, gr::Engine& engine) {
   auto group = registry.group("Ads");
-  auto sim = [] { return LocalAds::installed() ? &LocalAds::installed()->network().simulation() : nullptr; };
+  auto local = [&engine] { return services(engine).localAds(); };
+  auto sim = [local] { return local() ? &local()->network().simulation() : nullptr; };
   group.field("fill", [sim] { return sim() ? sim()->fill : 0.0; }, [sim](double v) {
     if (sim()) sim()->fill = std::clamp(v, 0.0, 1.0);
   });
@@ -164,13 +166,13 @@ void registerAdsAutomation(gr::automation::Registry& registry) {
   group.field("reachable", [sim] { return sim() ? sim()->reachable : false; }, [sim](bool v) {
     if (sim()) sim()->reachable = v;
   });
-  group.field("showing", [] {
-    LocalAds* ads = LocalAds::installed();
+  group.field("showing", [local] {
+    LocalAds* ads = local();
     return std::string(ads && ads->overlay().fullScreenShowing() ? toString(ads->overlay().fullScreenFormat()) : "");
   });
-  group.method("close", [] { return LocalAds::installed() && LocalAds::installed()->overlay().pressClose(); });
-  group.method("foreground", [] {
-    if (LocalAds::installed()) LocalAds::installed()->notifyForeground();
+  group.method("close", [local] { return local() && local()->overlay().pressClose(); });
+  group.method("foreground", [local] {
+    if (local()) local()->notifyForeground();
   });
 }
 

@@ -12,19 +12,22 @@
 //   The answer carries the knobs, "showing" (the full-screen ad or null) and "views" (the
 //   banner views on screen).
 // - The same knobs as registry members under "Ads." for get/set.
-// Both act on the installed LocalAds and fail with a clear text when there is none.
+// Both act on the LocalAds of the engine's record and fail with a clear text when there is none.
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-namespace gr::automation {
+namespace gr {
+class Engine;
+namespace automation {
 class Registry;
 }
+}  // namespace gr
 
 namespace platform {
 
 // Returns an empty text on success, else what was wrong (nothing is changed then).
-std::string handleAdsCommand(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer);
+std::string handleAdsCommand(gr::Engine& engine, const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer);
 
-void registerAdsAutomation(gr::automation::Registry& registry);
+void registerAdsAutomation(gr::automation::Registry& registry, gr::Engine& engine);
 
 }  // namespace platform

@@ -3,8 +3,6 @@
 namespace platform {
 namespace {
 
-LocalAds* gInstalled = nullptr;
-
 AdSettings readSettings(const std::string& file) {
   AdSettings settings;
   loadAdSettings(file, settings);
@@ -14,16 +12,10 @@ AdSettings readSettings(const std::string& file) {
 }  // namespace
 
 LocalAds::LocalAds(gr::Engine& engine, AdSettings settings)
-    : network_(engine, std::move(settings)), mediation_(network_), second_(network_) {
-  gInstalled = this;
-}
+    : network_(engine, std::move(settings)), mediation_(network_), second_(network_) {}
 
 LocalAds::LocalAds(gr::Engine& engine, const std::string& settingsFile) : LocalAds(engine, readSettings(settingsFile)) {}
 
-LocalAds::~LocalAds() {
-  if (gInstalled == this) gInstalled = nullptr;
-}
-
-LocalAds* LocalAds::installed() { return gInstalled; }
+LocalAds::~LocalAds() = default;
 
 }  // namespace platform

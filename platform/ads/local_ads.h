@@ -1,12 +1,12 @@
 #pragma once
 // LocalAds: the simulated ad networks of a desktop run or a test: the mediation SDK and the
-// second network over one LocalAdNetwork (settings, knobs, clock, overlay). The app creates it
-// next to the engine; both SDKs are installed() while it lives.
+// second network over one LocalAdNetwork (settings, knobs, clock, overlay). The app puts it in
+// the engine's record (platform::Services::setAds), which fills both SDK slots with it.
 //
-//   platform::LocalAds ads(engine, platform::adSettingsFile(engine.contentDir()));
+//   auto& ads = platform::services(engine).setAds(
+//       std::make_unique<platform::LocalAds>(engine, platform::adSettingsFile(engine)));
 //   ads.network().simulation().fill = 0.0;   // or the automation `ads` command
 //
-// - installed(): the one LocalAds of the run (automation finds it there).
 // - Destroying it removes the overlay, gives the engine its pause state back and drops every
 //   report still pending.
 #include <memory>
@@ -31,8 +31,6 @@ class LocalAds {
   ~LocalAds();
   LocalAds(const LocalAds&) = delete;
   LocalAds& operator=(const LocalAds&) = delete;
-
-  static LocalAds* installed();
 
   LocalAdNetwork& network() { return network_; }
   LocalMediationSdk& mediation() { return mediation_; }

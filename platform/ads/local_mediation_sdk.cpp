@@ -21,14 +21,13 @@ auto guarded(const std::shared_ptr<bool>& alive, Fn fn) {
 
 }  // namespace
 
-LocalMediationSdk::LocalMediationSdk(LocalAdNetwork& network) : network_(network) { install(); }
+LocalMediationSdk::LocalMediationSdk(LocalAdNetwork& network) : network_(network) {}
 
 LocalMediationSdk::~LocalMediationSdk() {
   alive_.reset();
   if (network_.hasOverlay()) {
     for (auto& [key, view] : views_) network_.overlay().destroyView(view.view);
   }
-  uninstall();
 }
 
 const AdListener* LocalMediationSdk::listener(AdFormat format) const {

@@ -22,12 +22,9 @@ bool wantsCollapsible(const SecondAdRequest& request) {
 
 // ---------------------------------------------------------------- the network
 
-LocalSecondNetwork::LocalSecondNetwork(LocalAdNetwork& network) : network_(network) { install(); }
+LocalSecondNetwork::LocalSecondNetwork(LocalAdNetwork& network) : network_(network) {}
 
-LocalSecondNetwork::~LocalSecondNetwork() {
-  alive_.reset();
-  uninstall();
-}
+LocalSecondNetwork::~LocalSecondNetwork() { alive_.reset(); }
 
 void LocalSecondNetwork::initialize(std::function<void()> onReady) {
   if (onReady) readyWaiters_.push_back(std::move(onReady));

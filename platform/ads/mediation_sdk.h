@@ -8,7 +8,7 @@
 //   a show consumes the loaded ad, so the game loads the next one after it hides.
 // - Banner and MREC views are created once per unit, load by themselves at creation and
 //   refresh on their own while auto-refresh runs; show/hide only change visibility.
-// - installed(): the one SDK of the run, set by the implementation's constructor.
+// - The run's SDK is in its engine's record (platform::services(engine).mediation()).
 #include <functional>
 #include <map>
 #include <string>
@@ -44,8 +44,6 @@ class MediationSdk {
  public:
   virtual ~MediationSdk();
 
-  static MediationSdk* installed();
-
   // -- start-up
   virtual void setSdkKey(const std::string& sdkKey) = 0;
   // Starts the SDK; onInitialized comes later (a call after start-up is answered at once, later).
@@ -76,10 +74,6 @@ class MediationSdk {
 
   // -- debugging
   virtual void showMediationDebugger() = 0;
-
- protected:
-  void install();
-  void uninstall();
 };
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 // - A collapsible banner (extra "collapsible" = "bottom") appears expanded over the game and
 //   collapses to a plain banner: opened reports the expansion, closed the collapse.
 // - Paid values come in micros of a currency.
-// - installed(): the one SDK of the run, set by the implementation's constructor.
+// - The run's SDK is in its engine's record (platform::services(engine).secondNetwork()).
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,8 +69,6 @@ class SecondNetworkSdk {
 
   virtual ~SecondNetworkSdk();
 
-  static SecondNetworkSdk* installed();
-
   virtual void initialize(std::function<void()> onReady) = 0;
   virtual bool initialized() const = 0;
   virtual std::shared_ptr<SecondBannerView> createBannerView(const std::string& unit, SecondBannerSize size,
@@ -80,9 +78,6 @@ class SecondNetworkSdk {
   // Runs `job` on the main thread (the SDK's main-thread executor).
   virtual void runOnMainThread(std::function<void()> job) = 0;
 
- protected:
-  void install();
-  void uninstall();
 };
 
 }  // namespace platform

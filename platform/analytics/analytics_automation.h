@@ -4,12 +4,15 @@
 //   Messaging.deliver(from)                     a push message from `from`
 //   Messaging.setPermissionAnswer(answer)       "granted", "denied", "denied_dont_ask_again"
 //   Messaging.token                             (read-only)
-// They act on the installed services and answer a clear error when there is none.
+// They act on the services of the engine's record and answer a clear error when there is none.
 // (The events themselves are read with the `events` command.)
-namespace gr::automation {
+namespace gr {
+class Engine;
+namespace automation {
 class Registry;
 }
+}  // namespace gr
 
 namespace platform {
-void registerAnalyticsAutomation(gr::automation::Registry& registry);
+void registerAnalyticsAutomation(gr::automation::Registry& registry, gr::Engine& engine);
 }

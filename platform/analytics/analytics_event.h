@@ -29,7 +29,7 @@ struct AnalyticsEvent {
   EventKind kind = EventKind::Analytics;
   std::string name;
   EventParams params;
-  double time = 0.0;  // Unix seconds (wall clock) when it was recorded
+  double time = 0.0;  // Unix seconds of the engine's device clock when it was recorded
 };
 
 }  // namespace platform

@@ -1,9 +1,6 @@
 #include "platform/analytics/analytics_service.h"
 
 namespace platform {
-namespace {
-AnalyticsService* gInstalled = nullptr;
-}
 
 const char* toString(EventKind kind) {
   switch (kind) {
@@ -46,19 +43,6 @@ std::optional<DependencyStatus> dependencyStatusFromString(std::string_view text
   return std::nullopt;
 }
 
-AnalyticsService::~AnalyticsService() { uninstall(); }
-AnalyticsService* AnalyticsService::installed() { return gInstalled; }
-void AnalyticsService::install() { gInstalled = this; }
-void AnalyticsService::uninstall() {
-  if (gInstalled == this) gInstalled = nullptr;
-}
-
-void AnalyticsService::send(std::string_view name, EventParams params) {
-  send(EventKind::Analytics, name, std::move(params));
-}
-
-void AnalyticsService::send(EventKind kind, std::string_view name, EventParams params) {
-  if (gInstalled) gInstalled->logEvent(kind, name, std::move(params));
-}
+AnalyticsService::~AnalyticsService() = default;
 
 }  // namespace platform

@@ -4,9 +4,8 @@
 // - Main thread only. logEvent() is cheap (no I/O): the frame's events become durable together
 //   at commit(), which the analytics wrapper calls at the end of every frame (the service also
 //   commits by itself at the next main-thread job step, and when it is destroyed).
-// - installed(): the one service of the run (set by the implementation's constructor); send()
-//   is the shortcut for game code that talks to the service directly, and drops the event when
-//   no service is installed (unit tests of pure logic).
+// - The run's service is in its engine's record (platform::services(engine).analytics());
+//   Services::send() is the shortcut for game code, and drops the event when there is none.
 // - checkDependencies(): the start-up check of the service's dependencies; answers later, on the
 //   main thread.
 #include <functional>
@@ -25,10 +24,6 @@ class AnalyticsService {
  public:
   virtual ~AnalyticsService();
 
-  static AnalyticsService* installed();
-  static void send(std::string_view name, EventParams params = {});  // an analytics event
-  static void send(EventKind kind, std::string_view name, EventParams params = {});
-
   virtual std::string serviceName() const = 0;  // for the start-up log lines
   virtual void logEvent(EventKind kind, std::string_view name, EventParams params) = 0;
   virtual void commit() = 0;
@@ -36,9 +31,6 @@ class AnalyticsService {
   virtual bool collectionEnabled() const = 0;
   virtual void checkDependencies(std::function<void(DependencyStatus)> done) = 0;
 
- protected:
-  void install();
-  void uninstall();
 };
 
 }  // namespace platform

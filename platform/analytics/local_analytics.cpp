@@ -13,20 +13,16 @@ namespace platform {
 namespace {
 
 // Ids are "<16 hex digits of this run>-<sequence>": unique across runs without a stored counter.
+// The steady clock only stirs the bits (a device clock may be pinned, and stored time is not read).
 std::string runPrefix() {
   std::random_device device;
   const std::uint64_t bits = (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
-                             static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+                             static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   char buf[17];
   static constexpr char kHex[] = "0123456789abcdef";
   for (int i = 0; i < 16; ++i) buf[i] = kHex[(bits >> (60 - 4 * i)) & 0xf];
   buf[16] = '\0';
   return std::string(buf) + "-";
-}
-
-double wallSeconds() {
-  using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
 gr::Value toValue(const EventValue& v) {
@@ -48,11 +44,9 @@ LocalAnalytics::LocalAnalytics(gr::Engine& engine, AnalyticsOptions options)
         *queue_, EventUploader::Options{options_.uploadUrl, options_.batchSize, options_.uploadIntervalSeconds,
                                         options_.retryBaseSeconds, options_.retryMaxSeconds, options_.timeoutSeconds});
   }
-  install();
 }
 
 LocalAnalytics::~LocalAnalytics() {
-  uninstall();
   commit();
   uploader_.reset();
 }
@@ -82,7 +76,7 @@ void LocalAnalytics::logEvent(EventKind kind, std::string_view name, EventParams
       commit();
     });
   }
-  pending_.push_back({nextId(), kind, std::string(name), std::move(params), wallSeconds()});
+  pending_.push_back({nextId(), kind, std::string(name), std::move(params), engine_.deviceClock().unixSeconds()});
   ++recorded_;
 }
 

@@ -17,8 +17,8 @@ std::string freshToken() {
 
 }  // namespace
 
-LocalMessaging::LocalMessaging(gr::Engine& engine) : engine_(engine), token_(freshToken()) { install(); }
-LocalMessaging::~LocalMessaging() { uninstall(); }
+LocalMessaging::LocalMessaging(gr::Engine& engine) : engine_(engine), token_(freshToken()) {}
+LocalMessaging::~LocalMessaging() = default;
 
 void LocalMessaging::subscribe(Listener listener) {
   listeners_.push_back(listener);

@@ -1,9 +1,6 @@
 #include "platform/analytics/messaging_service.h"
 
 namespace platform {
-namespace {
-MessagingService* gInstalled = nullptr;
-}
 
 const char* toString(PermissionAnswer answer) {
   switch (answer) {
@@ -24,11 +21,6 @@ std::optional<PermissionAnswer> permissionAnswerFromString(std::string_view text
   return std::nullopt;
 }
 
-MessagingService::~MessagingService() { uninstall(); }
-MessagingService* MessagingService::installed() { return gInstalled; }
-void MessagingService::install() { gInstalled = this; }
-void MessagingService::uninstall() {
-  if (gInstalled == this) gInstalled = nullptr;
-}
+MessagingService::~MessagingService() = default;
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // MessagingService: push messaging (registration token, received messages) and the runtime
 // permission it needs, as the analytics wrapper listens to them.
 // - Main thread only; every answer comes later, on the main thread.
-// - installed(): the one service of the run; nullptr when there is none.
+// - The run's service is in its engine's record (platform::services(engine).messaging()).
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,16 +22,11 @@ class MessagingService {
   };
 
   virtual ~MessagingService();
-  static MessagingService* installed();
-
   // The token arrives soon after; messages whenever they come.
   virtual void subscribe(Listener listener) = 0;
   virtual void requestPermission(const std::string& permission,
                                  std::function<void(PermissionAnswer, const std::string& permission)> answer) = 0;
 
- protected:
-  void install();
-  void uninstall();
 };
 
 }  // namespace platform

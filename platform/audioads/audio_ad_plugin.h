@@ -5,7 +5,7 @@
 //   plays (the started notification) and restores it after (completed).
 // - One ad at a time: a request while one is on its way or playing is refused (false).
 // - Every notification arrives on the main thread, later than the call that caused it.
-// - installed(): the one player of the run, set by the implementation's constructor.
+// - The run's player is in its engine's record (platform::services(engine).audioAdPlugin()).
 #include <functional>
 #include <string>
 
@@ -31,8 +31,6 @@ class AudioAdPlugin {
   using Subscription = ListenerList<AudioAdListener>::Subscription;
 
   virtual ~AudioAdPlugin();
-  static AudioAdPlugin* installed();
-
   [[nodiscard]] virtual Subscription subscribe(AudioAdListener listener) = 0;
   // The format the next request asks for.
   virtual void selectFormat(AudioAdFormat format) = 0;
@@ -42,9 +40,6 @@ class AudioAdPlugin {
   virtual bool busy() const = 0;
   virtual bool isPlaying() const = 0;
 
- protected:
-  void install();
-  void uninstall();
 };
 
 }  // namespace platform

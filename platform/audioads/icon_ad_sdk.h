@@ -7,7 +7,7 @@
 //   failure instead of touching freed memory.
 // - The application key and the ids are settings the game passes in; implementations never
 //   log them.
-// - installed(): the one SDK of the run, set by the implementation's constructor.
+// - The run's SDK is in its engine's record (platform::services(engine).iconAdSdk()).
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,8 +60,6 @@ class IconAdSdk {
   using Subscription = ListenerList<IconAdSdkListener>::Subscription;
 
   virtual ~IconAdSdk();
-  static IconAdSdk* installed();
-
   [[nodiscard]] virtual Subscription subscribe(IconAdSdkListener listener) = 0;
   virtual void setLogLevel(IconAdLogLevel level) = 0;
   virtual void start(const std::string& applicationKey) = 0;
@@ -71,9 +69,6 @@ class IconAdSdk {
   // The application went to the background (true) or came back (false).
   virtual void onApplicationPause(bool paused) = 0;
 
- protected:
-  void install();
-  void uninstall();
 };
 
 }  // namespace platform

@@ -11,14 +11,9 @@ constexpr gr::AudioPlayer kAdPlayer = gr::AudioPlayer::Opponent;
 }  // namespace
 
 LocalAudioAdPlugin::LocalAudioAdPlugin(gr::Engine& engine, SimClock& clock, AudioAdSimulation& simulation)
-    : engine_(engine), clock_(clock), simulation_(simulation), rng_(simulation.seed) {
-  install();
-}
+    : engine_(engine), clock_(clock), simulation_(simulation), rng_(simulation.seed) {}
 
-LocalAudioAdPlugin::~LocalAudioAdPlugin() {
-  clock_.cancel(timer_);
-  uninstall();
-}
+LocalAudioAdPlugin::~LocalAudioAdPlugin() { clock_.cancel(timer_); }
 
 bool LocalAudioAdPlugin::requestAndPlay() {
   const AudioAdFormat format = format_;

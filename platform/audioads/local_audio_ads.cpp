@@ -3,28 +3,18 @@
 #include "engine/engine.h"
 
 namespace platform {
-namespace {
-LocalAudioAds* gInstalled = nullptr;
-}  // namespace
-
 LocalAudioAds::LocalAudioAds(gr::Engine& engine, AudioAdSettings settings)
     : engine_(engine),
       settings_(std::move(settings)),
       plugin_(engine, clock_, settings_.simulation),
       iconSdk_(engine, clock_, settings_.simulation) {
   hook_ = engine_.addFrameEndHook([this] { clock_.tick(engine_.time().unscaledDeltaTime); });
-  gInstalled = this;
 }
 
 LocalAudioAds::LocalAudioAds(gr::Engine& engine, const std::string& settingsFile)
     : LocalAudioAds(engine, read(settingsFile)) {}
 
-LocalAudioAds::~LocalAudioAds() {
-  engine_.removeFrameEndHook(hook_);
-  if (gInstalled == this) gInstalled = nullptr;
-}
-
-LocalAudioAds* LocalAudioAds::installed() { return gInstalled; }
+LocalAudioAds::~LocalAudioAds() { engine_.removeFrameEndHook(hook_); }
 
 AudioAdSettings LocalAudioAds::read(const std::string& file) {
   AudioAdSettings settings;

@@ -1,12 +1,13 @@
 #pragma once
 // LocalAudioAds: the simulated audio-ad services of a desktop run or a test: the audio-ad
 // player and the icon-ad SDK over one clock of unscaled time, ticked at the end of every
-// engine frame. The app creates it next to the engine; both are installed() while it lives.
+// engine frame. The app puts it in the engine's record (platform::Services::setAudioAds), which
+// fills both audio-ad slots with it.
 //
-//   platform::LocalAudioAds audio(engine, platform::adSettingsFile(engine.contentDir()));
+//   auto& audio = platform::services(engine).setAudioAds(
+//       std::make_unique<platform::LocalAudioAds>(engine, platform::adSettingsFile(engine)));
 //   audio.simulation().fill = 0.0;   // no audio ad is filled from now on
 //
-// - installed(): the one LocalAudioAds of the run.
 // - Destroying it removes the icon view and drops every report still pending; destroy it
 //   before the engine.
 #include <string>
@@ -30,8 +31,6 @@ class LocalAudioAds {
   ~LocalAudioAds();
   LocalAudioAds(const LocalAudioAds&) = delete;
   LocalAudioAds& operator=(const LocalAudioAds&) = delete;
-
-  static LocalAudioAds* installed();
 
   const AudioAdSettings& settings() const { return settings_; }
   AudioAdSimulation& simulation() { return settings_.simulation; }

@@ -152,16 +152,13 @@ class LocalIconPlacement : public IconAdPlacement, public std::enable_shared_fro
 // ---------------------------------------------------------------- SDK
 
 LocalIconAdSdk::LocalIconAdSdk(gr::Engine& engine, SimClock& clock, AudioAdSimulation& simulation)
-    : core_(std::make_shared<Core>(engine, clock, simulation)) {
-  install();
-}
+    : core_(std::make_shared<Core>(engine, clock, simulation)) {}
 
 LocalIconAdSdk::~LocalIconAdSdk() {
   if (core_->view) {
     core_->view->onGone = nullptr;
     core_->view->node().destroy();
   }
-  uninstall();
 }
 
 LocalIconAdSdk::Subscription LocalIconAdSdk::subscribe(IconAdSdkListener listener) {

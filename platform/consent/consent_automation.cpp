@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/consent/consent_service.h"
+#include "platform/services.h"
 
 namespace platform {
 
-std::string handleConsentCommand(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer) {
-  ConsentService* consent = ConsentService::installed();
+std::string handleConsentCommand(gr::Engine& engine, const nlohmann::ordered_json& cmd,
+                                 nlohmann::ordered_json& answer) {
+  ConsentService* consent = services(engine).consent();
   if (!consent) return "this run has no consent service";
   if (cmd.contains("answer")) {
     const nlohmann::ordered_json& field = cmd["answer"];

@@ -1,9 +1,6 @@
 #include "platform/consent/consent_service.h"
 
 namespace platform {
-namespace {
-ConsentService* gInstalled = nullptr;
-}
 
 const char* toString(ConsentAnswer answer) {
   switch (answer) {
@@ -23,14 +20,6 @@ std::optional<ConsentAnswer> consentAnswerFromString(std::string_view text) {
   return std::nullopt;
 }
 
-ConsentService::~ConsentService() { uninstall(); }
-
-ConsentService* ConsentService::installed() { return gInstalled; }
-
-void ConsentService::install() { gInstalled = this; }
-
-void ConsentService::uninstall() {
-  if (gInstalled == this) gInstalled = nullptr;
-}
+ConsentService::~ConsentService() = default;
 
 }  // namespace platform

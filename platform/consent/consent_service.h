@@ -5,8 +5,8 @@
 //   handling is over, also when no form was needed. Main thread only.
 // - An answer (accept or decline) is remembered across launches, so a returning player sees no
 //   form; "unknown" (the form closed unanswered) is not, and the next launch asks again.
-// - installed(): the one service of the run, set by the implementation's constructor (the app,
-//   or a test, creates it next to the engine); nullptr when there is none.
+// - The run's service is in its engine's record (platform::services(engine).consent()), put
+//   there by the app or a test; nullptr when there is none.
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -22,8 +22,6 @@ class ConsentService {
  public:
   virtual ~ConsentService();
 
-  static ConsentService* installed();
-
   virtual void InitUMP(std::function<void()> callback, std::function<void()> pauseFunc,
                        std::function<void()> resumeFunc) = 0;
   // The answer of this launch, else the remembered one; Unknown before any.
@@ -32,9 +30,6 @@ class ConsentService {
   // Answers the form on screen, as its buttons do. False (nothing changes) when no form is up.
   virtual bool answerForm(ConsentAnswer answer) = 0;
 
- protected:
-  void install();    // becomes installed()
-  void uninstall();  // clears installed() when it is this one
 };
 
 }  // namespace platform

@@ -21,16 +21,11 @@ void run(const std::function<void()>& fn) {
 }  // namespace
 
 LocalConsent::LocalConsent(gr::Engine& engine, std::optional<ConsentAnswer> preset)
-    : engine_(engine), preset_(preset) {
-  install();
-}
+    : engine_(engine), preset_(preset) {}
 
 LocalConsent::~LocalConsent() {
   if (form_) form_->release();
-  uninstall();
 }
-
-LocalConsent* LocalConsent::installedLocal() { return dynamic_cast<LocalConsent*>(installed()); }
 
 std::optional<ConsentAnswer> LocalConsent::stored() const {
   const std::string text = engine_.prefs().getString(kStoreKey, "");

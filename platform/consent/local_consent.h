@@ -35,8 +35,6 @@ class LocalConsent final : public ConsentService {
   LocalConsent(const LocalConsent&) = delete;
   LocalConsent& operator=(const LocalConsent&) = delete;
 
-  static LocalConsent* installedLocal();
-
   void InitUMP(std::function<void()> callback, std::function<void()> pauseFunc,
                std::function<void()> resumeFunc) override;
   ConsentAnswer answer() const override;

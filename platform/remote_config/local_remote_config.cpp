@@ -1,6 +1,5 @@
 #include "platform/remote_config/local_remote_config.h"
 
-#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -20,8 +19,6 @@ std::string utcText(std::time_t t) {
   std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
   return buf;
 }
-
-std::time_t now() { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); }
 
 }  // namespace
 
@@ -51,11 +48,10 @@ std::optional<ForcedFetch> forcedFetchFromString(std::string_view text) {
 
 LocalRemoteConfig::LocalRemoteConfig(gr::Engine& engine, RemoteConfigOptions options)
     : engine_(engine), options_(std::move(options)) {
-  install();
   gr::log::info("remote", "Remote configuration from " + options_.describe());
 }
 
-LocalRemoteConfig::~LocalRemoteConfig() { uninstall(); }
+LocalRemoteConfig::~LocalRemoteConfig() = default;
 
 void LocalRemoteConfig::fetch(double /*cacheExpirySeconds*/, std::function<void(FetchOutcome)> done) {
   ++inFlight_;
@@ -151,7 +147,7 @@ void LocalRemoteConfig::finish(Finished f) {
     case ForcedFetch::Success:
       info_.status = LastFetchStatus::Success;
       info_.reason = FetchFailureReason::None;
-      info_.fetchTime = utcText(now());
+      info_.fetchTime = utcText(static_cast<std::time_t>(engine_.deviceClock().unixTime()));
       info_.throttledEndTime.clear();
       fetched_ = sourceOk ? std::move(doc->values) : decltype(fetched_){};
       outcome = FetchOutcome::Completed;
@@ -164,7 +160,8 @@ void LocalRemoteConfig::finish(Finished f) {
     case ForcedFetch::Throttled:
       info_.status = LastFetchStatus::Failure;
       info_.reason = FetchFailureReason::Throttled;
-      info_.throttledEndTime = utcText(now() + static_cast<std::time_t>(kThrottleSeconds));
+      info_.throttledEndTime =
+          utcText(static_cast<std::time_t>(engine_.deviceClock().unixTime()) + static_cast<std::time_t>(kThrottleSeconds));
       break;
     case ForcedFetch::Failure:
     case ForcedFetch::Auto:

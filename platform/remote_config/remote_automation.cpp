@@ -4,11 +4,12 @@
 
 #include "engine/automation/registry.h"
 #include "platform/remote_config/local_remote_config.h"
+#include "platform/services.h"
 
 namespace platform {
 namespace {
 
-LocalRemoteConfig* local() { return dynamic_cast<LocalRemoteConfig*>(RemoteConfigService::installed()); }
+LocalRemoteConfig* local(gr::Engine& engine) { return dynamic_cast<LocalRemoteConfig*>(services(engine).remoteConfig()); }
 
 constexpr const char* kNoService = "no local remote configuration in this run";
 
@@ -25,8 +26,9 @@ void describe(const LocalRemoteConfig& rc, nlohmann::ordered_json& answer) {
 
 }  // namespace
 
-std::string handleRemoteCommand(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer) {
-  LocalRemoteConfig* rc = local();
+std::string handleRemoteCommand(gr::Engine& engine, const nlohmann::ordered_json& cmd,
+                                nlohmann::ordered_json& answer) {
+  LocalRemoteConfig* rc = local(engine);
   if (!rc) return kNoService;
   // Check every field before acting, so a bad command changes nothing.
   std::optional<ForcedFetch> state;
@@ -63,17 +65,17 @@ std::string handleRemoteCommand(const nlohmann::ordered_json& cmd, nlohmann::ord
   return {};
 }
 
-void registerRemoteConfigAutomation(gr::automation::Registry& registry) {
+void registerRemoteConfigAutomation(gr::automation::Registry& registry, gr::Engine& engine) {
   using gr::automation::Result;
   auto group = registry.group("RemoteConfig");
   registry.addMethod("RemoteConfig.force",
-                     {[](const std::vector<gr::Value>& args) {
+                     {[&engine](const std::vector<gr::Value>& args) {
                         if (args.size() != 1 || !args[0].isString()) {
                           return Result::fail(
                               "RemoteConfig.force takes one string: success, pending, failure, "
                               "throttled or auto");
                         }
-                        LocalRemoteConfig* rc = local();
+                        LocalRemoteConfig* rc = local(engine);
                         if (!rc) return Result::fail(kNoService);
                         const auto forced = forcedFetchFromString(args[0].asString());
                         if (!forced) return Result::fail("RemoteConfig.force: unknown state " + args[0].describe());
@@ -81,19 +83,23 @@ void registerRemoteConfigAutomation(gr::automation::Registry& registry) {
                         return Result{};
                       },
                       "(string) -> null"});
-  group.method("hold", [](bool held) {
-    if (LocalRemoteConfig* rc = local()) rc->hold(held);
+  group.method("hold", [&engine](bool held) {
+    if (LocalRemoteConfig* rc = local(engine)) rc->hold(held);
   });
-  group.method("setDocument", [](std::string json) {
-    if (LocalRemoteConfig* rc = local()) rc->setDocument(std::move(json));
+  group.method("setDocument", [&engine](std::string json) {
+    if (LocalRemoteConfig* rc = local(engine)) rc->setDocument(std::move(json));
   });
-  group.field("forced", [] { return std::string(local() ? toString(local()->forced()) : "none"); });
-  group.field("status", [] {
-    return std::string(RemoteConfigService::installed() ? toString(RemoteConfigService::installed()->info().status)
-                                                        : "none");
+  group.field("forced", [&engine] {
+    LocalRemoteConfig* rc = local(engine);
+    return std::string(rc ? toString(rc->forced()) : "none");
   });
-  group.field("keys", [] {
-    return RemoteConfigService::installed() ? RemoteConfigService::installed()->keys() : std::vector<std::string>{};
+  group.field("status", [&engine] {
+    RemoteConfigService* rc = services(engine).remoteConfig();
+    return std::string(rc ? toString(rc->info().status) : "none");
+  });
+  group.field("keys", [&engine] {
+    RemoteConfigService* rc = services(engine).remoteConfig();
+    return rc ? rc->keys() : std::vector<std::string>{};
   });
 }
 

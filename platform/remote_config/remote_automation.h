@@ -7,19 +7,23 @@
 //   The answer carries "state", "status", "reason", "keys" (active), "in_flight", "fetches".
 // - The same as registry members under "RemoteConfig." (force, hold, setDocument, fields
 //   forced, status, keys), for the `call`/`get` commands.
-// Both act on the installed LocalRemoteConfig and fail with a clear text when there is none.
+// Both act on the LocalRemoteConfig of the engine's record and fail with a clear text when there is none.
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-namespace gr::automation {
+namespace gr {
+class Engine;
+namespace automation {
 class Registry;
 }
+}  // namespace gr
 
 namespace platform {
 
 // Returns an empty text on success, else what was wrong (the answer is then not filled).
-std::string handleRemoteCommand(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer);
+std::string handleRemoteCommand(gr::Engine& engine, const nlohmann::ordered_json& cmd,
+                                nlohmann::ordered_json& answer);
 
-void registerRemoteConfigAutomation(gr::automation::Registry& registry);
+void registerRemoteConfigAutomation(gr::automation::Registry& registry, gr::Engine& engine);
 
 }  // namespace platform

@@ -1,9 +1,6 @@
 #include "platform/remote_config/remote_config_service.h"
 
 namespace platform {
-namespace {
-RemoteConfigService* gInstalled = nullptr;
-}
 
 const char* toString(FetchOutcome outcome) {
   switch (outcome) {
@@ -43,11 +40,6 @@ const char* toString(FetchFailureReason reason) {
   return "?";
 }
 
-RemoteConfigService::~RemoteConfigService() { uninstall(); }
-RemoteConfigService* RemoteConfigService::installed() { return gInstalled; }
-void RemoteConfigService::install() { gInstalled = this; }
-void RemoteConfigService::uninstall() {
-  if (gInstalled == this) gInstalled = nullptr;
-}
+RemoteConfigService::~RemoteConfigService() = default;
 
 }  // namespace platform

@@ -3,8 +3,8 @@
 // (fetch, read the fetch's status, activate, read values by key).
 // - The game keeps its own defaults: a key absent from the configuration is simply not there.
 // - Main thread only; fetch() answers later, on the main thread, never inside the call.
-// - installed(): the one service of the run, set by the implementation's constructor (the app,
-//   or a test, creates it next to the engine); nullptr when there is none.
+// - The run's service is in its engine's record (platform::services(engine).remoteConfig()),
+//   put there by the app or a test; nullptr when there is none.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,8 +35,6 @@ class RemoteConfigService {
  public:
   virtual ~RemoteConfigService();
 
-  static RemoteConfigService* installed();
-
   // cacheExpirySeconds 0: always ask the server.
   virtual void fetch(double cacheExpirySeconds, std::function<void(FetchOutcome)> done) = 0;
   virtual FetchInfo info() const = 0;
@@ -46,9 +44,6 @@ class RemoteConfigService {
   // The value of `key`; Source::Static with an empty text when the key is absent.
   virtual RemoteValue value(std::string_view key) const = 0;
 
- protected:
-  void install();    // becomes installed()
-  void uninstall();  // clears installed() when it is this one
 };
 
 }  // namespace platform

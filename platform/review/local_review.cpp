@@ -50,10 +50,7 @@ const char* kDialog = R"({
 
 }  // namespace
 
-LocalReview::LocalReview(gr::Engine& engine, bool interactive, bool installIt)
-    : engine_(engine), interactive_(interactive) {
-  if (installIt) install();
-}
+LocalReview::LocalReview(gr::Engine& engine, bool interactive) : engine_(engine), interactive_(interactive) {}
 
 void LocalReview::requestReviewFlow(std::function<void(ReviewErrorCode, std::optional<ReviewInfo>)> done) {
   ++requests_;

@@ -22,8 +22,7 @@ class LocalReview : public ReviewService {
   static constexpr int kSortOrder = 1100;
   static constexpr const char* kDialogName = "ReviewDialog";
 
-  // `installIt`: becomes installed() (the app's one); tests may keep it private.
-  LocalReview(gr::Engine& engine, bool interactive, bool installIt = true);
+  LocalReview(gr::Engine& engine, bool interactive);
 
   void requestReviewFlow(std::function<void(ReviewErrorCode, std::optional<ReviewInfo>)> done) override;
   void launchReviewFlow(const ReviewInfo& info, std::function<void(ReviewErrorCode)> done) override;

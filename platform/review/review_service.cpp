@@ -1,9 +1,6 @@
 #include "platform/review/review_service.h"
 
 namespace platform {
-namespace {
-ReviewService* gInstalled = nullptr;
-}
 
 const char* toString(ReviewErrorCode code) {
   switch (code) {
@@ -16,11 +13,6 @@ const char* toString(ReviewErrorCode code) {
   return "?";
 }
 
-ReviewService::~ReviewService() { uninstall(); }
-ReviewService* ReviewService::installed() { return gInstalled; }
-void ReviewService::install() { gInstalled = this; }
-void ReviewService::uninstall() {
-  if (gInstalled == this) gInstalled = nullptr;
-}
+ReviewService::~ReviewService() = default;
 
 }  // namespace platform

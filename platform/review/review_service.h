@@ -4,7 +4,7 @@
 // - Both answers come later, on the main thread, never inside the call.
 // - The store never tells whether the player rated: a launch that ends without error is all
 //   the game learns.
-// - installed(): the one service of the run (the app or a test creates it); nullptr if none.
+// - The run's service is in its engine's record (platform::services(engine).review()).
 #include <functional>
 #include <optional>
 
@@ -21,14 +21,9 @@ struct ReviewInfo {
 class ReviewService {
  public:
   virtual ~ReviewService();
-  static ReviewService* installed();
-
   virtual void requestReviewFlow(std::function<void(ReviewErrorCode, std::optional<ReviewInfo>)> done) = 0;
   virtual void launchReviewFlow(const ReviewInfo& info, std::function<void(ReviewErrorCode)> done) = 0;
 
- protected:
-  void install();
-  void uninstall();
 };
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 namespace platform {
 namespace {
 
-UrlOpener* gInstalled = nullptr;
 constexpr const char* kLog = "url";
 
 bool urlChar(char c) {
@@ -15,12 +14,7 @@ bool urlChar(char c) {
 
 }  // namespace
 
-UrlOpener::~UrlOpener() { uninstall(); }
-UrlOpener* UrlOpener::installed() { return gInstalled; }
-void UrlOpener::install() { gInstalled = this; }
-void UrlOpener::uninstall() {
-  if (gInstalled == this) gInstalled = nullptr;
-}
+UrlOpener::~UrlOpener() = default;
 
 bool UrlOpener::acceptable(std::string_view url) {
   std::string_view rest;

@@ -3,7 +3,8 @@
 // desktops have no store app, and a link is never given to a shell.
 // - open() refuses anything but a "market://" or "https://" link made of URL characters, so a
 //   text from a remote configuration cannot smuggle in a command or a local file.
-// - installed(): the run's opener; nullptr when none (callers fall back to a LoggingUrlOpener).
+// - The run's opener is in its engine's record; without one callers fall back to a
+//   LoggingUrlOpener.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,6 @@ namespace platform {
 class UrlOpener {
  public:
   virtual ~UrlOpener();
-  static UrlOpener* installed();
   static bool acceptable(std::string_view url);
 
   // False (and a logged error) for a refused link.
@@ -21,15 +21,10 @@ class UrlOpener {
 
  protected:
   virtual void openAccepted(const std::string& url) = 0;
-  void install();
-  void uninstall();
 };
 
 class LoggingUrlOpener : public UrlOpener {
  public:
-  explicit LoggingUrlOpener(bool installIt = false) {
-    if (installIt) install();
-  }
   const std::vector<std::string>& opened() const { return opened_; }
 
  protected:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/automation/registry.h"
+#include "engine/engine.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/Control_Boxing.h"
@@ -622,7 +623,7 @@ init._isInitSuccess                                     bool
 init._keyConfigs                                        array of string
 )";
 
-void registerEveryController(gr::automation::Registry& r) {
+void registerEveryController(gr::automation::Registry& r, gr::Engine& engine) {
   using namespace Vondra;
   Ultility::registerCommonAutomation(r);
   CanvasManager::registerAutomation(r);
@@ -651,14 +652,15 @@ void registerEveryController(gr::automation::Registry& r) {
   Lobby::registerAutomation(r);
   ControlSkyBox::registerAutomation(r);
   DrawLineToPosition::registerAutomation(r);
-  platform::registerRemoteConfigAutomation(r);
-  platform::registerAnalyticsAutomation(r);
-  platform::registerAdsAutomation(r);
+  platform::registerRemoteConfigAutomation(r, engine);
+  platform::registerAnalyticsAutomation(r, engine);
+  platform::registerAdsAutomation(r, engine);
 }
 
 TEST(RegisteredFields, EveryNameScriptsUseStillAnswersWithItsType) {
+  gr::Engine engine;  // the services' members find their services through it
   gr::automation::Registry registry;
-  registerEveryController(registry);
+  registerEveryController(registry, engine);
   std::map<std::string, std::string> now;
   for (const auto& e : registry.fields()) now[e.name] = e.type;
 

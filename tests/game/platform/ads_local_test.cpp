@@ -15,6 +15,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ads_automation.h"
 #include "platform/ads/local_ads.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using platform::RewardedOutcome;
 
 class LocalAdsTest : public ::testing::Test {
  protected:
-  LocalAdsTest() : ads(engine, gr::test::testAdSettings()) {}
+
   ~LocalAdsTest() override {
     // Views the test body dropped are destroyed at the end of a frame; shutting down with
     // destroys pending would free them twice (Scene::clear does not flush them first).
@@ -78,7 +79,8 @@ class LocalAdsTest : public ::testing::Test {
   gr::Node* overlayNode(const std::string& path) { return ads.overlay().node().find(path); }
 
   gr::Engine engine;
-  platform::LocalAds ads;
+  platform::LocalAds& ads =
+      platform::services(engine).setAds(std::make_unique<platform::LocalAds>(engine, gr::test::testAdSettings()));
   std::vector<std::string> reports;
   std::vector<platform::AdInfo> paid;
   std::vector<std::int64_t> rewardShows;
@@ -478,7 +480,7 @@ class AdsCommandTest : public LocalAdsTest {
  protected:
   std::string run(const std::string& json, nlohmann::ordered_json* out = nullptr) {
     nlohmann::ordered_json answer = nlohmann::ordered_json::object();
-    const std::string error = platform::handleAdsCommand(nlohmann::ordered_json::parse(json), answer);
+    const std::string error = platform::handleAdsCommand(engine, nlohmann::ordered_json::parse(json), answer);
     if (out) *out = answer;
     return error;
   }

@@ -18,9 +18,6 @@ class RecordingAnalytics final : public platform::AnalyticsService {
     platform::EventParams params;
   };
 
-  RecordingAnalytics() { install(); }
-  ~RecordingAnalytics() override { uninstall(); }
-
   std::string serviceName() const override { return "Recorder"; }
   void logEvent(platform::EventKind kind, std::string_view name, platform::EventParams params) override {
     events.push_back({kind, std::string(name), std::move(params)});

@@ -21,6 +21,7 @@
 #include "platform/analytics/event_queue.h"
 #include "platform/analytics/local_analytics.h"
 #include "support/automation_client.h"
+#include "platform/services.h"
 
 namespace platform {
 namespace {
@@ -153,11 +154,11 @@ TEST(EventJson, CollectorAnswers) {
 
 TEST_F(AnalyticsTest, EveryEventGetsAUniqueIdAndIsDurableByTheEndOfTheFrame) {
   gr::automation::Context automation(engine);
-  LocalAnalytics analytics(engine, inDir(dir.path()));
-  EXPECT_EQ(AnalyticsService::installed(), &analytics);
-  AnalyticsService::send("btn_click", {{"id_click", "play_home"}});
-  AnalyticsService::send(EventKind::Attribution, "af_rewarded_ad_call_show");
-  AnalyticsService::send(EventKind::AdRevenue, "paid_ad_revenue", {{"value", 0.0125}, {"currency", "USD"}});
+  platform::Services& services = platform::services(engine);
+  LocalAnalytics& analytics = services.setAnalytics(std::make_unique<LocalAnalytics>(engine, inDir(dir.path())));
+  services.send("btn_click", {{"id_click", "play_home"}});
+  services.send(EventKind::Attribution, "af_rewarded_ad_call_show");
+  services.send(EventKind::AdRevenue, "paid_ad_revenue", {{"value", 0.0125}, {"currency", "USD"}});
   EXPECT_EQ(analytics.pendingCount(), 3u);
   EXPECT_EQ(analytics.queuedCount(), 0u);
   frame();  // nobody calls commit(): the service's own job step does
@@ -175,6 +176,17 @@ TEST_F(AnalyticsTest, EveryEventGetsAUniqueIdAndIsDurableByTheEndOfTheFrame) {
   EXPECT_EQ(logged[2].params[0].second, gr::Value(0.0125));
 }
 
+TEST_F(AnalyticsTest, AnEventIsStampedWithTheDeviceClock) {
+  engine.deviceClock().pin(1'800'000'000.0);
+  engine.deviceClock().setOffset(-86400.0);  // the player set the date a day back
+  LocalAnalytics analytics(engine, inDir(dir.path()));
+  analytics.logEvent(EventKind::Analytics, "shop_open", {});
+  analytics.commit();
+  const auto queued = analytics.queuedEvents();
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_DOUBLE_EQ(queued[0].time, 1'800'000'000.0 - 86400.0);
+}
+
 TEST_F(AnalyticsTest, IdsStayUniqueAcrossRuns) {
   std::set<std::string> ids;
   for (int run = 0; run < 2; ++run) {
@@ -190,11 +202,11 @@ TEST_F(AnalyticsTest, IdsStayUniqueAcrossRuns) {
 TEST_F(AnalyticsTest, CollectionOffDropsEvents) {
   LocalAnalytics analytics(engine);
   analytics.setCollectionEnabled(false);
-  AnalyticsService::send("shop_open");
+  analytics.logEvent(EventKind::Analytics, "shop_open", {});
   analytics.commit();
   EXPECT_EQ(analytics.queuedCount(), 0u);
   analytics.setCollectionEnabled(true);
-  AnalyticsService::send("shop_open");
+  analytics.logEvent(EventKind::Analytics, "shop_open", {});
   analytics.commit();
   EXPECT_EQ(analytics.queuedCount(), 1u);
 }
@@ -222,7 +234,7 @@ TEST_F(AnalyticsTest, ADamagedQueueFileIsMovedAsideAndANewOneStarted) {
   LocalAnalytics analytics(engine, inDir(dir.path()));
   EXPECT_TRUE(log.has("Failed to open event queue '" + path + "'"));
   EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
-  AnalyticsService::send("shop_open");
+  analytics.logEvent(EventKind::Analytics, "shop_open", {});
   analytics.commit();
   EXPECT_EQ(analytics.queuedCount(), 1u);
 }
@@ -322,7 +334,7 @@ TEST_F(AnalyticsTest, NoCollectorMeansEventsWaitWithBackOff) {
   AnalyticsOptions o = fastUpload(dir.path(), "http://127.0.0.1:1/collect");
   {
     LocalAnalytics analytics(engine, o);
-    AnalyticsService::send("shop_open");
+    analytics.logEvent(EventKind::Analytics, "shop_open", {});
     analytics.commit();
     ASSERT_TRUE(eventually([&] { return analytics.uploadStats().failures >= 3; }));
     EXPECT_EQ(analytics.queuedCount(), 1u);

@@ -15,6 +15,7 @@
 #include "platform/remote_config/local_remote_config.h"
 #include "platform/remote_config/remote_automation.h"
 #include "support/automation_client.h"
+#include "platform/services.h"
 
 namespace platform {
 namespace {
@@ -127,7 +128,6 @@ class LocalRemoteConfigTest : public ::testing::Test {
 
 TEST_F(LocalRemoteConfigTest, TheShippedDocumentHasEveryKeyAndSwitchesEveryAdFormatOn) {
   LocalRemoteConfig rc(engine, RemoteConfigOptions::content());
-  EXPECT_EQ(RemoteConfigService::installed(), &rc);
   EXPECT_EQ(fetchNow(rc), FetchOutcome::Completed);
   EXPECT_EQ(rc.info().status, LastFetchStatus::Success);
   EXPECT_FALSE(rc.info().fetchTime.empty());
@@ -281,6 +281,18 @@ TEST_F(LocalRemoteConfigTest, ForcedStatesDecideHowTheFetchEnds) {
   }
 }
 
+// A player who moved the phone's date sees the service's times move with it.
+TEST_F(LocalRemoteConfigTest, FetchAndThrottleTimesAreReadOffTheDeviceClock) {
+  engine.deviceClock().pin(1'800'000'000.0);  // 2027-01-15 08:00:00 UTC
+  engine.deviceClock().setOffset(3600.0);
+  LocalRemoteConfig rc(engine, RemoteConfigOptions::document("{}"));
+  ASSERT_EQ(fetchNow(rc), FetchOutcome::Completed);
+  EXPECT_EQ(rc.info().fetchTime, "2027-01-15 09:00:00");
+  rc.force(ForcedFetch::Throttled);
+  ASSERT_EQ(fetchNow(rc), FetchOutcome::Faulted);
+  EXPECT_EQ(rc.info().throttledEndTime, "2027-01-15 10:00:00") << "an hour after the device's now";
+}
+
 TEST_F(LocalRemoteConfigTest, AHeldFetchStaysInFlightUntilReleasedAndAForceWhileInFlightCounts) {
   LocalRemoteConfig rc(engine, RemoteConfigOptions::document(R"({"level_show_rate": 7})"));
   rc.hold(true);
@@ -300,11 +312,11 @@ TEST_F(LocalRemoteConfigTest, AHeldFetchStaysInFlightUntilReleasedAndAForceWhile
 
 TEST_F(LocalRemoteConfigTest, DestroyedBeforeTheAnswerNeverCallsBack) {
   bool called = false;
-  {
-    LocalRemoteConfig rc(engine, RemoteConfigOptions::document("{}"));
-    rc.fetch(0.0, [&](FetchOutcome) { called = true; });
-  }
-  EXPECT_EQ(RemoteConfigService::installed(), nullptr);
+  platform::Services& services = platform::services(engine);
+  services.setRemoteConfig(std::make_unique<LocalRemoteConfig>(engine, RemoteConfigOptions::document("{}")))
+      .fetch(0.0, [&](FetchOutcome) { called = true; });
+  services.setRemoteConfig(nullptr);
+  EXPECT_EQ(services.remoteConfig(), nullptr);
   engine.frame(1.0f / 60.0f);
   EXPECT_FALSE(called);
 }
@@ -344,16 +356,17 @@ TEST_F(LocalRemoteConfigTest, UrlSourceGetsTheDocumentOffTheMainThread) {
 TEST_F(LocalRemoteConfigTest, RemoteCommandForcesStateAndDocument) {
   using Json = nlohmann::ordered_json;
   Json answer;
-  EXPECT_EQ(handleRemoteCommand(Json{{"cmd", "remote"}, {"state", "throttled"}}, answer),
+  EXPECT_EQ(handleRemoteCommand(engine, Json{{"cmd", "remote"}, {"state", "throttled"}}, answer),
             "no local remote configuration in this run");
-  LocalRemoteConfig rc(engine, RemoteConfigOptions::off());
-  EXPECT_NE(handleRemoteCommand(Json{{"state", "sometimes"}}, answer), "");
-  EXPECT_NE(handleRemoteCommand(Json{{"document", 3}}, answer), "");
+  LocalRemoteConfig& rc = platform::services(engine).setRemoteConfig(
+      std::make_unique<LocalRemoteConfig>(engine, RemoteConfigOptions::off()));
+  EXPECT_NE(handleRemoteCommand(engine, Json{{"state", "sometimes"}}, answer), "");
+  EXPECT_NE(handleRemoteCommand(engine, Json{{"document", 3}}, answer), "");
   EXPECT_EQ(rc.forced(), ForcedFetch::Auto) << "a refused command changes nothing";
 
   answer = Json::object();
   ASSERT_EQ(
-      handleRemoteCommand(Json{{"state", "success"}, {"document", {{"level_show_rate", 3}}}, {"fetch", true}}, answer),
+      handleRemoteCommand(engine, Json{{"state", "success"}, {"document", {{"level_show_rate", 3}}}, {"fetch", true}}, answer),
       "");
   EXPECT_EQ(answer["state"], "success");
   EXPECT_EQ(answer["in_flight"], 1);
@@ -361,7 +374,7 @@ TEST_F(LocalRemoteConfigTest, RemoteCommandForcesStateAndDocument) {
   rc.activate();
   EXPECT_EQ(rc.value("level_show_rate").longValue(), 3);
   answer = Json::object();
-  ASSERT_EQ(handleRemoteCommand(Json::object(), answer), "");
+  ASSERT_EQ(handleRemoteCommand(engine, Json::object(), answer), "");
   EXPECT_EQ(answer["status"], "success");
   EXPECT_EQ(answer["keys"], Json::array({"level_show_rate"}));
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "game/services/ad_services_fixture.h"
 #include "platform/ads/ad_settings.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -291,10 +292,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, AdManagerPaidTest,
 
 TEST_F(AdManagerTest, TheAttributionRevenueWaitsForItsService) {
   loadFullScreen();
-  analytics.reset();
+  services.setAnalytics(nullptr);
   manager->ShowInterstitial({}, false);
   seconds(1.0);
-  analytics = std::make_unique<gr::test::RecordingAnalytics>();
+  analytics = &services.setAnalytics(std::make_unique<gr::test::RecordingAnalytics>());
   seconds(0.3);
   EXPECT_EQ(analytics->count("ad_revenue"), 1);
   EXPECT_EQ(analytics->count("paid_ad_impression_value"), 0) << "sent while there was no service";
@@ -461,7 +462,7 @@ TEST_F(AdManagerTest, TheLoadingScreenShowsTheMrecUntilTheGameOpens) {
 TEST_F(AdManagerTest, UnitIdsComeFromTheSettingsFile) {
   createServices();
   platform::AdSettings settings;
-  ASSERT_TRUE(platform::loadAdSettings(platform::adSettingsFile(engine.contentDir()), settings));
+  ASSERT_TRUE(platform::loadAdSettings(platform::adSettingsFile(engine), settings));
   EXPECT_EQ(manager->_MaxSdkKey, settings.mediation.sdkKey);
   EXPECT_EQ(manager->_InterstitialAdUnitID, settings.mediation.interstitialUnit);
   EXPECT_EQ(manager->_RewardedAdUnitID, settings.mediation.rewardedUnit);

@@ -8,6 +8,7 @@
 #include "game/services/ChangeBannerMrec.h"
 #include "game/services/ad_services_fixture.h"
 #include "platform/ads/ad_settings.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ class AppOpenTest : public BannersTest {
 TEST_F(AppOpenTest, ItLoadsTheTestUnitAndIsHeldForFourHours) {
   loadAppOpen();
   platform::AdSettings settings;
-  platform::loadAdSettings(platform::adSettingsFile(engine.contentDir()), settings);
+  platform::loadAdSettings(platform::adSettingsFile(engine), settings);
   EXPECT_EQ(policy->adUnitAppOpen, settings.secondNetwork.testAppOpenUnit) << "is_test picks the test unit";
   EXPECT_EQ(policy->adUnitBannerCollapsive, settings.secondNetwork.testCollapsibleBannerUnit);
   EXPECT_NEAR(policy->appOpenExpireTime - engine.time().unscaledTime, 4 * 3600.0, 2.0);

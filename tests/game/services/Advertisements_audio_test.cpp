@@ -28,8 +28,6 @@ platform::AudioAdSettings audioSettings() {
 
 class AudioMobTest : public gr::test::AdServicesTest {
  protected:
-  AudioMobTest() : audio(engine, audioSettings()) {}
-
   // Services up and the gym scene loaded: the HUD, the character and the sound manager.
   void SetUp() override {
     createServices();
@@ -51,7 +49,8 @@ class AudioMobTest : public gr::test::AdServicesTest {
     ASSERT_TRUE(audio.plugin().finishNow());
   }
 
-  platform::LocalAudioAds audio;
+  platform::LocalAudioAds& audio =
+      services.setAudioAds(std::make_unique<platform::LocalAudioAds>(engine, audioSettings()));
   double start = 0.0;
 };
 

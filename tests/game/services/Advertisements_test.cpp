@@ -25,6 +25,7 @@
 #include "platform/ads/local_ads.h"
 #include "platform/analytics/local_analytics.h"
 #include "platform/remote_config/local_remote_config.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -159,9 +160,10 @@ class AdvertisementsTest : public ::testing::Test {
  protected:
   explicit AdvertisementsTest(RemoteConfigOptions remoteOptions = RemoteConfigOptions::document(kFullDocument))
       : automation(engine),
-        analytics(engine),
-        remote(engine, std::move(remoteOptions)),
-        ads(engine, engine.contentPath(platform::AdSettings::kContentPath)) {
+        analytics(services.setAnalytics(std::make_unique<platform::LocalAnalytics>(engine))),
+        remote(services.setRemoteConfig(std::make_unique<platform::LocalRemoteConfig>(engine, std::move(remoteOptions)))),
+        ads(services.setAds(
+            std::make_unique<platform::LocalAds>(engine, engine.contentPath(platform::AdSettings::kContentPath)))) {
     registerGameComponents();
     common::resetToDefaults();
     common::attachPrefs(&engine.prefs());
@@ -210,9 +212,10 @@ class AdvertisementsTest : public ::testing::Test {
   gr::Engine engine;
   TimedLog log{engine};
   gr::automation::Context automation;
-  platform::LocalAnalytics analytics;
-  platform::LocalRemoteConfig remote;
-  platform::LocalAds ads;
+  platform::Services& services = platform::services(engine);
+  platform::LocalAnalytics& analytics;
+  platform::LocalRemoteConfig& remote;
+  platform::LocalAds& ads;
   Advertisements* adv = nullptr;
 };
 

@@ -37,7 +37,6 @@ platform::AudioAdSettings iconSettings() {
 
 class AudioAdsTest : public gr::test::AdServicesTest {
  protected:
-  AudioAdsTest() : audio(engine, iconSettings()) {}
   void SetUp() override {
     createServices();
     icon = AudioAds::Instant;
@@ -58,7 +57,8 @@ class AudioAdsTest : public gr::test::AdServicesTest {
   }
   gr::Node* iconNode() { return engine.scene().findByName(platform::IconAdView::kIconName); }
 
-  platform::LocalAudioAds audio;
+  platform::LocalAudioAds& audio =
+      services.setAudioAds(std::make_unique<platform::LocalAudioAds>(engine, iconSettings()));
   AudioAds* icon = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/analytics/local_analytics.h"
 #include "platform/analytics/local_messaging.h"
 #include "platform/remote_config/local_remote_config.h"
+#include "platform/services.h"
 #include "support/case_name.h"
 
 namespace Vondra {
@@ -25,7 +26,10 @@ constexpr const char* kDocument =
 class FireBaseManagerTest : public ::testing::Test {
  protected:
   explicit FireBaseManagerTest(RemoteConfigOptions remote = RemoteConfigOptions::document(kDocument))
-      : automation(engine), analytics(engine), remote(engine, std::move(remote)), messaging(engine) {
+      : automation(engine),
+        analytics(services.setAnalytics(std::make_unique<platform::LocalAnalytics>(engine))),
+        remote(services.setRemoteConfig(std::make_unique<platform::LocalRemoteConfig>(engine, std::move(remote)))),
+        messaging(services.setMessaging(std::make_unique<platform::LocalMessaging>(engine))) {
     manager = &engine.scene().createNode("FireBaseManager").addComponent<FireBaseManager>();
   }
   ~FireBaseManagerTest() override { FireBaseManager::onUseMaxSdk = nullptr; }
@@ -58,9 +62,10 @@ class FireBaseManagerTest : public ::testing::Test {
   LogCapture log;
   gr::Engine engine;
   gr::automation::Context automation;
-  platform::LocalAnalytics analytics;
-  platform::LocalRemoteConfig remote;
-  platform::LocalMessaging messaging;
+  platform::Services& services = platform::services(engine);
+  platform::LocalAnalytics& analytics;
+  platform::LocalRemoteConfig& remote;
+  platform::LocalMessaging& messaging;
   FireBaseManager* manager = nullptr;
   int initDone = 0;
 };

@@ -14,6 +14,7 @@
 #include "platform/ads/local_ads.h"
 #include "platform/analytics/local_analytics.h"
 #include "platform/remote_config/local_remote_config.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -23,9 +24,11 @@ class QuickStartTest : public ::testing::Test {
  protected:
   QuickStartTest()
       : automation(engine),
-        analytics(engine),
-        remote(engine, platform::RemoteConfigOptions::document(R"({"inter_ad_capping_time": 44, "ratio_x_coin": 1})")),
-        ads(engine, engine.contentPath(platform::AdSettings::kContentPath)) {
+        analytics(services.setAnalytics(std::make_unique<platform::LocalAnalytics>(engine))),
+        remote(services.setRemoteConfig(std::make_unique<platform::LocalRemoteConfig>(
+            engine, platform::RemoteConfigOptions::document(R"({"inter_ad_capping_time": 44, "ratio_x_coin": 1})")))),
+        ads(services.setAds(
+            std::make_unique<platform::LocalAds>(engine, engine.contentPath(platform::AdSettings::kContentPath)))) {
     common::resetToDefaults();
   }
   ~QuickStartTest() override {
@@ -45,9 +48,10 @@ class QuickStartTest : public ::testing::Test {
   gr::test::LogCapture log;
   gr::Engine engine;
   gr::automation::Context automation;
-  platform::LocalAnalytics analytics;
-  platform::LocalRemoteConfig remote;
-  platform::LocalAds ads;
+  platform::Services& services = platform::services(engine);
+  platform::LocalAnalytics& analytics;
+  platform::LocalRemoteConfig& remote;
+  platform::LocalAds& ads;
 };
 
 TEST_F(QuickStartTest, StartsTheServicesThenEntersTheScene) {

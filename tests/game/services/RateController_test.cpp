@@ -15,6 +15,7 @@
 #include "game/state/common.h"
 #include "platform/review/local_review.h"
 #include "platform/review/url_opener.h"
+#include "platform/services.h"
 
 namespace Vondra {
 namespace {
@@ -56,7 +57,8 @@ class RatePopupTest : public ::testing::Test {
 
   gr::test::LogCapture log;
   gr::Engine engine;
-  platform::LocalReview review{engine, false};
+  platform::Services& services = platform::services(engine);
+  platform::LocalReview* review = &services.setReview(std::make_unique<platform::LocalReview>(engine, false));
   Vondra3rdLib* holder = nullptr;
   RateController* rate = nullptr;
 };
@@ -94,14 +96,14 @@ TEST_F(RatePopupTest, StarsLightUpToTheChosenOneAndOnlyFiveStarsRate) {
   for (const Case c : {Case{0, 1, false}, Case{2, 3, false}, Case{3, 4, false}, Case{4, 5, true}}) {
     SCOPED_TRACE(c.position);
     engine.prefs().deleteKey(Vondra3rdLib::kRateMarkKey);
-    const int before = review.requests();
+    const int before = review->requests();
     showAndChoose(c.position);
     button("Stars/Star" + std::to_string(c.position)).click();  // the star buttons say the same
     EXPECT_EQ(rate->_starRate, c.position);
     EXPECT_EQ(litStars(), c.lit);
     rate->submitRate();
     EXPECT_EQ(engine.prefs().hasKey(Vondra3rdLib::kRateMarkKey), c.rates);
-    EXPECT_EQ(review.requests() - before, c.rates ? 1 : 0);
+    EXPECT_EQ(review->requests() - before, c.rates ? 1 : 0);
     frames(3);
     EXPECT_EQ(rate->shown(), !c.rates);  // a finished review closes the popup
     rate->Show(false);
@@ -114,13 +116,13 @@ TEST_F(RatePopupTest, StarsLightUpToTheChosenOneAndOnlyFiveStarsRate) {
 }
 
 TEST_F(RatePopupTest, TheRemoteSwitchSendsThePlayerToTheStorePageInstead) {
-  platform::LoggingUrlOpener opener(true);
+  auto& opener = services.setUrlOpener(std::make_unique<platform::LoggingUrlOpener>());
   common::type_show_popup_rate = 1;
   showAndChoose(4);
   rate->submitRate();
   EXPECT_EQ(opener.opened(), std::vector<std::string>{"market://details?id=com.vondra.gymrise"});
   EXPECT_EQ(engine.prefs().getInt(Vondra3rdLib::kRateMarkKey), 1);
-  EXPECT_EQ(review.requests(), 0);
+  EXPECT_EQ(review->requests(), 0);
   EXPECT_FALSE(rate->shown());
 }
 
@@ -139,8 +141,8 @@ TEST_F(RatePopupTest, TheReviewFlowLogsEachStepAndStopsAtAnError) {
     SCOPED_TRACE(platform::toString(c.request) + std::string("/") + platform::toString(c.launch));
     log.clear();
     engine.prefs().deleteKey(Vondra3rdLib::kRateMarkKey);
-    review.setRequestAnswer(c.request);
-    review.setLaunchAnswer(c.launch);
+    review->setRequestAnswer(c.request);
+    review->setLaunchAnswer(c.launch);
     showAndChoose(4);
     rate->submitRate();
     frames(3);
@@ -158,7 +160,9 @@ TEST_F(RatePopupTest, TheReviewFlowLogsEachStepAndStopsAtAnError) {
 }
 
 TEST_F(RatePopupTest, InAWindowTheStoreSheetWaitsForThePlayer) {
-  platform::LocalReview window(engine, true);  // installed over the headless one
+  // The window's review flow takes the headless one's place.
+  auto& window = services.setReview(std::make_unique<platform::LocalReview>(engine, true));
+  review = nullptr;
   showAndChoose(4);
   rate->submitRate();
   frames(2);

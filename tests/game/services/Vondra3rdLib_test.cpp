@@ -12,6 +12,7 @@
 #include "game/services/MasterLib.h"
 #include "game/services/init.h"
 #include "platform/analytics/local_analytics.h"
+#include "platform/services.h"
 
 namespace Vondra {
 namespace {
@@ -76,7 +77,7 @@ TEST(ServiceAutomation, HolderMasterLibAndLoadingBarAreReachableByName) {
 TEST(init, SwitchesCollectionOnChecksDependenciesAndKeepsOneInstance) {
   LogCapture log;
   gr::Engine engine;
-  platform::LocalAnalytics analytics(engine);
+  auto& analytics = platform::services(engine).setAnalytics(std::make_unique<platform::LocalAnalytics>(engine));
   analytics.setCollectionEnabled(false);
   ::init& first = engine.scene().createNode("init").addComponent<::init>();
   EXPECT_TRUE(analytics.collectionEnabled());

@@ -22,6 +22,7 @@
 #include "game/state/common.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/local_ads.h"
+#include "platform/services.h"
 
 namespace gr::test {
 
@@ -64,7 +65,7 @@ class AdServicesTest : public ::testing::Test {
  protected:
   static constexpr float kDt = 1.0f / 60.0f;
 
-  AdServicesTest() : analytics(std::make_unique<RecordingAnalytics>()), ads(engine, testAdSettings()) {
+  AdServicesTest() {
     registerGameComponents();
     Ultility::common::resetToDefaults();
     Ultility::common::attachPrefs(&engine.prefs());
@@ -118,8 +119,9 @@ class AdServicesTest : public ::testing::Test {
 
   gr::Engine engine;
   TimedLines log{engine};
-  std::unique_ptr<RecordingAnalytics> analytics;
-  platform::LocalAds ads;
+  platform::Services& services = platform::services(engine);
+  RecordingAnalytics* analytics = &services.setAnalytics(std::make_unique<RecordingAnalytics>());
+  platform::LocalAds& ads = services.setAds(std::make_unique<platform::LocalAds>(engine, testAdSettings()));
   Vondra::AdManager* manager = nullptr;
   Vondra::FireBaseManager* fb = nullptr;
   Advertisements* policy = nullptr;

@@ -19,9 +19,8 @@ constexpr const char* kAdLoaded = "[3rdLib]==>Load ad open/resume success! <==";
 class LoadingScreenTest : public LaunchTest {
  protected:
   void open(const std::string& remoteDoc) {
-    remote = std::make_unique<platform::LocalRemoteConfig>(
-        engine, remoteDoc.empty() ? platform::RemoteConfigOptions::off() : platform::RemoteConfigOptions::document(remoteDoc));
-    consent = std::make_unique<platform::LocalConsent>(engine, ConsentAnswer::Accept);
+    useRemote(remoteDoc);
+    consent = &services.setConsent(std::make_unique<platform::LocalConsent>(engine, ConsentAnswer::Accept));
     registerGameComponents();
     common::attachPrefs(&engine.prefs());
     ASSERT_TRUE(engine.scene().loadNow("Scenes/Test"));

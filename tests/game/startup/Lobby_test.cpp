@@ -196,7 +196,7 @@ TEST_F(LobbyTest, AReturnToTheLoadingSceneGoesStraightBackToTheGym) {
 }
 
 TEST_F(LobbyTest, WithoutAConsentServiceTheStartUpGoesOnAndSaysSo) {
-  remote = std::make_unique<platform::LocalRemoteConfig>(engine, platform::RemoteConfigOptions::off());
+  useRemote(kNoNetwork);
   ASSERT_TRUE(Lobby::enter(engine));
   frames(1);
   EXPECT_TRUE(log.has("Failed to ask consent 'ConsentService'"));

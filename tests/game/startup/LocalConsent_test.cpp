@@ -13,6 +13,7 @@
 #include "game/platform/log_capture.h"
 #include "platform/consent/consent_automation.h"
 #include "platform/consent/consent_form.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class ConsentTest : public ::testing::Test {
   }
   nlohmann::ordered_json command(nlohmann::ordered_json cmd, std::string* error) {
     nlohmann::ordered_json answer = nlohmann::ordered_json::object();
-    *error = platform::handleConsentCommand(cmd, answer);
+    *error = platform::handleConsentCommand(engine, cmd, answer);
     return answer;
   }
 
@@ -140,7 +141,7 @@ TEST_F(ConsentTest, TheConsentCommandReadsAndAnswersTheFormAndRefusesWhatItCanno
   command({{"cmd", "consent"}}, &error);
   EXPECT_EQ(error, "this run has no consent service");
 
-  LocalConsent consent(engine);
+  LocalConsent& consent = platform::services(engine).setConsent(std::make_unique<LocalConsent>(engine));
   EXPECT_EQ(command({{"cmd", "consent"}}, &error), (ordered_json{{"state", "unknown"}, {"form", false}}));
   EXPECT_EQ(error, "");
   command({{"cmd", "consent"}, {"answer", "accept"}}, &error);

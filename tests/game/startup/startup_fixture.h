@@ -22,6 +22,7 @@
 #include "platform/ads/local_ads.h"
 #include "platform/consent/local_consent.h"
 #include "platform/remote_config/local_remote_config.h"
+#include "platform/services.h"
 
 namespace startup::test {
 
@@ -34,7 +35,7 @@ inline constexpr const char* kNoNetwork = "";  // every fetch fails
 
 class LaunchTest : public ::testing::Test {
  protected:
-  LaunchTest() : automation(engine), ads(engine, gr::test::testAdSettings()) {
+  LaunchTest() : automation(engine) {
     common::resetToDefaults();
     Application::targetFrameRate = -1;
     Application::sleepTimeout = 0;
@@ -42,8 +43,6 @@ class LaunchTest : public ::testing::Test {
   ~LaunchTest() override {
     engine.frame(0.0f);  // carries out pending destroys before the teardown
     engine.shutdown();
-    consent.reset();
-    remote.reset();
     common::attachPrefs(nullptr);
     common::resetToDefaults();
   }
@@ -55,12 +54,16 @@ class LaunchTest : public ::testing::Test {
   }
   // Enters the loading scene; the consent step and everything after it run from the next frame.
   void launch(std::optional<ConsentAnswer> answer = ConsentAnswer::Accept, const std::string& remoteDoc = kAppOpenOn) {
-    remote = std::make_unique<platform::LocalRemoteConfig>(
-        engine, remoteDoc.empty() ? platform::RemoteConfigOptions::off() : platform::RemoteConfigOptions::document(remoteDoc));
-    consent = std::make_unique<platform::LocalConsent>(engine, answer);
+    useRemote(remoteDoc);
+    consent = &services.setConsent(std::make_unique<platform::LocalConsent>(engine, answer));
     ASSERT_TRUE(Lobby::enter(engine));
     ASSERT_TRUE(engine.scene().bindErrors().empty()) << engine.scene().bindErrors().front();
     ASSERT_NE(Lobby::Instance, nullptr);
+  }
+  // The remote configuration serves `remoteDoc` (empty: every fetch fails).
+  void useRemote(const std::string& remoteDoc) {
+    remote = &services.setRemoteConfig(std::make_unique<platform::LocalRemoteConfig>(
+        engine, remoteDoc.empty() ? platform::RemoteConfigOptions::off() : platform::RemoteConfigOptions::document(remoteDoc)));
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.frame(kFrame);
@@ -94,10 +97,11 @@ class LaunchTest : public ::testing::Test {
   gr::Engine engine;
   gr::test::TimedLines log{engine};
   gr::automation::Context automation;
-  gr::test::RecordingAnalytics analytics;
-  platform::LocalAds ads;
-  std::unique_ptr<platform::LocalRemoteConfig> remote;
-  std::unique_ptr<platform::LocalConsent> consent;
+  platform::Services& services = platform::services(engine);
+  gr::test::RecordingAnalytics& analytics = services.setAnalytics(std::make_unique<gr::test::RecordingAnalytics>());
+  platform::LocalAds& ads = services.setAds(std::make_unique<platform::LocalAds>(engine, gr::test::testAdSettings()));
+  platform::LocalRemoteConfig* remote = nullptr;
+  platform::LocalConsent* consent = nullptr;
 };
 
 }  // namespace startup::test
