@@ -16,6 +16,7 @@
 #include "engine/automation/context.h"
 #include "engine/automation/line_server.h"
 #include "engine/automation/session.h"
+#include "engine/automation/token_file.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/prefs/data_dir.h"
@@ -64,6 +65,17 @@ double msSinceProcessStart() {
 }
 
 std::string msText(double ms) { return ms < 0.0 ? "?" : std::to_string(static_cast<long>(ms + 0.5)); }
+
+// The token is this run's only: the file goes when the port closes.
+struct TokenFileGuard {
+  std::string path;
+  TokenFileGuard() = default;
+  TokenFileGuard(const TokenFileGuard&) = delete;
+  TokenFileGuard& operator=(const TokenFileGuard&) = delete;
+  ~TokenFileGuard() {
+    if (!path.empty()) ::unlink(path.c_str());
+  }
+};
 
 }  // namespace
 
@@ -120,7 +132,9 @@ bool GameApp::open() {
   mark("prefs");
   engine_ = std::make_unique<Engine>(config);
   engine_->setPrefs(std::move(prefs));
+  engine_->deviceClock().setOffset(options_.clockOffset);  // before any scene reads the time
   context_ = std::make_unique<automation::Context>(*engine_);
+  context_->screenshotDir = dataDir_ + "/screenshots";
   session_ = std::make_unique<automation::Session>(*context_, static_cast<float>(options_.dt));
   session_->setInterrupt(quitSignalled);
 
@@ -129,6 +143,7 @@ bool GameApp::open() {
     Presenter::Config pc;
     pc.offscreen = options_.offscreen;
     if (!options_.size.empty()) parseSize(options_.size, pc.width, pc.height);
+    pc.renderScale = static_cast<float>(options_.renderScale);
     pc.screenshotDir = dataDir_ + "/screenshots";
     // A player back from another window finds a finished ad waiting to be closed, as on a phone.
     pc.onFocusGained = [this] {
@@ -147,6 +162,7 @@ bool GameApp::open() {
     context_->screenshot = [p = presenter_.get()](const std::string& file, std::string* why) {
       return p->screenshot(file, why);
     };
+    context_->present = [p = presenter_.get()] { p->present(); };
   }
 
   if (presenter_) mark("window");
@@ -218,20 +234,35 @@ int GameApp::runProtocol() {
 
 int GameApp::runWindowed() {
   std::unique_ptr<automation::LineServer> server;
+  TokenFileGuard tokenFile;
   if (options_.automationPort || options_.automation) {
     automation::LineServer::Config lc;
-    lc.port = options_.automationPort.value_or(-1);
+    std::string error;
+    if (options_.automationPort) {
+      // Loopback is not enough: any local process could drive the game. The token is in a file
+      // only this user can read.
+      lc.port = *options_.automationPort;
+      lc.tokenFile = dataDir_ + "/" + automation::kTokenFileName;
+      const std::optional<std::string> token = automation::writeTokenFile(lc.tokenFile, &error);
+      if (!token) {
+        printErr(error);
+        return 1;
+      }
+      lc.token = *token;
+      tokenFile.path = lc.tokenFile;
+    }
     if (options_.automation) {
       lc.inFd = STDIN_FILENO;
       lc.outFd = STDOUT_FILENO;
     }
-    std::string error;
     server = automation::LineServer::start(lc, &error);
     if (!server) {
       printErr(error);
       return 1;
     }
-    if (server->port() > 0) log::info("automation", "Listening on 127.0.0.1:" + std::to_string(server->port()));
+    if (server->port() > 0)
+      log::info("automation", "Listening on 127.0.0.1:" + std::to_string(server->port()) + " (token in '" +
+                                  lc.tokenFile + "')");
   }
   const auto handler = [this](std::string_view line) { return session_->handle(line); };
   const auto quitting = [this] { return session_->quitRequested(); };

@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/device_clock.h"
+
 namespace gr::app {
 
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -35,6 +37,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         int w = 0, h = 0;
         return parseSize(text, w, h) ? std::string{} : "expected WxH with each side 64..8192, e.g. 1024x768";
       });
+  cli.add_option("--render-scale", o.renderScale,
+                 "Draw the 3D scene at this share of the window's width and height, the UI at full size "
+                 "(default: 0.7 on a software renderer, else 1)")
+      ->check(CLI::Range(0.25, 1.0));
   cli.add_option("--frames", o.frames, "Stop after N frames (status and windowed runs)")->check(CLI::NonNegativeNumber);
   cli.add_option("--remote-config", o.remoteConfig,
                  "Remote configuration from this JSON file, or 'off' for a phone without network");
@@ -45,6 +51,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
                  "Answer the privacy consent form at once (default: the player answers it; headless, the "
                  "'consent' command)")
       ->check(CLI::IsMember({"accept", "decline", "unknown"}));
+  cli.add_option("--clock-offset", o.clockOffset,
+                 "Move the device clock by SECONDS from the wall clock (may be negative; the game's frame "
+                 "time is not moved)")
+      ->check(CLI::Range(-DeviceClock::kMaxOffset, DeviceClock::kMaxOffset));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

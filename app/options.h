@@ -3,7 +3,8 @@
 //   gymrise [--headless] [--automation] [--automation-port N] [--data-dir DIR] [--seed N]
 //           [--dt SECONDS] [--scene NAME] [--offscreen] [--frames N] [--remote-config FILE|off]
 //           [--remote-config-url URL] [--analytics-url URL] [--ads-settings FILE]
-//           [--size WxH] [--consent accept|decline|unknown] [--help] [--version]
+//           [--size WxH] [--render-scale S] [--consent accept|decline|unknown]
+//           [--clock-offset SECONDS] [--help] [--version]
 // - Without --scene the run starts in the loading scene, as a player's launch does; --scene
 //   starts the services at once and enters that scene (the quick start).
 // - A wrong option prints what is wrong and the usage on stderr: exit code 2.
@@ -32,7 +33,9 @@ struct Options {
   std::string analyticsUrl;     // upload the analytics queue to this collector
   std::string adsSettings;      // the simulated ad networks' settings (default: content/ads/settings.json)
   std::string size;             // "WxH" of the window or offscreen surface; empty: 1280x720
+  double renderScale = 0.0;     // share of each side the 3D scene is drawn at; 0: the renderer's choice
   std::string consent;          // answers the consent form at once; empty: the player (or `consent`) answers
+  double clockOffset = 0.0;     // seconds the device clock is moved from the wall clock (may be negative)
 };
 
 struct ParsedCommandLine {

@@ -73,10 +73,12 @@ std::unique_ptr<Presenter> Presenter::create(Engine& engine, const Config& confi
   std::unique_ptr<Window> window = Window::create(options, error);
   if (!window) return nullptr;
   std::string why;
-  std::unique_ptr<GlesRenderer> renderer = createGlesRenderer(*window, &why);
+  GlesRendererOptions look;
+  look.renderScale = config.renderScale;
+  std::unique_ptr<GlesRenderer> renderer = createGlesRenderer(*window, &why, look);
   if (!renderer) {
     log::warning("app", "Failed to create the renderer with shadows: " + why + "; retrying without");
-    GlesRendererOptions plain;
+    GlesRendererOptions plain = look;
     plain.shadows = false;
     renderer = createGlesRenderer(*window, error, plain);
     if (!renderer) return nullptr;

@@ -1,6 +1,7 @@
-// Analytics costs the game pays on the main thread (goal: recording an event under 5 us).
-// Recording only appends to the frame's batch; the frame's end stores the batch in one
-// transaction, measured here per event for a busy frame of 10 events.
+// Analytics costs the game pays on the main thread (goal: an event under 5 us of its frame).
+// Recording only appends to the frame's batch; the frame's end hands the batch to the queue's
+// writer thread, which stores it in one transaction. Measured per event for a busy frame of 10
+// events, and for the common frame with one.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -75,5 +76,16 @@ void BM_AnalyticsRecordAndCommitPerEvent(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kEventsPerFrame);
 }
 BENCHMARK(BM_AnalyticsRecordAndCommitPerEvent);
+
+// What a frame that records one event pays for it: the record, the frame's commit job.
+void BM_AnalyticsFrameWithOneEvent(benchmark::State& state) {
+  BenchAnalytics bench(false);
+  for (auto _ : state) {
+    record(bench.get());
+    bench.drainJobs();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AnalyticsFrameWithOneEvent);
 
 }  // namespace

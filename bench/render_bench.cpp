@@ -1,23 +1,32 @@
 // Frame cost of the GL renderer at 1280x720 on an offscreen EGL surface (Mesa's software
 // rasterizer on CI), as a ratio to an empty clear-and-present loop timed in the same run.
-// Counters: x_empty (goal: under 3), p95_ms (floor: 16.7), max_ms (floor: 100), fps,
+// Counters: x_empty (goal: under 3), p95_ms (goal: under 16.7), max_ms (floor: 100), fps,
 // mean_ms, first_frame_ms (mesh building and upload), startup_ms (window and renderer creation),
 // cpu_ms (CPU time of all threads per frame: steadier than wall time on a busy machine).
 // Frames are timed with glFinish (Window::swap does that offscreen), so the GPU work counts.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/game_services.h"
+#include "platform/services.h"
+#include "app/options.h"
 #include "engine/anim/animator.h"
+#include "engine/automation/context.h"
+#include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/gles3/gles_renderer.h"
+#include "engine/render/gles3/label_pass.h"
+#include "engine/render/gles3/ui_overlay_pass.h"
 #include "engine/render/humanoid_visual.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh/mesh_library.h"
@@ -26,6 +35,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/sdl/window.h"
+#include "game/register_game_components.h"
+#include "game/services/QuickStart.h"
 
 namespace {
 
@@ -54,6 +65,14 @@ struct Surface {
     options.offscreen = true;
     window = Window::create(options, &error);
     if (window) renderer = createGlesRenderer(*window, &error);
+    // Labels and the UI as the game wires them (a scene without canvases draws none).
+    std::unique_ptr<UiOverlayPass> ui = renderer ? UiOverlayPass::create(&error) : nullptr;
+    if (ui) {
+      renderer->addOverlay(std::make_unique<LabelPass>(ui->painter()));
+      renderer->addOverlay(std::move(ui));
+    } else {
+      renderer.reset();
+    }
     startupMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   }
 };
@@ -177,6 +196,67 @@ void BM_Render200Props(benchmark::State& state) {
   runFrames(state, engine);
 }
 BENCHMARK(BM_Render200Props)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The real gym map with its HUD, as a player first sees it there: the services of a run
+// started, the character standing at the start with the camera behind, the HUD's buttons, bars
+// and counters over it.
+class GymWithHud {
+ public:
+  GymWithHud() {
+    log::setMinLevel(log::Level::Error);
+    std::string pattern = (std::filesystem::temp_directory_path() / "gr-render-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) dir_ = pattern;
+    EngineConfig config;
+    config.seed = 1;
+    config.headless = false;  // as an offscreen run of the game
+    engine_ = std::make_unique<Engine>(config);
+    context_ = std::make_unique<automation::Context>(*engine_);
+    registerGameComponents();
+    app::Options options;
+    options.offscreen = true;
+    options.remoteConfig = "off";
+    std::unique_ptr<platform::Services> services = app::buildServices(*engine_, options, dir_, &error_);
+    if (!services) return;
+    engine_->setServices(std::move(services));
+    app::registerServiceAutomation(*context_);
+    QuickStartOptions start;
+    start.scene = "Scenes/Swiming";
+    if (!quickStart(*engine_, start)) error_ = "Scenes/Swiming did not load";
+    for (int i = 0; i < 120 && error_.empty(); ++i) engine_->frame(kDt);  // the HUD settles in
+  }
+  ~GymWithHud() {
+    engine_->shutdown();
+    engine_->setServices(nullptr);
+    context_.reset();
+    engine_.reset();
+    log::setMinLevel(log::Level::Info);
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  const std::string& error() const { return error_; }
+  Engine& engine() { return *engine_; }
+
+ private:
+  std::string dir_, error_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<automation::Context> context_;
+};
+
+// Argument: the render scale in percent; 0 is the renderer's own choice, as the game runs.
+void BM_RenderGymWithHud(benchmark::State& state) {
+  if (!ready(state)) return;
+  GymWithHud gym;
+  if (!gym.error().empty()) {
+    state.SkipWithError(gym.error().c_str());
+    return;
+  }
+  GlesRenderer& renderer = *Surface::get().renderer;
+  renderer.setRenderScale(static_cast<float>(state.range(0)) / 100.0f);
+  state.counters["scale"] = renderer.renderScale();
+  runFrames(state, gym.engine());
+  renderer.setRenderScale(0.0f);
+}
+BENCHMARK(BM_RenderGymWithHud)->ArgName("scale_pct")->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The renderer's CPU side alone, headless: walking the showroom, culling and batching.
 void BM_CollectShowroom(benchmark::State& state) {

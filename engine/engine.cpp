@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/anim/animation_library.h"
@@ -17,6 +18,14 @@
 namespace gr {
 
 namespace {
+
+// Whatever game code or automation wrote into timeScale, the scaled step stays bounded, so the
+// fixed steps of one frame always end (1e30 would never leave the loop).
+float boundedTimeScale(float scale) {
+  if (!(scale > 0.0f)) return 0.0f;  // negative and NaN freeze
+  return std::min(scale, kMaxTimeScale);
+}
+
 std::string resolveContentDir(const std::string& configured) {
   if (!configured.empty()) return configured;
   if (const char* env = std::getenv("GR_CONTENT_DIR"); env && *env) return env;
@@ -74,7 +83,7 @@ void Engine::setServices(std::unique_ptr<ServiceRecord> services) {
 
 void Engine::fixedSteps() {
   fixedAccumulator_ += time_.deltaTime;
-  const float step = time_.fixedDeltaTime;
+  const float step = std::max(0.001f, time_.fixedDeltaTime);  // a zero (or NaN) step would never end
   const float savedDelta = time_.deltaTime;
   time_.inFixedStep = true;
   time_.deltaTime = step;
@@ -93,8 +102,8 @@ void Engine::fixedSteps() {
 
 void Engine::frame(float realDelta) {
   if (shutDown_) return;
-  time_.unscaledDeltaTime = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
-  time_.deltaTime = paused_ ? 0.0f : time_.unscaledDeltaTime * std::max(0.0f, time_.timeScale);
+  time_.unscaledDeltaTime = std::isfinite(realDelta) ? std::clamp(realDelta, 0.0f, time_.maximumDeltaTime) : 0.0f;
+  time_.deltaTime = paused_ ? 0.0f : time_.unscaledDeltaTime * boundedTimeScale(time_.timeScale);
   time_.unscaledTime += time_.unscaledDeltaTime;
   time_.time += time_.deltaTime;
   ++time_.frameCount;

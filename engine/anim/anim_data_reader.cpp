@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/content_fields.h"
+
 namespace gr {
 
 using nlohmann::json;
@@ -12,13 +14,11 @@ void AnimDataReader::error(const std::string& field, const std::string& reason) 
                     reason);
 }
 
-std::string AnimDataReader::field(const std::string& path, const char* key) {
-  return path.empty() ? std::string(key) : path + "." + key;
-}
+std::string AnimDataReader::field(const std::string& path, const char* key) { return ContentFields::join(path, key); }
 
 const json* AnimDataReader::member(const json& obj, const std::string& path, const char* key, bool required) {
   if (!obj.is_object()) {
-    error(path, "expected an object");
+    error(path, std::string("expected object, got ") + ContentFields::typeName(obj));
     return nullptr;
   }
   auto it = obj.find(key);
@@ -29,58 +29,38 @@ const json* AnimDataReader::member(const json& obj, const std::string& path, con
   return &*it;
 }
 
+template <class T>
+bool AnimDataReader::typed(const json& obj, const std::string& path, const char* key, T& out, bool required) {
+  const json* v = member(obj, path, key, required);
+  if (!v) return !required && obj.is_object();
+  ContentFields fields(obj, path);
+  const bool ok = fields.read(key, out);
+  for (const FieldProblem& p : fields.problems()) error(p.path, p.reason);
+  if (!ok && fields.ok()) error(field(path, key), "is null");
+  return ok;
+}
+
 bool AnimDataReader::string(const json& obj, const std::string& path, const char* key, std::string& out,
                             bool required) {
-  const json* v = member(obj, path, key, required);
-  if (!v) return !required && obj.is_object();
-  if (!v->is_string()) {
-    error(field(path, key), "expected a string");
-    return false;
-  }
-  out = v->get<std::string>();
-  return true;
+  return typed(obj, path, key, out, required);
 }
 
-bool AnimDataReader::number(const json& obj, const std::string& path, const char* key, float& out,
-                            bool required) {
-  const json* v = member(obj, path, key, required);
-  if (!v) return !required && obj.is_object();
-  if (!v->is_number() || !std::isfinite(v->get<double>())) {
-    error(field(path, key), "expected a number");
-    return false;
-  }
-  out = v->get<float>();
-  return true;
+bool AnimDataReader::number(const json& obj, const std::string& path, const char* key, float& out, bool required) {
+  return typed(obj, path, key, out, required);
 }
 
-bool AnimDataReader::integer(const json& obj, const std::string& path, const char* key, int& out,
-                             bool required) {
-  const json* v = member(obj, path, key, required);
-  if (!v) return !required && obj.is_object();
-  if (!v->is_number_integer()) {
-    error(field(path, key), "expected an integer");
-    return false;
-  }
-  out = v->get<int>();
-  return true;
+bool AnimDataReader::integer(const json& obj, const std::string& path, const char* key, int& out, bool required) {
+  return typed(obj, path, key, out, required);
 }
 
-bool AnimDataReader::boolean(const json& obj, const std::string& path, const char* key, bool& out,
-                             bool required) {
-  const json* v = member(obj, path, key, required);
-  if (!v) return !required && obj.is_object();
-  if (!v->is_boolean()) {
-    error(field(path, key), "expected true or false");
-    return false;
-  }
-  out = v->get<bool>();
-  return true;
+bool AnimDataReader::boolean(const json& obj, const std::string& path, const char* key, bool& out, bool required) {
+  return typed(obj, path, key, out, required);
 }
 
 const json* AnimDataReader::array(const json& obj, const std::string& path, const char* key, bool required) {
   const json* v = member(obj, path, key, required);
   if (v && !v->is_array()) {
-    error(field(path, key), "expected an array");
+    error(field(path, key), std::string("expected array, got ") + ContentFields::typeName(*v));
     return nullptr;
   }
   return v;
@@ -89,7 +69,7 @@ const json* AnimDataReader::array(const json& obj, const std::string& path, cons
 const json* AnimDataReader::object(const json& obj, const std::string& path, const char* key, bool required) {
   const json* v = member(obj, path, key, required);
   if (v && !v->is_object()) {
-    error(field(path, key), "expected an object");
+    error(field(path, key), std::string("expected object, got ") + ContentFields::typeName(*v));
     return nullptr;
   }
   return v;

@@ -1,6 +1,7 @@
 #pragma once
 // AnimDataReader: typed field reads for the animation data files, with one error line per bad
-// field: "Failed to load <what> '<source>': <field>: <reason>". A bad field is reported and the
+// field: "Failed to load <what> '<source>': <field path>: <reason>", the reason for a wrong type
+// being "expected number, got string" (through ContentFields). A bad field is reported and the
 // caller drops the entry that holds it; nothing here throws.
 #include <nlohmann/json.hpp>
 #include <string>
@@ -37,6 +38,8 @@ class AnimDataReader {
   static std::string index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
  private:
+  template <class T>
+  bool typed(const nlohmann::json& obj, const std::string& path, const char* key, T& out, bool required);
   const nlohmann::json* member(const nlohmann::json& obj, const std::string& path, const char* key,
                                bool required);
 

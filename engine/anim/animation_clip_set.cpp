@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/anim_data_reader.h"
+#include "engine/core/content_fields.h"
 
 namespace gr {
 
@@ -24,7 +25,7 @@ bool AnimationClipSet::add(AnimationClip clip) {
 namespace {
 
 bool readEvent(AnimDataReader& r, const json& e, const std::string& path, ClipEvent& out) {
-  if (!e.is_object()) return r.fail(path, "expected an object");
+  if (!e.is_object()) return r.fail(path, std::string("expected object, got ") + ContentFields::typeName(e));
   bool ok = r.number(e, path, "normalizedTime", out.normalizedTime, false);
   ok = r.string(e, path, "function", out.event.function, true) && ok;
   ok = r.string(e, path, "string", out.event.stringParameter, false) && ok;
@@ -105,7 +106,7 @@ void readTracks(AnimDataReader& r, const json& tracks, const std::string& path, 
 }
 
 bool readClip(AnimDataReader& r, const json& c, const std::string& path, AnimationClip& clip) {
-  if (!c.is_object()) return r.fail(path, "expected an object");
+  if (!c.is_object()) return r.fail(path, std::string("expected object, got ") + ContentFields::typeName(c));
   bool ok = r.string(c, path, "name", clip.name, true);
   ok = r.number(c, path, "length", clip.length, true) && ok;
   ok = r.boolean(c, path, "loop", clip.loop, false) && ok;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animation_library.h"
+#include "engine/core/content_fields.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 
@@ -27,9 +28,11 @@ const char* typeName(AnimatorParameterType type) {
 // ---------------------------------------------------------------- binding
 
 void Animator::deserialize(const nlohmann::json& data) {
-  if (data.contains("controller")) controllerName_ = data["controller"].get<std::string>();
-  if (data.contains("speed")) setSpeed(data["speed"].get<float>());
-  if (data.contains("animationSet")) overlayName_ = data["animationSet"].get<std::string>();
+  ContentFields in(data);
+  in.read("controller", controllerName_);
+  if (float speed = 1.0f; in.read("speed", speed)) setSpeed(speed);
+  in.read("animationSet", overlayName_);
+  in.finish();
 }
 
 void Animator::onAttach() {

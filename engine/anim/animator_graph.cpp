@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/anim/anim_data_reader.h"
+#include "engine/core/content_fields.h"
 
 namespace gr {
 
@@ -98,7 +99,7 @@ bool readParameter(AnimDataReader& r, const json& p, const std::string& path, An
 }
 
 bool readState(AnimDataReader& r, const json& s, const std::string& path, AnimatorState& out) {
-  if (!s.is_object()) return r.fail(path, "expected an object");
+  if (!s.is_object()) return r.fail(path, std::string("expected object, got ") + ContentFields::typeName(s));
   bool ok = r.string(s, path, "name", out.name, true);
   ok = r.string(s, path, "clip", out.clip, false) && ok;
   ok = r.number(s, path, "speed", out.speed, false) && ok;
@@ -217,7 +218,7 @@ bool readSources(AnimDataReader& r, const AnimatorGraph& g, const json& t, const
 
 bool readTransitionBody(AnimDataReader& r, const AnimatorGraph& g, const json& t, const std::string& path,
                         AnimatorTransition& out) {
-  if (!t.is_object()) return r.fail(path, "expected an object");
+  if (!t.is_object()) return r.fail(path, std::string("expected object, got ") + ContentFields::typeName(t));
   if (!t.contains("to")) return r.fail(AnimDataReader::field(path, "to"), "missing");
   out.to = readStateName(r, g, t["to"], AnimDataReader::field(path, "to"), false);
   bool ok = out.to != kInvalid;
@@ -296,7 +297,7 @@ AnimatorGraph parseAnimatorGraph(const json& data, const std::string& name, cons
   g.name = name;
   AnimDataReader r("animation graph", source, errors);
   if (!data.is_object()) {
-    r.error("", "expected an object");
+    r.error("", std::string("expected object, got ") + ContentFields::typeName(data));
     return g;
   }
   r.string(data, "", "clips", g.clipSet, true);

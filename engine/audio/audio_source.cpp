@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/content_fields.h"
 #include "engine/engine.h"
 
 namespace gr {
@@ -36,16 +37,17 @@ void AudioSource::setVolume(float volume) {
 }
 
 void AudioSource::deserialize(const nlohmann::json& data) {
-  clip = data.value("clip", clip);
-  volume_ = std::clamp(data.value("volume", volume_), 0.0f, 1.0f);
-  loop = data.value("loop", loop);
-  playOnAwake = data.value("playOnAwake", playOnAwake);
-  if (data.contains("player")) {
-    const std::string name = data["player"].get<std::string>();
+  ContentFields in(data);
+  in.read("clip", clip);
+  if (in.read("volume", volume_)) volume_ = std::clamp(volume_, 0.0f, 1.0f);
+  in.read("loop", loop);
+  in.read("playOnAwake", playOnAwake);
+  if (std::string name; in.read("player", name)) {
     if (!parseAudioPlayer(name, player))
       throw std::runtime_error("unknown player '" + name +
                                "' (expected effects, training_music, fight_music or opponent)");
   }
+  in.finish();
 }
 
 void AudioSource::onActiveChanged(bool active) {

@@ -1,6 +1,5 @@
 #include "engine/automation/context.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -24,6 +23,18 @@ Result loadScene(Engine& e, const std::string& name) {
   }
   if (!e.scene().loadNow(name)) return Result::fail("Failed to load scene '" + name + "': see the log");
   if (e.scenes().onLoaded) e.scenes().onLoaded(name);
+  return {};
+}
+
+// Range-checked as any input: the frame bounds the scale too, this says so to the caller.
+Result setTimeScale(Engine& e, const Value& v) {
+  if (!v.isNumber()) return Result::fail(std::string("timeScale expects float, got ") + v.typeName());
+  const double scale = v.asDouble();
+  if (!(scale >= 0.0 && scale <= kMaxTimeScale)) {
+    return Result::fail("timeScale must be 0 to " + std::to_string(static_cast<int>(kMaxTimeScale)) + ", got " +
+                        v.describe());
+  }
+  e.time().timeScale = static_cast<float>(scale);
   return {};
 }
 
@@ -60,8 +71,10 @@ void Context::registerBuiltins() {
   root.field("time", [&e] { return e.time().time; });
   root.field("unscaledTime", [&e] { return e.time().unscaledTime; });
   root.field("frameCount", [&e] { return e.time().frameCount; });
-  root.field(
-      "timeScale", [&e] { return e.time().timeScale; }, [&e](float v) { e.time().timeScale = std::max(0.0f, v); });
+  registry_.addField("timeScale", {[&e] {
+                                     return Result{static_cast<double>(e.time().timeScale), {}};
+                                   },
+                                   [&e](const Value& v) { return setTimeScale(e, v); }, "float"});
 }
 
 }  // namespace gr::automation

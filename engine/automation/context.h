@@ -1,8 +1,8 @@
 #pragma once
 // Context: what the automation protocol reaches in one engine: the registry of named members,
 // the message box and analytics logs, and the hooks later layers fill in.
-// - Built-in fields: "scene" (set loads that scene at once), "time", "timeScale",
-//   "unscaledTime", "frameCount".
+// - Built-in fields: "scene" (set loads that scene at once), "time", "timeScale" (0 to
+//   kMaxTimeScale; anything else is refused), "unscaledTime", "frameCount".
 // - Context::of(engine) finds the context of an engine, for game code that appends to the
 //   logs or registers members; nullptr when no automation context exists.
 #include <functional>
@@ -50,8 +50,13 @@ class Context {
   void removeCommand(const std::string& name) { commands_.erase(name); }
   const std::map<std::string, CommandHandler>& commands() const { return commands_; }
 
-  // Writes a PNG of the next drawn frame; unset in headless runs.
+  // Writes a PNG of the next drawn frame to `file`; unset in headless runs. The session calls
+  // it only with a bare name joined to `screenshotDir` (never a path a client chose).
   std::function<bool(const std::string& file, std::string* error)> screenshot;
+  std::string screenshotDir;  // the data folder's "screenshots"; created on the first shot
+  // Shows the frame just drawn, as the game loop does after each frame (a window's swap, or
+  // waiting for the GPU offscreen); `frames` calls it after every frame. Unset headless.
+  std::function<void()> present;
 
  private:
   void registerBuiltins();

@@ -1,9 +1,13 @@
 #include "engine/automation/session.h"
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/automation/context.h"
+#include "engine/automation/frame_times.h"
 #include "engine/automation/protocol_json.h"
+#include "engine/core/json_depth.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene.h"
@@ -13,6 +17,7 @@ namespace {
 
 // One command runs at most this many frames (about 19 years of game time at 1/60 s).
 constexpr std::int64_t kMaxFrames = 10'000'000'000;
+constexpr size_t kMaxFileName = 255;  // one path component on every file system we write to
 
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest is the reason.
 std::string parseReason(const std::exception& e) {
@@ -38,6 +43,18 @@ std::vector<Value> argsOf(const Json& cmd) {
   return args;
 }
 
+// A screenshot name is one file name: no folder, no "..", nothing that leaves the folder.
+std::string screenshotNameError(const std::string& name) {
+  const std::string rule = "\"file\" must be a bare file name such as \"shot.png\" (no folder, no '..')";
+  if (name.empty()) return rule + ", got an empty name";
+  const std::string got = ", got " + Value(name).describe();
+  if (name == "." || name == ".." || name.size() > kMaxFileName) return rule + got;
+  for (const char c : name) {
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return rule + got;
+  }
+  return {};
+}
+
 Value requireResult(Result result) {
   if (!result.ok()) throw CommandError(result.error);
   return std::move(result.value);
@@ -54,7 +71,8 @@ const Session::Command Session::kCommands[] = {
     {"walk_to", &Session::walkTo},    {"messages", &Session::messages},
     {"events", &Session::events},     {"prefs", &Session::prefs},
     {"list", &Session::list},         {"screenshot", &Session::screenshot},
-    {"quit", &Session::quit},
+    {"quit", &Session::quit},         {"hello", &Session::hello},
+    {"clock", &Session::clock},
 };
 
 Session::Session(Context& context, float fixedDt) : ctx_(context), engine_(context.engine()), dt_(fixedDt) {}
@@ -63,10 +81,15 @@ std::string Session::handle(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   Json answer;
   Json cmd;
-  try {
-    cmd = Json::parse(line);
-  } catch (const std::exception& e) {
-    answer = {{"ok", false}, {"error", "malformed command line: " + parseReason(e)}};
+  std::string tooDeep;
+  if (!jsonDepthWithin(line, &tooDeep)) {
+    answer = {{"ok", false}, {"error", "malformed command line: " + tooDeep}};
+  } else {
+    try {
+      cmd = Json::parse(line);
+    } catch (const std::exception& e) {
+      answer = {{"ok", false}, {"error", "malformed command line: " + parseReason(e)}};
+    }
   }
   if (answer.is_null()) answer = dispatch(cmd);
   return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -136,11 +159,22 @@ void Session::advance(const Json& cmd, Json& answer) {
   answer["time"] = engine_.time().time;
 }
 
+// Presents each frame as the game loop does, so the times are those of real frames.
 void Session::frames(const Json& cmd, Json& answer) {
   const std::int64_t n = requireInt(cmd, "n");
   if (n < 0 || n > kMaxFrames) throw CommandError("\"n\" must be 0 to " + std::to_string(kMaxFrames));
-  answer["frames"] = runFrames(n);
+  FrameTimes times;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const auto began = std::chrono::steady_clock::now();
+    frame();
+    if (ctx_.present) ctx_.present();
+    times.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+  }
+  answer["frames"] = n;
   answer["time"] = engine_.time().time;
+  answer["median_ms"] = times.percentile(0.5);
+  answer["p95_ms"] = times.percentile(0.95);
+  answer["max_ms"] = times.max();
 }
 
 // ---------------------------------------------------------------- state
@@ -248,12 +282,42 @@ void Session::prefs(const Json& cmd, Json& answer) {
 // ---------------------------------------------------------------- app
 
 void Session::screenshot(const Json& cmd, Json& answer) {
+  const std::string name = requireString(cmd, "file");
+  if (const std::string why = screenshotNameError(name); !why.empty()) throw CommandError(why);
   if (!ctx_.screenshot) throw CommandError("screenshot needs --offscreen or a window (this run is headless)");
-  const std::string file = requireString(cmd, "file");
+  if (ctx_.screenshotDir.empty()) throw CommandError("screenshot has no screenshots folder in this run");
+  const std::string path = ctx_.screenshotDir + "/" + name;
+  std::error_code ec;
+  std::filesystem::create_directories(ctx_.screenshotDir, ec);
+  if (ec) throw CommandError("Failed to create folder '" + ctx_.screenshotDir + "': " + ec.message());
   std::string error;
-  if (!ctx_.screenshot(file, &error))
-    throw CommandError(error.empty() ? "Failed to write screenshot '" + file + "'" : error);
-  answer["file"] = file;
+  if (!ctx_.screenshot(path, &error))
+    throw CommandError(error.empty() ? "Failed to write screenshot '" + path + "'" : error);
+  answer["file"] = name;
+  answer["path"] = path;
+}
+
+void Session::hello(const Json&, Json& answer) {
+  answer["protocol"] = kProtocolVersion;
+  answer["version"] = GR_VERSION;
+  Json names = Json::array();
+  for (const Command& c : kCommands) names.push_back(c.name);
+  for (const auto& [extra, handler] : ctx_.commands()) names.push_back(extra);
+  answer["commands"] = std::move(names);
+}
+
+void Session::clock(const Json& cmd, Json& answer) {
+  DeviceClock& clock = engine_.deviceClock();
+  if (const auto offset = optionalNumber(cmd, "offset")) {
+    if (!(std::abs(*offset) <= DeviceClock::kMaxOffset)) {
+      const std::string limit = std::to_string(static_cast<std::int64_t>(DeviceClock::kMaxOffset));
+      throw CommandError("\"offset\" must be within a century (" + limit + " s) either way");
+    }
+    clock.setOffset(*offset);
+  }
+  answer["unix"] = clock.unixSeconds();
+  answer["unixTime"] = clock.unixTime();
+  answer["offset"] = clock.offset();
 }
 
 void Session::quit(const Json&, Json&) { quit_ = true; }

@@ -1,9 +1,13 @@
 #pragma once
-// Session: the automation protocol (version 1), one JSON command in, one JSON answer out.
+// Session: the automation protocol (version kProtocolVersion), one JSON command in, one JSON
+// answer out.
 // docs/automation.md describes every command; in short:
 // - handle() takes one line and returns one line (no newline). Every answer has "ok", and
 //   "error" when it is false; "id" is echoed. A malformed line is answered with an error and
-//   the session goes on.
+//   the session goes on; so is a line nested deeper than kMaxJsonDepth (engine/core/json_depth.h).
+// - Values are range-checked as any input: a refused value changes nothing and says why.
+// - No command holds a node or component across the frames it runs: each frame finds them again
+//   by id, and a command whose node went away (a scene load) ends with an error.
 // - Commands run between frames. advance/frames/walk_to run frames of the fixed dt themselves
 //   (advance counts unscaled time, so it ends while timeScale is 0).
 // - quit only raises quitRequested(): the caller writes the answer, then tears down.
@@ -21,6 +25,9 @@ class Node;
 namespace gr::automation {
 
 class Context;
+
+// 2: hello, clock, touch "finger", the TCP port's token, bare screenshot names.
+inline constexpr int kProtocolVersion = 2;
 
 class Session {
  public:
@@ -57,6 +64,8 @@ class Session {
   void prefs(const Json& cmd, Json& answer);
   void list(const Json& cmd, Json& answer);
   void screenshot(const Json& cmd, Json& answer);
+  void hello(const Json& cmd, Json& answer);
+  void clock(const Json& cmd, Json& answer);
   void quit(const Json& cmd, Json& answer);
   // session_nodes.cpp
   void node(const Json& cmd, Json& answer);

@@ -20,6 +20,7 @@ constexpr float kZoneMargin = 0.6f;        // a capsule radius and a frame of wa
 constexpr float kCornerReached = 0.2f;     // a path corner this close is passed
 constexpr float kRepathSeconds = 0.5f;     // the path is recomputed this often (the world moves)
 constexpr float kSlowDownDistance = 1.0f;  // full stick until this close, then less (no overshoot)
+constexpr int kMaxWalkSeconds = 24 * 3600;  // a walk across the gym takes seconds; a day is plenty
 
 TouchPhase phaseOf(const std::string& name) {
   if (name == "down") return TouchPhase::Began;
@@ -27,6 +28,32 @@ TouchPhase phaseOf(const std::string& name) {
   if (name == "up") return TouchPhase::Ended;
   if (name == "cancel") return TouchPhase::Canceled;
   throw CommandError("\"phase\" must be down, move, up or cancel, got '" + name + "'");
+}
+
+// Far off any screen, yet well inside a float: a touch is a point a finger could be at.
+constexpr double kMaxPoint = 100000.0;
+constexpr std::int64_t kMaxFinger = 1000;
+
+float pointCoordinate(const Json& cmd, const char* field) {
+  const double v = requireNumber(cmd, field);
+  if (!(std::abs(v) <= kMaxPoint))
+    throw CommandError(std::string("\"") + field + "\" must be within 100000 reference pixels of the origin");
+  return static_cast<float>(v);
+}
+
+// "finger" names the touch; before it existed "id" did, so a numeric "id" still does (an "id"
+// of another type is only the echo).
+int fingerOf(const Json& cmd) {
+  const char* field = "finger";
+  std::optional<std::int64_t> finger = optionalInt(cmd, "finger");
+  if (!finger && cmd.contains("id") && cmd["id"].is_number()) {
+    field = "id";
+    finger = optionalInt(cmd, "id");
+  }
+  const std::int64_t f = finger.value_or(1);
+  if (f < 0 || f > kMaxFinger)
+    throw CommandError(std::string("\"") + field + "\" must be 0 (the mouse) to " + std::to_string(kMaxFinger));
+  return static_cast<int>(f);
 }
 
 float groundDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
@@ -44,6 +71,20 @@ VirtualJoystick& requireJoystick(const Scene& scene) {
   VirtualJoystick* j = findJoystick(scene);
   if (!j) throw CommandError("no VirtualJoystick in scene '" + scene.name() + "'");
   return *j;
+}
+
+// The joystick on the node with this id, found again each frame: a scene load frees the one a
+// command started with.
+VirtualJoystick* joystickOn(const Scene& scene, uint64_t nodeId) {
+  std::vector<VirtualJoystick*> all;
+  for (const Node* root : scene.roots()) root->getComponentsInChildren<VirtualJoystick>(all, true);
+  for (VirtualJoystick* j : all)
+    if (j->node().id() == nodeId) return j;
+  return nullptr;
+}
+
+void releaseJoystick(const Scene& scene, uint64_t nodeId) {
+  if (VirtualJoystick* j = joystickOn(scene, nodeId)) j->clearOverride();
 }
 
 // Inside one of the target's triggers: on the ground plane, up to a character's height above.
@@ -65,11 +106,10 @@ bool inTrigger(const Node& target, const glm::vec3& p, float margin = 0.01f) {
 
 void Session::touch(const Json& cmd, Json&) {
   const TouchPhase phase = phaseOf(requireString(cmd, "phase"));
-  const glm::vec2 reference(static_cast<float>(requireNumber(cmd, "x")), static_cast<float>(requireNumber(cmd, "y")));
-  const std::int64_t id = optionalInt(cmd, "id").value_or(1);
-  if (id < 0 || id > 1000) throw CommandError("\"id\" must be 0 (the mouse) to 1000");
+  const glm::vec2 reference(pointCoordinate(cmd, "x"), pointCoordinate(cmd, "y"));
+  const int finger = fingerOf(cmd);
   const glm::vec2 screen = engine_.ui().referenceToScreen(reference);
-  engine_.input().injectTouch(static_cast<int>(id), phase, screen.x, screen.y);
+  engine_.input().injectTouch(finger, phase, screen.x, screen.y);
 }
 
 void Session::key(const Json& cmd, Json&) {
@@ -89,14 +129,16 @@ void Session::joystick(const Json& cmd, Json&) {
 void Session::walkTo(const Json& cmd, Json& answer) {
   const std::string name = requireString(cmd, "node");
   const double timeout = optionalNumber(cmd, "timeout").value_or(30.0);
-  if (!(timeout >= 0.0) || !std::isfinite(timeout)) throw CommandError("\"timeout\" must be 0 or more seconds");
+  if (!(timeout >= 0.0 && timeout <= kMaxWalkSeconds)) {
+    throw CommandError("\"timeout\" must be 0 to " + std::to_string(kMaxWalkSeconds) + " seconds");
+  }
   Scene& scene = engine_.scene();
   const auto player = [this] { return ctx_.player ? ctx_.player() : nullptr; };
   if (!player()) throw CommandError("no player character in scene '" + scene.name() + "'");
   Node* target = scene.findByName(name);
   if (!target) throw CommandError("no node named '" + name + "' in scene '" + scene.name() + "'");
-  VirtualJoystick& stick = requireJoystick(scene);
-
+  // Ids, never pointers, cross a frame: what the frame frees is then missed, not touched.
+  const uint64_t stickId = requireJoystick(scene).node().id();
   const uint64_t targetId = target->id();
   std::vector<glm::vec3> path;
   size_t corner = 0;
@@ -117,7 +159,12 @@ void Session::walkTo(const Json& cmd, Json& answer) {
       outcome = "arrived";
       break;
     }
-    if ((ctx_.joystickBlocked && ctx_.joystickBlocked()) || !stick.isActiveAndEnabled()) {
+    VirtualJoystick* stick = joystickOn(scene, stickId);
+    if (!stick) {
+      throw CommandError("walk_to stopped after " + std::to_string(frames) + " frames: the joystick is gone (scene '" +
+                         scene.name() + "')");
+    }
+    if ((ctx_.joystickBlocked && ctx_.joystickBlocked()) || !stick->isActiveAndEnabled()) {
       // The target's own zone taking the joystick once the character stepped in is an arrival
       // (the zone may have walked the character on to its anchor since).
       outcome = touchedTarget ? "arrived" : "blocked";
@@ -137,18 +184,19 @@ void Session::walkTo(const Json& cmd, Json& answer) {
     const float strength = std::clamp(groundDistance(at, goal) / kSlowDownDistance, 0.35f, 1.0f);
     float jx = dir.x, jy = dir.y;
     if (ctx_.joystickFromWorld) ctx_.joystickFromWorld(dir.x, dir.y, jx, jy);
-    stick.setOverride(glm::vec2(jx, jy) * strength);
+    stick->setOverride(glm::vec2(jx, jy) * strength);
+    stick = nullptr;
     try {
       frame();
     } catch (...) {
-      stick.clearOverride();
+      releaseJoystick(scene, stickId);
       throw;
     }
     ++frames;
     elapsed += dt_;
     sincePath += dt_;
   }
-  stick.clearOverride();
+  releaseJoystick(scene, stickId);
   answer["arrived"] = outcome == "arrived";
   answer["outcome"] = outcome;
   answer["seconds"] = elapsed;

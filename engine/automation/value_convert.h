@@ -1,7 +1,8 @@
 #pragma once
 // Conversions between gr::Value and the C++ types game members use, for registry.h.
 // - bool <- bool only; integers <- an int in range (or a float with an integral value);
-//   float/double <- any number; std::string <- string; enums <- int; std::vector<T> <- array.
+//   float/double <- a number the type holds (never infinity); std::string <- string;
+//   enums <- int; std::vector<T> <- array.
 // - A mismatch is refused, never guessed: the caller names the parameter and the expected type.
 #include <cmath>
 #include <concepts>
@@ -79,9 +80,14 @@ template <std::floating_point T>
 struct Convert<T> {
   static std::string name() { return std::same_as<T, float> ? "float" : "double"; }
   static Value to(T d) { return static_cast<double>(d); }
-  static bool from(const Value& v, T& out, std::string*) {
+  static bool from(const Value& v, T& out, std::string* why) {
     if (!v.isNumber()) return false;
-    out = static_cast<T>(v.asDouble());
+    const double d = v.asDouble();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+      if (why) *why = "out of range for " + name();  // it would turn into infinity
+      return false;
+    }
+    out = static_cast<T>(d);
     return true;
   }
 };

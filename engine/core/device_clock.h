@@ -23,6 +23,9 @@ class DeviceClock {
   int64_t unixTime() const;  // whole seconds, rounded down
   double monotonicSeconds() const;
 
+  // The widest offset callers accept from outside (automation `clock`, --clock-offset): a century.
+  static constexpr double kMaxOffset = 100.0 * 366 * 24 * 3600;
+
   void setOffset(double seconds) { offset_.store(seconds); }
   double offset() const { return offset_.load(); }
 

@@ -88,8 +88,10 @@ void CapsuleCollider::deserialize(const nlohmann::json& data) {
       const std::string s = d.get<std::string>();
       if (s != "X" && s != "Y" && s != "Z") throw std::runtime_error("field 'direction' must be X, Y or Z");
       direction_ = s[0] - 'X';
-    } else {
+    } else if (d.is_number_integer()) {
       direction_ = std::clamp(d.get<int>(), 0, 2);
+    } else {
+      throw ContentFieldError({{"direction", std::string("expected X, Y, Z or 0..2, got ") + ContentFields::typeName(d)}});
     }
   }
 }

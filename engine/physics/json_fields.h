@@ -1,27 +1,29 @@
 #pragma once
 // Scene-file field readers for the physics and navigation components (.cpp files only).
-// A field of the wrong type throws; the scene loader reports it with the node's path.
+// A field of the wrong type throws ContentFieldError ("radius: expected number, got string");
+// the scene loader reports it with the file and the component's path.
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
+
+#include "engine/core/content_fields.h"
 
 namespace gr::fields {
 
-inline glm::vec3 toVec3(const nlohmann::json& v, const char* key) {
-  if (v.is_number()) return glm::vec3(v.get<float>());
-  if (!v.is_array() || v.size() != 3)
-    throw std::runtime_error(std::string("field '") + key + "' must be a number or [x, y, z]");
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
-inline void read(const nlohmann::json& j, const char* key, glm::vec3& out) {
-  if (j.contains(key)) out = toVec3(j[key], key);
+// One element of a list, named by `path` ("vertices[3]") when it is not [x, y, z] or a number.
+inline glm::vec3 toVec3(const nlohmann::json& v, const std::string& path) {
+  const nlohmann::json holder = nlohmann::json::object({{"v", v}});
+  ContentFields f(holder);
+  glm::vec3 out{0.0f};
+  if (f.read("v", out)) return out;
+  throw ContentFieldError({{path, "expected [x, y, z] or a number, got " + std::string(ContentFields::typeName(v))}});
 }
 
 template <class T>
 void read(const nlohmann::json& j, const char* key, T& out) {
-  if (j.contains(key)) out = j[key].get<T>();
+  ContentFields f(j);
+  f.read(key, out);
+  f.finish();
 }
 
 }  // namespace gr::fields

@@ -91,7 +91,7 @@ void MeshCollider::deserialize(const nlohmann::json& data) {
   const auto& v = data.at("vertices");
   if (!v.is_array()) throw std::runtime_error("field 'vertices' must be a list");
   if (!v.empty() && v[0].is_array()) {
-    for (const auto& p : v) verts.push_back(fields::toVec3(p, "vertices"));
+    for (size_t i = 0; i < v.size(); ++i) verts.push_back(fields::toVec3(v[i], ContentFields::index("vertices", i)));
   } else {
     if (v.size() % 3 != 0) throw std::runtime_error("field 'vertices' must hold whole [x, y, z] triples");
     for (size_t i = 0; i + 2 < v.size(); i += 3) verts.emplace_back(v[i].get<float>(), v[i + 1].get<float>(), v[i + 2].get<float>());

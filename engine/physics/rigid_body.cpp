@@ -238,7 +238,12 @@ void RigidBody::deserialize(const nlohmann::json& data) {
     uint32_t bits = 0;
     if (c.is_string()) bits = uint32_t(constraintByName(c.get<std::string>()));
     else if (c.is_array())
-      for (const auto& name : c) bits |= uint32_t(constraintByName(name.get<std::string>()));
+      for (size_t i = 0; i < c.size(); ++i) {
+        if (!c[i].is_string())
+          throw ContentFieldError({{ContentFields::index("constraints", i),
+                                    std::string("expected string, got ") + ContentFields::typeName(c[i])}});
+        bits |= uint32_t(constraintByName(c[i].get<std::string>()));
+      }
     else throw std::runtime_error("field 'constraints' must be a name or a list of names");
     constraints_ = RigidBodyConstraints(bits);
   }

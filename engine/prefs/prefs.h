@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/prefs/prefs_batch.h"
 #include "engine/prefs/prefs_cache.h"
 
 namespace gr {
@@ -34,6 +35,15 @@ class Prefs {
   virtual void deleteAll() = 0;
   virtual std::vector<std::string> keys() const = 0;  // sorted; for tools
 
+  // Sets every value of `batch` in one transaction, for writes that only make sense together
+  // (coins spent and what they bought). All or nothing:
+  // - a batch holding a value no store can keep (a NaN float) is refused whole, with a log line;
+  // - when a durable backend fails to write it (logged), none of it is in the file, while all of
+  //   it serves this session, as a failed single set does.
+  // Values already stored are skipped; a batch that changes nothing writes nothing. After it
+  // returns, a durable backend has committed it (a kill loses none of it).
+  void apply(const PrefsBatch& batch);
+
   // Makes every value set so far survive a power cut too (a durable backend already keeps
   // them through a crash of the game). Call on pause and on quit.
   virtual void flush() = 0;
@@ -44,6 +54,7 @@ class Prefs {
   virtual int readInt(std::string_view key, int defaultValue) const = 0;
   virtual float readFloat(std::string_view key, float defaultValue) const = 0;
   virtual std::string readString(std::string_view key, std::string_view defaultValue) const = 0;
+  virtual void applyBatch(const PrefsBatch& batch) = 0;  // every value is storable
 };
 
 class MemoryPrefs final : public Prefs {
@@ -65,6 +76,9 @@ class MemoryPrefs final : public Prefs {
   }
   std::string readString(std::string_view key, std::string_view defaultValue) const override {
     return cache_.getString(key, defaultValue);
+  }
+  void applyBatch(const PrefsBatch& batch) override {
+    for (const PrefsBatch::Entry& entry : batch.entries()) cache_.set(entry.key, entry.value);
   }
 
  private:

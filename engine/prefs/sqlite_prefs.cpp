@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/prefs/prefs_salvage.h"
 
 namespace gr {
 namespace {
@@ -22,22 +23,11 @@ constexpr const char* kUpsert =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kRemove = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kRemoveAll = "DELETE FROM prefs";
-constexpr int kBusyTimeoutMs = 1000;  // a tool reading the file may hold it for a moment
+constexpr int kBusyTimeoutMs = 1000;  // a tool writing the file may hold it for a moment
 
-// Damage in the file itself; anything else (disk full, permissions, I/O) is not a reason
-// to move the player's progress aside.
-bool isDamage(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_MISMATCH:
-    case SQLITE_ERROR:  // e.g. a prefs table of another shape
-      return true;
-    default:
-      return false;
-  }
-}
+// Damage in the file itself, as SQLite reports it. Anything else (busy, disk full, permissions,
+// I/O, a table another version made) is not a reason to move the player's progress aside.
+bool isDamage(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
 
 int takeLock(const std::string& path, std::string* reason) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -120,19 +110,46 @@ SqlitePrefs::SqlitePrefs(std::string path, int lockFd) : path_(std::move(path)),
 SqlitePrefs::~SqlitePrefs() { close(); }
 
 bool SqlitePrefs::start(std::string* reason) {
-  Connect result = connect(reason);
-  if (result == Connect::Unusable) {
-    const std::size_t kept = cache_.size();
-    disconnect();
-    std::string aside;
-    if (!moveAside(&aside, reason)) return false;
-    log::error("prefs", "Failed to open preferences '" + path_ + "': " + *reason + "; moved it to '" + aside +
-                            "' and starting afresh with the " + std::to_string(kept) + " values it still had");
-    result = connect(reason);
-    if (result == Connect::Ok && !prepareStatements(reason)) return false;
-    return result == Connect::Ok && writeBack(reason);
+  const Connect result = connect(reason);
+  if (result == Connect::Ok && prepareStatements(reason)) return true;
+  if (result != Connect::Unusable) {
+    keepInMemory(*reason);
+    return true;
   }
-  return result == Connect::Ok && prepareStatements(reason);
+  salvage();
+  const std::size_t kept = cache_.size();
+  const std::string damage = *reason;
+  disconnect();
+  std::string aside;
+  if (!moveAside(&aside, reason)) {
+    keepInMemory(*reason);
+    return true;
+  }
+  log::error("prefs", "Failed to open preferences '" + path_ + "': " + damage + "; moved it to '" + aside +
+                          "' and starting afresh with the " + std::to_string(kept) + " values it still had");
+  if (!startAfresh(reason)) keepInMemory("cannot start afresh: " + *reason, "the damaged file stays moved aside");
+  return true;
+}
+
+bool SqlitePrefs::startAfresh(std::string* reason) {
+  return connect(reason) == Connect::Ok && prepareStatements(reason) && writeBack(reason);
+}
+
+// What was read serves this session; nothing more is written.
+void SqlitePrefs::keepInMemory(const std::string& reason, const std::string& file) {
+  disconnect();
+  reportedClosed_ = true;
+  log::error("prefs", "Failed to open preferences '" + path_ + "': " + reason + "; " + file +
+                          ", and this session's changes are kept in memory only (they will not be saved)");
+}
+
+void SqlitePrefs::salvage() {
+  if (!db_) return;
+  cache_.clear();
+  salvagePrefs(db_, [this](sqlite3_stmt* row) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    cache_.set(std::string_view(key ? key : "", std::size_t(sqlite3_column_bytes(row, 0))), columnValue(row, 1));
+  });
 }
 
 SqlitePrefs::Connect SqlitePrefs::connect(std::string* reason) {
@@ -143,24 +160,40 @@ SqlitePrefs::Connect SqlitePrefs::connect(std::string* reason) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    rc = configure(reason);
+    // Small pages (new files only) make each commit's log append small: values are mostly short.
+    rc = sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
   }
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = loadAll();
-  if (rc == SQLITE_OK) rc = quickCheck(reason);
+  // Everything is read before anything is written, so a file this store cannot use is left
+  // exactly as it was (not even switched to the write-ahead log).
+  bool exists = false;
+  if (rc == SQLITE_OK) rc = findTable(&exists);
+  if (rc == SQLITE_OK && exists) rc = loadAll();
+  if (rc == SQLITE_OK && exists) rc = quickCheck(reason);
+  if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1) {
+    *reason = "the file is read-only";
+    return Connect::Failed;
+  }
+  if (rc == SQLITE_OK) rc = configure(reason);
+  if (rc == SQLITE_OK && !exists) rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return Connect::Ok;
   if (reason->empty()) *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   return isDamage(rc) ? Connect::Unusable : Connect::Failed;
 }
 
-int SqlitePrefs::configure(std::string* reason) {
-  // The folder lock already keeps other processes out; holding SQLite's lock for good as well
-  // spares the shared-memory index and three lock calls on every commit. Small pages (new
-  // files only) make each commit's log append small: the values are mostly short.
-  int rc = sqlite3_exec(db_, "PRAGMA page_size=1024; PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return rc;
+int SqlitePrefs::findTable(bool* exists) {
   sqlite3_stmt* statement = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
+  int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs'", -1, &statement, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  *exists = rc == SQLITE_ROW;
+  sqlite3_finalize(statement);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SqlitePrefs::configure(std::string* reason) {
+  // SQLite's locks stay the normal shared ones: the folder lock keeps a second game out, and a
+  // tool reading the file must not keep the game from starting.
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(statement);
   if (rc == SQLITE_ROW) {
     const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
@@ -205,7 +238,8 @@ int SqlitePrefs::quickCheck(std::string* reason) {
 }
 
 bool SqlitePrefs::prepareStatements(std::string* reason) {
-  for (auto [sql, statement] : {std::pair{kUpsert, &upsert_}, {kRemove, &remove_}, {kRemoveAll, &removeAll_}}) {
+  for (auto [sql, statement] : {std::pair{kUpsert, &upsert_}, {kRemove, &remove_}, {kRemoveAll, &removeAll_},
+                                {"BEGIN IMMEDIATE", &begin_}, {"COMMIT", &commit_}, {"ROLLBACK", &rollback_}}) {
     if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
       *reason = sqlite3_errmsg(db_);
       return false;
@@ -245,7 +279,7 @@ bool SqlitePrefs::moveAside(std::string* aside, std::string* reason) {
 }
 
 void SqlitePrefs::disconnect() {
-  for (sqlite3_stmt** statement : {&upsert_, &remove_, &removeAll_}) {
+  for (sqlite3_stmt** statement : {&upsert_, &remove_, &removeAll_, &begin_, &commit_, &rollback_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
@@ -297,14 +331,43 @@ bool SqlitePrefs::usable(std::string_view key) {
 
 bool SqlitePrefs::run(sqlite3_stmt* statement, std::string_view operation, std::string_view key) {
   ++writeCount_;
-  const int rc = sqlite3_step(statement);
-  const std::string problem = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-  if (rc == SQLITE_DONE) return true;
+  std::string problem;
+  if (step(statement, &problem) == SQLITE_DONE) return true;
   log::error("prefs", "Failed to " + std::string(operation) + " '" + std::string(key) + "' in '" + path_ +
                           "': " + problem);
   return false;
+}
+
+int SqlitePrefs::step(sqlite3_stmt* statement, std::string* problem) {
+  const int rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE) *problem = sqlite3_errmsg(db_);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return rc;
+}
+
+void SqlitePrefs::applyBatch(const PrefsBatch& batch) {
+  std::vector<const PrefsBatch::Entry*> changed;
+  for (const PrefsBatch::Entry& entry : batch.entries()) {
+    if (cache_.set(entry.key, entry.value)) changed.push_back(&entry);
+  }
+  if (changed.empty() || !usable(changed.front()->key)) return;
+  std::string problem;
+  bool ok = step(begin_, &problem) == SQLITE_DONE;
+  for (std::size_t i = 0; ok && i < changed.size(); ++i) {
+    ++writeCount_;
+    bindText(upsert_, 1, changed[i]->key);
+    bindValue(upsert_, 2, changed[i]->value);
+    ok = step(upsert_, &problem) == SQLITE_DONE;
+  }
+  if (ok) ok = step(commit_, &problem) == SQLITE_DONE;
+  if (ok) return;
+  if (!sqlite3_get_autocommit(db_)) {
+    std::string ignored;
+    step(rollback_, &ignored);
+  }
+  log::error("prefs", "Failed to save " + batch.keyList() + " in '" + path_ + "': " + problem +
+                          "; none of them is saved (they serve this session only)");
 }
 
 }  // namespace gr

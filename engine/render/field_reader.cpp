@@ -30,16 +30,11 @@ const json* FieldReader::field(const char* key) const {
 
 bool FieldReader::has(const char* key) const { return field(key) != nullptr; }
 
-void FieldReader::bad(const char* key, const char* expected) {
-  problems_.push_back(std::string("field '") + key + "' must be " + expected);
+void FieldReader::bad(const char* key, const char* expected, const json& value) {
+  fields_.wrongType(key, expected, value);
 }
 
-void FieldReader::finish() const {
-  if (problems_.empty()) return;
-  std::string all;
-  for (const auto& p : problems_) all += (all.empty() ? "" : "; ") + p;
-  throw std::runtime_error(all);
-}
+void FieldReader::finish() const { fields_.finish(); }
 
 glm::vec4 FieldReader::color(const char* key, const glm::vec4& fallback) {
   const json* v = field(key);
@@ -48,7 +43,7 @@ glm::vec4 FieldReader::color(const char* key, const glm::vec4& fallback) {
     if (auto parsed = parseHtmlColor(v->get<std::string>())) return *parsed;
   float c[4] = {0, 0, 0, 1};
   if (numbers(*v, c, 4) || numbers(*v, c, 3)) return {c[0], c[1], c[2], c[3]};
-  bad(key, "a colour [r, g, b(, a)] or \"#RRGGBB\"");
+  bad(key, "a colour [r, g, b(, a)] or \"#RRGGBB\"", *v);
   return fallback;
 }
 
@@ -61,7 +56,7 @@ glm::vec3 FieldReader::vec3(const char* key, const glm::vec3& fallback) {
   if (!v) return fallback;
   float c[3];
   if (numbers(*v, c, 3)) return {c[0], c[1], c[2]};
-  bad(key, "[x, y, z]");
+  bad(key, "[x, y, z]", *v);
   return fallback;
 }
 
@@ -70,13 +65,13 @@ std::vector<glm::vec3> FieldReader::points(const char* key) {
   const json* v = field(key);
   if (!v) return out;
   if (!v->is_array()) {
-    bad(key, "a list of [x, y, z]");
+    bad(key, "a list of [x, y, z]", *v);
     return out;
   }
   for (const json& p : *v) {
     float c[3];
     if (!numbers(p, c, 3)) {
-      bad(key, "a list of [x, y, z]");
+      fields_.wrongType(ContentFields::index(key, out.size()), "[x, y, z]", p);
       return {};
     }
     out.push_back({c[0], c[1], c[2]});
@@ -88,7 +83,7 @@ float FieldReader::number(const char* key, float fallback) {
   const json* v = field(key);
   if (!v) return fallback;
   if (v->is_number()) return v->get<float>();
-  bad(key, "a number");
+  bad(key, "number", *v);
   return fallback;
 }
 
@@ -96,7 +91,7 @@ int FieldReader::integer(const char* key, int fallback) {
   const json* v = field(key);
   if (!v) return fallback;
   if (v->is_number_integer()) return v->get<int>();
-  bad(key, "a whole number");
+  bad(key, "whole number", *v);
   return fallback;
 }
 
@@ -104,7 +99,7 @@ bool FieldReader::flag(const char* key, bool fallback) {
   const json* v = field(key);
   if (!v) return fallback;
   if (v->is_boolean()) return v->get<bool>();
-  bad(key, "true or false");
+  bad(key, "boolean", *v);
   return fallback;
 }
 
@@ -112,7 +107,7 @@ std::string FieldReader::text(const char* key, const std::string& fallback) {
   const json* v = field(key);
   if (!v) return fallback;
   if (v->is_string()) return v->get<std::string>();
-  bad(key, "a string");
+  bad(key, "string", *v);
   return fallback;
 }
 

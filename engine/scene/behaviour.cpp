@@ -39,16 +39,7 @@ Behaviour::~Behaviour() {
 void Behaviour::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  Node& n = node();
-  if (!n.activeInHierarchy() || !awoken_) return;
-  if (enabled) {
-    enabledCalled_ = true;
-    onEnable();
-  } else if (enabledCalled_) {
-    enabledCalled_ = false;
-    onDisable();
-    stopAllRoutines();
-  }
+  scene().lifecycle().setEnabled(*this, enabled);
 }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && node().activeInHierarchy(); }

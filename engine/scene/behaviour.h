@@ -1,6 +1,6 @@
 #pragma once
-// Behaviour: game code on a node. The lifecycle is dispatched from Scene alone (scene.h states
-// the order). Routines and delayed calls belong to their behaviour:
+// Behaviour: game code on a node. The lifecycle is dispatched from Lifecycle alone (lifecycle.h
+// states the order). Routines and delayed calls belong to their behaviour:
 // - disabling the behaviour or deactivating its node stops its routines;
 // - delayed calls (invoke) keep running while disabled and die with the node;
 // - destroying the node drops both, so nothing runs on freed memory.
@@ -79,6 +79,7 @@ class Behaviour : public Component {
  private:
   friend class Scene;
   friend class Node;
+  friend class Lifecycle;
   void bindError(const std::string& path, const char* reason);
   struct Running {
     RoutineId id;

@@ -18,8 +18,9 @@ class Component {
   Node& node() const { return *node_; }
   Scene& scene() const;
   Engine& engine() const;
-  // Reads the component's fields from its scene-file entry; unknown fields are ignored, a wrong
-  // type is reported with the node's path by the loader.
+  // Reads the component's fields from its scene-file entry through ContentFields (or a reader
+  // built on it); unknown fields are ignored. A wrong type keeps the field's default and throws
+  // ContentFieldError from finish(), which the loader reports with the file and the field's path.
   virtual void deserialize(const nlohmann::json& /*data*/) {}
   // Called once the node is in its scene (before awake), for components that register
   // with an engine system (physics bodies, navigation agents).

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/log.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene.h"
 
@@ -32,13 +33,7 @@ void Node::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;
   scene_->touchLayout();
-  const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
-  const bool now = active_ && parentActive;
-  if (now == activeInHierarchy_) return;
-  if (now)
-    scene_->enterTree(*this);
-  else
-    scene_->leaveTree(*this);
+  scene_->lifecycle().settle(*this);
 }
 
 void Node::refreshActive(bool parentActive) {
@@ -60,8 +55,23 @@ void Node::destroy() {
 
 Node& Node::createChild(std::string name) { return scene_->createNode(std::move(name), this); }
 
+bool Node::isAncestorOf(const Node& other) const {
+  for (const Node* p = other.parent_; p; p = p->parent_)
+    if (p == this) return true;
+  return false;
+}
+
 void Node::setParent(Node* parent, bool keepWorld) {
-  if (parent == parent_ || parent == this) return;
+  if (parent == parent_) return;
+  if (parent && (parent == this || isAncestorOf(*parent))) {
+    log::error("scene", "Failed to move '" + path() + "' under '" + parent->path() +
+                            "': a node cannot be its own ancestor");
+    return;
+  }
+  if (scene_->lifecycle().dispatching()) {
+    scene_->lifecycle().queueReparent(*this, parent, keepWorld);
+    return;
+  }
   const glm::mat4 world = worldMatrix();
   std::unique_ptr<Node> self;
   if (parent_) {
@@ -73,7 +83,6 @@ void Node::setParent(Node* parent, bool keepWorld) {
   } else {
     self = scene_->releaseRoot(this);
   }
-  const bool wasActive = activeInHierarchy_;
   parent_ = parent;
   if (parent) {
     parent->children_.push_back(std::move(self));
@@ -92,12 +101,7 @@ void Node::setParent(Node* parent, bool keepWorld) {
     const glm::mat3 rot{glm::vec3(local[0]) / scale.x, glm::vec3(local[1]) / scale.y, glm::vec3(local[2]) / scale.z};
     transform_.localRotation = glm::quat_cast(rot);
   }
-  const bool parentActive = parent ? parent->activeInHierarchy_ : true;
-  const bool now = active_ && parentActive;
-  if (now && !wasActive)
-    scene_->enterTree(*this);
-  else if (!now && wasActive)
-    scene_->leaveTree(*this);
+  scene_->lifecycle().settle(*this);
 }
 
 int Node::siblingIndex() const {
@@ -280,14 +284,7 @@ Component& Node::attach(std::unique_ptr<Component> component) {
   ref.onAttach();
   if (auto* b = dynamic_cast<Behaviour*>(&ref)) {
     scene_->registerBehaviour(b);
-    if (activeInHierarchy_) {
-      b->awoken_ = true;
-      b->awake();
-      if (b->enabled_ && activeInHierarchy_ && !b->enabledCalled_) {
-        b->enabledCalled_ = true;
-        b->onEnable();
-      }
-    }
+    scene_->lifecycle().attached(*b);
   }
   return ref;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Node: a named object of a scene with a transform, children and components.
 // - 3D nodes use the transform; UI nodes also carry a `rect` (anchors at 1920x1080 reference).
-// - setActive() walks the subtree: awake (first time), onEnable / onDisable of behaviours.
+// - setActive() walks the subtree: awake (first time), onEnable / onDisable of behaviours, in the
+//   order lifecycle.h states; from inside a lifecycle callback the walk is queued.
+// - setParent() refuses to put a node under itself or its own descendant (logged, no change).
 // - destroy() is deferred to the end of the frame; the node is unusable only after that.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -64,7 +66,10 @@ class Node {
   Node* parent() const { return parent_; }
   const std::vector<Node*>& children() const { return childView_; }
   Node& createChild(std::string name);
+  // Moves this node under `parent` (nullptr: a root). Refused, with an error logged, when
+  // `parent` is this node or one of its descendants. Queued while a lifecycle callback runs.
   void setParent(Node* parent, bool keepWorld = false);
+  bool isAncestorOf(const Node& other) const;
   int siblingIndex() const;
   void setSiblingIndex(int index);
   void setAsLastSibling();
@@ -143,6 +148,7 @@ class Node {
 
  private:
   friend class Scene;
+  friend class Lifecycle;
   Component& attach(std::unique_ptr<Component> component);
   void refreshActive(bool parentActive);
   void poseChanged();

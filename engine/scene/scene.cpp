@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/content_fields.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/scene/behaviour.h"
@@ -34,7 +35,14 @@ Node& Scene::createNode(std::string name, Node* parent) {
   } else {
     adoptRoot(std::move(owned));
   }
-  n.activeInHierarchy_ = !building() && n.active_ && (parent ? parent->activeInHierarchy_ : true);
+  if (building()) {
+    n.activeInHierarchy_ = false;  // instantiate settles the whole tree once it is built
+  } else if (lifecycle_.dispatching()) {
+    n.activeInHierarchy_ = false;
+    lifecycle_.settle(n);  // queued: joins the tree after the running dispatch
+  } else {
+    n.activeInHierarchy_ = n.active_ && (parent ? parent->activeInHierarchy_ : true);
+  }
   return n;
 }
 
@@ -119,54 +127,6 @@ void Scene::unregisterBehaviour(Behaviour* b) {
   }
 }
 
-void Scene::enterTree(Node& root) {
-  root.refreshActive(root.parent() ? root.parent()->activeInHierarchy() : true);
-  // Pre-order: a parent's behaviours are awake before its children's.
-  std::vector<Node*> stack{&root};
-  while (!stack.empty()) {
-    Node* n = stack.back();
-    stack.pop_back();
-    if (!n->activeInHierarchy() || n->destroyed()) continue;
-    for (size_t i = 0; i < n->components_.size(); ++i) {
-      Component* c = n->components_[i].get();
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        if (!n->activeInHierarchy()) break;  // awake of a sibling deactivated us
-        if (!b->awoken_) {
-          b->awoken_ = true;
-          b->awake();
-        }
-        if (b->enabled_ && n->activeInHierarchy() && !b->enabledCalled_) {
-          b->enabledCalled_ = true;
-          b->onEnable();
-        }
-      }
-      c->onActiveChanged(true);
-    }
-    const auto& kids = n->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
-  }
-}
-
-void Scene::leaveTree(Node& root) {
-  root.refreshActive(root.parent() ? root.parent()->activeInHierarchy() : true);
-  // Post-order, children in reverse: the deepest leave first.
-  std::vector<Node*> order;
-  walkNodes(root, [&](Node& n) { order.push_back(&n); });
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    Node* n = *it;
-    if (n->activeInHierarchy()) continue;
-    for (size_t i = n->components_.size(); i-- > 0;) {
-      Component* c = n->components_[i].get();
-      if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabledCalled_) {
-        b->enabledCalled_ = false;
-        b->onDisable();
-        b->stopAllRoutines();
-      }
-      c->onActiveChanged(false);
-    }
-  }
-}
-
 template <class F>
 void Scene::forEachBehaviour(F&& f) {
   ++walking_;
@@ -181,12 +141,8 @@ void Scene::forEachBehaviour(F&& f) {
 }
 
 void Scene::runStarts() {
-  forEachBehaviour([](Behaviour& b) {
-    if (b.awoken_ && !b.started_ && b.isActiveAndEnabled()) {
-      b.started_ = true;
-      b.start();
-    }
-  });
+  Lifecycle::Dispatch dispatch(lifecycle_);
+  forEachBehaviour([this](Behaviour& b) { lifecycle_.start(b); });
 }
 
 void Scene::runFixedUpdate() {
@@ -219,21 +175,10 @@ void Scene::runLateUpdate() {
 void Scene::scheduleDestroy(Node* n) { pendingDestroy_.push_back(n); }
 
 void Scene::destroyNow(Node& n) {
-  if (n.active_) {
-    n.active_ = false;
-    leaveTree(n);
-  }
+  lifecycle_.destroyWalk(n);
+  // Listed after the walk: changes queued by its callbacks have been applied.
   std::vector<Node*> order;
   walkNodes(n, [&](Node& x) { order.push_back(&x); });
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    for (auto& c : (*it)->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        b->stopAllRoutines();
-        b->cancelInvoke();
-        if (b->awoken_) b->onDestroy();
-      }
-    }
-  }
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     engine_.tweens().onNodeDestroyed(**it);
     for (auto& c : (*it)->components_) c->onDetach();
@@ -267,6 +212,7 @@ void Scene::flushDestroys() {
 }
 
 void Scene::forgetPending(Node* n) {
+  lifecycle_.forget(n);
   std::replace(pendingDestroy_.begin(), pendingDestroy_.end(), n, static_cast<Node*>(nullptr));
   std::replace(flushing_.begin(), flushing_.end(), n, static_cast<Node*>(nullptr));
 }
@@ -289,25 +235,14 @@ void Scene::addBindError(std::string message) { bindErrors_.push_back(std::move(
 
 namespace {
 
-glm::vec3 readVec3(const json& j, glm::vec3 fallback) {
-  if (j.is_number()) return glm::vec3(j.get<float>());
-  if (j.is_array() && j.size() == 3) return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-  return fallback;
-}
-
-glm::vec2 readVec2(const json& j, glm::vec2 fallback) {
-  if (j.is_number()) return glm::vec2(j.get<float>());
-  if (j.is_array() && j.size() == 2) return {j[0].get<float>(), j[1].get<float>()};
-  return fallback;
-}
-
-void readRect(const json& r, RectTransform& rt) {
-  if (r.contains("anchor")) rt.anchorMin = rt.anchorMax = readVec2(r["anchor"], rt.anchorMin);
-  if (r.contains("anchorMin")) rt.anchorMin = readVec2(r["anchorMin"], rt.anchorMin);
-  if (r.contains("anchorMax")) rt.anchorMax = readVec2(r["anchorMax"], rt.anchorMax);
-  if (r.contains("pivot")) rt.pivot = readVec2(r["pivot"], rt.pivot);
-  if (r.contains("pos")) rt.anchoredPosition = readVec2(r["pos"], rt.anchoredPosition);
-  if (r.contains("size")) rt.sizeDelta = readVec2(r["size"], rt.sizeDelta);
+void readRect(ContentFields rect, RectTransform& rt) {
+  glm::vec2 anchor;
+  if (rect.read("anchor", anchor)) rt.anchorMin = rt.anchorMax = anchor;
+  rect.read("anchorMin", rt.anchorMin);
+  rect.read("anchorMax", rt.anchorMax);
+  rect.read("pivot", rt.pivot);
+  rect.read("pos", rt.anchoredPosition);
+  rect.read("size", rt.sizeDelta);
 }
 
 // "ui/TopMain" is a piece of HUD layout in content/ui/; any other name is a prefab.
@@ -316,84 +251,135 @@ std::string prefabFile(const std::string& prefab) {
   return "prefabs/" + prefab + ".json";
 }
 
+std::string nodeName(const json& desc) {
+  const auto it = desc.is_object() ? desc.find("name") : desc.end();
+  return desc.is_object() && it != desc.end() && it->is_string() ? it->get<std::string>() : "Node";
+}
+
 }  // namespace
 
-void Scene::buildFromJson(const json& desc, Node& node, const std::string& source,
+void Scene::reportFields(const std::string& source, const ContentFields& fields, std::vector<std::string>& errors) {
+  for (const FieldProblem& p : fields.problems()) errors.push_back(source + ": " + p.text());
+}
+
+const json* Scene::prefabContent(const std::string& prefab) {
+  auto& cache = prefabs_->byName;
+  if (auto it = cache.find(prefab); it != cache.end()) return &it->second;
+  std::ifstream in(engine_.contentPath(prefabFile(prefab)));
+  if (!in) return nullptr;
+  json parsed = json::parse(in, nullptr, false);
+  if (parsed.is_discarded()) return nullptr;
+  return &(cache[prefab] = std::move(parsed));
+}
+
+void Scene::buildFromJson(const json& desc, Node& node, const std::string& source, const std::string& path,
                           std::vector<std::string>& errors) {
   auto fail = [&](const std::string& why) {
     errors.push_back("Failed to load '" + source + "' at node '" + node.path() + "': " + why);
   };
-  try {
-    if (desc.contains("prefab")) {
-      const std::string prefab = desc["prefab"].get<std::string>();
-      const json* content = nullptr;
-      auto& cache = prefabs_->byName;
-      if (auto it = cache.find(prefab); it != cache.end()) {
-        content = &it->second;
-      } else {
-        std::ifstream in(engine_.contentPath(prefabFile(prefab)));
-        if (in) {
-          json parsed = json::parse(in, nullptr, false);
-          if (!parsed.is_discarded()) content = &(cache[prefab] = std::move(parsed));
-        }
-      }
-      if (!content)
-        fail("missing or malformed prefab '" + prefab + "'");
-      else
-        buildFromJson(*content, node, prefabFile(prefab), errors);
-    }
-    if (desc.contains("name")) node.setName(desc["name"].get<std::string>());
-    if (desc.contains("tag")) node.setTag(desc["tag"].get<std::string>());
-    if (desc.contains("active")) node.active_ = desc["active"].get<bool>();
-    if (desc.contains("persistent")) node.setPersistent(desc["persistent"].get<bool>());
-    if (desc.contains("position")) node.setLocalPosition(readVec3(desc["position"], {}));
-    if (desc.contains("rotation")) node.setLocalEulerAngles(readVec3(desc["rotation"], {}));
-    if (desc.contains("scale")) node.setLocalScale(readVec3(desc["scale"], glm::vec3(1.0f)));
-    if (desc.contains("rect")) readRect(desc["rect"], node.rectTransform());
-    if (desc.contains("components")) {
-      for (const json& c : desc["components"]) {
-        const std::string type = c.value("type", "");
-        auto component = ComponentRegistry::instance().create(type);
-        if (!component) {
-          fail("unknown component type '" + type + "'");
-          continue;
-        }
-        try {
-          component->node_ = &node;
-          component->deserialize(c);
-        } catch (const std::exception& e) {
-          fail("component '" + type + "': " + e.what());
-        }
-        node.attach(std::move(component));
-      }
-    }
-    if (desc.contains("children")) {
-      for (const json& child : desc["children"]) {
-        Node& n = createNode(child.value("name", "Node"), &node);
-        buildFromJson(child, n, source, errors);
-      }
-    }
-  } catch (const std::exception& e) {
-    fail(e.what());
+  if (!desc.is_object()) {
+    errors.push_back(source + ": " + (path.empty() ? "the node" : path) + ": expected object, got " +
+                     ContentFields::typeName(desc));
+    return;
   }
+  ContentFields fields(desc, path);
+  std::string prefab;
+  if (fields.read("prefab", prefab)) buildPrefab(prefab, node, source, path, errors);
+  std::string text;
+  if (fields.read("name", text)) node.setName(text);
+  if (fields.read("tag", text)) node.setTag(text);
+  fields.read("active", node.active_);
+  bool persistent = false;
+  if (fields.read("persistent", persistent)) node.setPersistent(persistent);
+  glm::vec3 v;
+  if (fields.read("position", v)) node.setLocalPosition(v);
+  if (fields.read("rotation", v)) node.setLocalEulerAngles(v);
+  if (fields.read("scale", v)) node.setLocalScale(v);
+  if (fields.object("rect")) readRect(fields.child("rect"), node.rectTransform());
+  reportFields(source, fields, errors);
+  ContentFields lists(desc, path);
+  if (const json* components = lists.array("components")) {
+    for (size_t i = 0; i < components->size(); ++i) {
+      const json& c = (*components)[i];
+      const std::string where = ContentFields::index(ContentFields::join(path, "components"), i);
+      ContentFields entry(c, where);
+      std::string type;
+      if (!c.is_object()) {
+        entry.wrongType("", "object", c);
+      } else if (!entry.read("type", type)) {
+        if (entry.ok()) entry.problem("type", "missing");
+      }
+      if (!entry.ok()) {
+        reportFields(source, entry, errors);
+        continue;
+      }
+      auto component = ComponentRegistry::instance().create(type);
+      if (!component) {
+        fail("unknown component type '" + type + "'");
+        continue;
+      }
+      // A bad field keeps its default and is reported; the component is still attached, so the
+      // scene's bindings to it hold.
+      try {
+        component->node_ = &node;
+        component->deserialize(c);
+      } catch (const ContentFieldError& e) {
+        std::string all;
+        for (const FieldProblem& p : e.problems())
+          all += (all.empty() ? "" : "; ") + ContentFields::join(where, p.path) + ": " + p.reason;
+        errors.push_back(source + ": " + all + " (node '" + node.path() + "', " + type + ")");
+      } catch (const std::exception& e) {
+        errors.push_back(source + ": " + where + ": " + e.what() + " (node '" + node.path() + "', " + type + ")");
+      }
+      node.attach(std::move(component));
+    }
+  }
+  if (const json* children = lists.array("children")) {
+    for (size_t i = 0; i < children->size(); ++i) {
+      const json& child = (*children)[i];
+      Node& n = createNode(nodeName(child), &node);
+      buildFromJson(child, n, source, ContentFields::index(ContentFields::join(path, "children"), i), errors);
+    }
+  }
+  reportFields(source, lists, errors);
+}
+
+void Scene::buildPrefab(const std::string& prefab, Node& node, const std::string& source, const std::string& path,
+                        std::vector<std::string>& errors) {
+  if (auto it = std::find(prefabChain_.begin(), prefabChain_.end(), prefab); it != prefabChain_.end()) {
+    std::string chain;
+    for (; it != prefabChain_.end(); ++it) chain += *it + " -> ";
+    errors.push_back("Failed to load prefab '" + prefab + "': it includes itself: " + chain + prefab + " (at " +
+                     source + (path.empty() ? "" : ": " + path) + ")");
+    return;
+  }
+  const json* content = prefabContent(prefab);
+  if (!content) {
+    errors.push_back("Failed to load '" + source + "' at node '" + node.path() + "': missing or malformed prefab '" +
+                     prefab + "'");
+    return;
+  }
+  prefabChain_.push_back(prefab);
+  buildFromJson(*content, node, "content/" + prefabFile(prefab), "", errors);
+  prefabChain_.pop_back();
 }
 
 Node* Scene::instantiate(const json& desc, Node* parent, const std::string& source,
                          std::vector<std::string>* errorsOut) {
   std::vector<std::string> errors;
   ++building_;
-  Node& n = createNode(desc.value("name", "Node"), parent);
-  buildFromJson(desc, n, source, errors);
+  Node& n = createNode(nodeName(desc), parent);
+  buildFromJson(desc, n, source, "", errors);
   --building_;
   for (const auto& e : errors) log::error("scene", e);
   if (errorsOut) errorsOut->insert(errorsOut->end(), errors.begin(), errors.end());
-  if (!building() && n.active_ && (!parent || parent->activeInHierarchy())) enterTree(n);
+  if (!building()) lifecycle_.settle(n);
   return &n;
 }
 
 Node* Scene::instantiatePrefab(const std::string& name, Node* parent) {
   json desc = {{"prefab", name}, {"name", name}};
-  return instantiate(desc, parent, prefabFile(name));
+  return instantiate(desc, parent, "content/" + prefabFile(name));
 }
 
 std::string sceneFilePath(const std::string& sceneName) {
@@ -421,16 +407,16 @@ bool Scene::loadNow(const std::string& sceneName) {
   loadErrors_.clear();
   std::vector<Node*> built;
   ++building_;
-  for (const json& desc : doc["nodes"]) {
-    Node& n = createNode(desc.value("name", "Node"), nullptr);
-    buildFromJson(desc, n, "content/" + rel, loadErrors_);
+  const json& nodes = doc["nodes"];
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    Node& n = createNode(nodeName(nodes[i]), nullptr);
+    buildFromJson(nodes[i], n, "content/" + rel, ContentFields::index("nodes", i), loadErrors_);
     built.push_back(&n);
   }
   --building_;
   for (const auto& e : loadErrors_) log::error("scene", e);
   // The whole tree exists before the first awake, so awake can bind references by name.
-  for (Node* n : built)
-    if (n->active_) enterTree(*n);
+  for (Node* n : built) lifecycle_.settle(*n);
   log::info("scene", "Loaded scene '" + sceneName + "' (" + std::to_string(nodeCount()) + " nodes)");
   return true;
 }

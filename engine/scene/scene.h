@@ -1,15 +1,14 @@
 #pragma once
-// Scene: the world of one engine: a name, root nodes, and the lifecycle dispatch.
-//
-// Lifecycle order (the only place that calls it):
-// - a node tree entering (scene load, instantiate, setActive(true)): parent first, then its
-//   children in order; for each behaviour: awake (once, when first active), then onEnable if
-//   enabled. A whole loaded tree is built before any awake runs, so awake can bind by name.
-// - start: once, at the next frame start (before fixed steps), in creation order.
-// - update / fixedUpdate / lateUpdate: every enabled behaviour of an active node, creation order.
-// - leaving (setActive(false), destroy, scene unload): children first in reverse order, then the
-//   parent; onDisable for enabled behaviours; onDestroy on destroy.
-// - Nodes and behaviours added during a walk join the next walk; removals are deferred.
+// Scene: the world of one engine: a name, root nodes, loading, and the frame's walks over
+// behaviours. The lifecycle order (awake, onEnable, start, onDisable, onDestroy, and what
+// happens to changes made from inside them) is stated in lifecycle.h, which alone calls it.
+// - update / fixedUpdate / lateUpdate: every started, enabled behaviour of an active node, in
+//   creation order; behaviours added during a walk join the next walk; removals are deferred.
+// - A prefab that includes itself (directly or through others) is refused, naming the chain.
+// - A field of the wrong type is reported as "<file>: <field path>: expected <type>, got <type>"
+//   (e.g. "content/scenes/Scenes_Swiming.json: nodes[12].components[3].speed: expected number,
+//   got string"); the field keeps its default, its component is still attached (controllers bind
+//   to it by name) and the rest of the file loads.
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -17,12 +16,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/lifecycle.h"
 #include "engine/scene/node.h"
 
 namespace gr {
 
 class Engine;
 class Behaviour;
+class ContentFields;
 
 class Scene {
  public:
@@ -83,8 +84,7 @@ class Scene {
   void scheduleDestroy(Node* n);
   uint64_t nextNodeId() { return ++nodeIds_; }
   bool building() const { return building_ > 0; }
-  void enterTree(Node& n);  // awake/onEnable walk for a newly active subtree
-  void leaveTree(Node& n);  // onDisable walk for a newly inactive subtree
+  Lifecycle& lifecycle() { return lifecycle_; }
   void adoptRoot(std::unique_ptr<Node> n);
   std::unique_ptr<Node> releaseRoot(Node* n);
 
@@ -93,10 +93,16 @@ class Scene {
   void forEachBehaviour(F&& f);
   void destroyNow(Node& n);
   void forgetPending(Node* n);
-  void buildFromJson(const nlohmann::json& desc, Node& node, const std::string& source,
+  // `path` is the node's place in `source` ("nodes[3].children[0]"), named by field errors.
+  void buildFromJson(const nlohmann::json& desc, Node& node, const std::string& source, const std::string& path,
                      std::vector<std::string>& errors);
+  void buildPrefab(const std::string& prefab, Node& node, const std::string& source, const std::string& path,
+                   std::vector<std::string>& errors);
+  const nlohmann::json* prefabContent(const std::string& prefab);
+  static void reportFields(const std::string& source, const ContentFields& fields, std::vector<std::string>& errors);
 
   Engine& engine_;
+  Lifecycle lifecycle_{*this};
   std::string name_ = "";
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Node*> rootView_;
@@ -109,6 +115,7 @@ class Scene {
   std::vector<std::string> bindErrors_;
   std::vector<std::string> loadErrors_;
   uint64_t nodeIds_ = 0;
+  std::vector<std::string> prefabChain_;  // prefabs being built, outermost first
   uint64_t layoutVersion_ = 0;
   struct PrefabCache;
   std::unique_ptr<PrefabCache> prefabs_;

@@ -135,7 +135,7 @@ void LayoutGroup::deserialize(const nlohmann::json& data) {
                std::all_of(it->begin(), it->end(), [](const auto& v) { return v.is_number(); })) {
       padding = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
     } else {
-      in.fail("padding", "expects a number or [left, right, top, bottom]");
+      in.wrongType("padding", "a number or [left, right, top, bottom]", *it);
     }
   }
   in.readEnum("childAlignment", childAlignment,

@@ -14,16 +14,14 @@ const json* UiJson::field(const char* key) const {
   return it == data_.end() || it->is_null() ? nullptr : &*it;
 }
 
-void UiJson::fail(const char* key, const std::string& why) {
-  errors_ += (errors_.empty() ? "" : "; ") + std::string("field '") + key + "' " + why;
-}
+void UiJson::fail(const char* key, const std::string& why) { fields_.problem(key, why); }
 
 void UiJson::read(const char* key, float& out) {
   if (const json* f = field(key)) {
     if (f->is_number())
       out = f->get<float>();
     else
-      fail(key, "expects a number");
+      wrongType(key, "number", *f);
   }
 }
 
@@ -32,7 +30,7 @@ void UiJson::read(const char* key, int& out) {
     if (f->is_number())
       out = static_cast<int>(f->get<double>());
     else
-      fail(key, "expects a number");
+      wrongType(key, "number", *f);
   }
 }
 
@@ -41,7 +39,7 @@ void UiJson::read(const char* key, bool& out) {
     if (f->is_boolean())
       out = f->get<bool>();
     else
-      fail(key, "expects true or false");
+      wrongType(key, "boolean", *f);
   }
 }
 
@@ -49,7 +47,7 @@ bool UiJson::readString(const char* key, std::string& out) {
   const json* f = field(key);
   if (!f) return false;
   if (!f->is_string()) {
-    fail(key, "expects a string");
+    wrongType(key, "string", *f);
     return false;
   }
   out = f->get<std::string>();
@@ -71,7 +69,7 @@ void UiJson::read(const char* key, glm::vec2& out) {
   } else if (f->is_array() && f->size() == 2 && (*f)[0].is_number() && (*f)[1].is_number()) {
     out = {(*f)[0].get<float>(), (*f)[1].get<float>()};
   } else {
-    fail(key, "expects [x, y]");
+    wrongType(key, "[x, y] or a number", *f);
   }
 }
 
@@ -89,7 +87,7 @@ void UiJson::readColor(const char* key, glm::vec4& out) {
     glm::vec4 c{1.0f};
     for (size_t i = 0; i < f->size(); ++i) {
       if (!(*f)[i].is_number()) {
-        fail(key, "expects numbers in [r, g, b, a]");
+        wrongType(ContentFields::index(key, i), "number", (*f)[i]);
         return;
       }
       c[static_cast<int>(i)] = (*f)[i].get<float>();
@@ -97,11 +95,9 @@ void UiJson::readColor(const char* key, glm::vec4& out) {
     out = c;
     return;
   }
-  fail(key, "expects a colour");
+  wrongType(key, "a colour", *f);
 }
 
-void UiJson::finish() const {
-  if (!errors_.empty()) throw std::runtime_error(errors_);
-}
+void UiJson::finish() const { fields_.finish(); }
 
 }  // namespace gr

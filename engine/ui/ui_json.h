@@ -2,21 +2,24 @@
 // UiJson: reads a UI component's fields from its scene-file entry. Include from .cpp files only
 // (nlohmann/json is heavy).
 // - A missing field keeps the component's default.
-// - A field of the wrong type keeps its default too and is remembered; finish() throws one error
-//   naming every bad field, which the scene loader reports with the file and node path.
+// - A field of the wrong type keeps its default too and is remembered; finish() throws a
+//   ContentFieldError naming every bad field ("size: expected [x, y], got string"), which the
+//   scene loader reports with the file and the component's path.
 #include <glm/glm.hpp>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "engine/core/content_fields.h"
 #include "engine/ui/node_link.h"
 
 namespace gr {
 
 class UiJson {
  public:
-  explicit UiJson(const nlohmann::json& data) : data_(data) {}
+  explicit UiJson(const nlohmann::json& data) : data_(data), fields_(data) {}
   ~UiJson() = default;
 
   void read(const char* key, float& out);
@@ -40,18 +43,21 @@ class UiJson {
     for (const auto& [name, value] : names) known += (known.empty() ? "" : ", ") + std::string(name);
     fail(key, "'" + s + "' is not one of " + known);
   }
-  // Throws std::runtime_error listing the bad fields, if any.
+  // Throws ContentFieldError listing the bad fields, if any.
   void finish() const;
 
   const nlohmann::json& data() const { return data_; }
   void fail(const char* key, const std::string& why);
+  void wrongType(std::string_view key, const char* expected, const nlohmann::json& value) {
+    fields_.wrongType(key, expected, value);
+  }
 
  private:
   const nlohmann::json* field(const char* key) const;
   bool readString(const char* key, std::string& out);
 
   const nlohmann::json& data_;
-  std::string errors_;
+  ContentFields fields_;
 };
 
 }  // namespace gr

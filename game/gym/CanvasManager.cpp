@@ -1,11 +1,12 @@
 // CanvasManager: scene start and end.
+#include "engine/core/content_fields.h"
 #include "game/gym/CanvasManager.h"
 
-#include <chrono>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/automation/context.h"
+#include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/EventAnimation.h"
@@ -17,11 +18,6 @@ using Ultility::common;
 
 namespace {
 
-int64_t unixNow() {
-  using namespace std::chrono;
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
 std::string decimalText(float value) {
   std::ostringstream out;
   out << value;
@@ -31,7 +27,9 @@ std::string decimalText(float value) {
 }  // namespace
 
 void CanvasManager::deserialize(const nlohmann::json& data) {
-  if (data.contains("is_holliday") && data["is_holliday"].is_boolean()) is_holliday = data["is_holliday"].get<bool>();
+  gr::ContentFields in(data);
+  in.read("is_holliday", is_holliday);
+  in.finish();
 }
 
 // ---------------------------------------------------------------- scene start
@@ -85,7 +83,7 @@ void CanvasManager::start() {
 void CanvasManager::onDestroy() {
   if (Instants != this) return;
   if (gr::Prefs* prefs = common::prefs()) {
-    prefs->setString(common::DataKey_Time_Quit_Game, std::to_string(unixNow()));
+    prefs->setString(common::DataKey_Time_Quit_Game, std::to_string(engine().deviceClock().unixTime()));
     if (common::up_20_percent_exp)
       prefs->setString(common::SAVE_TIME_20_PERCENT_EXP, decimalText(common::count_time_20_exp));
   }

@@ -190,7 +190,7 @@ bool Control_Station::onTouchChangeItem(int id) {
     return false;
   }
   if (row_.itemSound && Sound_Manager::Instance) Sound_Manager::Instance->playSoundButton();
-  gr::Prefs* prefs = common::prefs();
+  gr::PrefsBatch save;  // a purchase is the coins, the count, the owned list and the equip: all or none
   if (!owns(id)) {
     const int price = price_weapon[static_cast<size_t>(id)];
     if (common::TotalCoin < price) {
@@ -198,15 +198,16 @@ bool Control_Station::onTouchChangeItem(int id) {
       return false;
     }
     common::TotalCoin -= price;
-    common::Update_Gold_Coin();
     if (row_.owned->size() < static_cast<size_t>(kItemCount)) row_.owned->resize(kItemCount, 0);
     (*row_.owned)[static_cast<size_t>(id)] = 1;
     ++common::save_number_weapon_buy;
-    if (prefs) prefs->setInt(common::Number_Weapon_Buy, common::save_number_weapon_buy);
-    saveListItemBox();
+    common::addGoldCoin(save);
+    save.setInt(common::Number_Weapon_Buy, common::save_number_weapon_buy);
+    save.setString(*row_.ownedKey, common::joinList(*row_.owned));
   }
   *row_.equipped = id;
-  if (prefs) prefs->setInt(*row_.equippedKey, id);
+  save.setInt(*row_.equippedKey, id);
+  common::saveTogether(save);
   refreshItem();
   return true;
 }

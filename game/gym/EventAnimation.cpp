@@ -1,4 +1,5 @@
 // EventAnimation: tables, the per-loop values, event dispatch and the idle timer.
+#include "engine/core/content_fields.h"
 #include "game/gym/EventAnimation.h"
 
 #include <algorithm>
@@ -55,7 +56,9 @@ std::vector<int> parseRates(const std::string& text) {
 // ---------------------------------------------------------------- life cycle
 
 void EventAnimation::deserialize(const nlohmann::json& data) {
-  if (data.contains("isPlayer") && data["isPlayer"].is_boolean()) isPlayer = data["isPlayer"].get<bool>();
+  gr::ContentFields in(data);
+  in.read("isPlayer", isPlayer);
+  in.finish();
 }
 
 void EventAnimation::awake() {

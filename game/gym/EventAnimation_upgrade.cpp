@@ -97,12 +97,14 @@ void EventAnimation::upgrade(const Upgrade& u) {
   }
   playUpgradeSound();
   common::TotalCoin -= price;  // spending never lowers the whole-game total
-  common::Update_Gold_Coin();
   *u.level = level + 1;
+  gr::PrefsBatch save;  // the coins and the level they paid for: both or neither
+  common::addGoldCoin(save);
+  save.setInt(*u.key, *u.level);
+  common::saveTogether(save);
   common::fireBaseLogEventTrainingUpgrade(*u.level, common::save_current_level, u.zone,
                                           Ultility::truncToInt(*u.trainedSeconds));
   *u.trainedSeconds = 0.0f;
-  writeInt(*u.key, *u.level);
   updateInfoPlayer(u.type);
   refreshStationPanel(u.type, true);
   if (Advertisements* ads = Advertisements::Instance()) ads->ShowInterstitialAd(common::ad_inter_2_on_off);

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/core/content_fields.h"
 #include "engine/ui/ui_json.h"
 #include "game/services/AdManager.h"
 #include "game/services/VondraLog.h"
@@ -33,12 +34,14 @@ void readLook(const nlohmann::json& data, const char* key, LanguageButtonLook& l
 }  // namespace
 
 void LanguageManager::deserialize(const nlohmann::json& data) {
-  resource_ = data.value("resource", resource_);
-  popupPath_ = data.value("popup", popupPath_);
-  buttonsPath_ = data.value("languageBtnManager", buttonsPath_);
-  closePath_ = data.value("closeButton", closePath_);
+  gr::ContentFields in(data);
+  in.read("resource", resource_);
+  in.read("popup", popupPath_);
+  in.read("languageBtnManager", buttonsPath_);
+  in.read("closeButton", closePath_);
   readLook(data, "selectedLan", _selectedLan);
   readLook(data, "normalLan", _normalLan);
+  in.finish();
 }
 
 void LanguageManager::onAwake() {
@@ -71,16 +74,27 @@ bool LanguageManager::parseTable(const std::string& text, std::map<std::string, 
     if (error) *error = json.is_discarded() ? "malformed JSON" : "the top level is not an object";
     return false;
   }
-  std::string skipped;
+  gr::ContentFields fields(json);
   for (const auto& [key, texts] : json.items()) {
     if (!texts.is_object()) {
-      skipped += (skipped.empty() ? "" : ", ") + key;
+      fields.wrongType(key, "object", texts);  // the entry is skipped
       continue;
     }
     auto& entry = out[key];
-    for (const auto& [code, value] : texts.items()) entry[code] = value.is_string() ? value.get<std::string>() : value.dump();
+    gr::ContentFields entryFields = fields.child(key);
+    for (const auto& [code, value] : texts.items()) {
+      if (value.is_string()) {
+        entry[code] = value.get<std::string>();
+        continue;
+      }
+      entryFields.wrongType(code, "string", value);
+      entry[code] = value.dump();  // shown as its text rather than as the bare key
+    }
   }
-  if (!skipped.empty() && error) *error = "entries that are not objects were skipped: " + skipped;
+  if (!fields.ok() && error) {
+    error->clear();
+    for (const gr::FieldProblem& p : fields.problems()) *error += (error->empty() ? "" : "; ") + p.text();
+  }
   return true;
 }
 
@@ -98,7 +112,7 @@ void LanguageManager::loadTable() {
   if (_languageDict.empty())
     LogError("Failed to load translations '" + resource_ + "': " + error + "; labels show their keys");
   else
-    LogWarning("Failed to load translations '" + resource_ + "' fully: " + error);
+    LogWarning("Failed to load translations '" + resource_ + "' fully: content/" + resource_ + ".json: " + error);
 }
 
 void LanguageManager::collectButtons() {

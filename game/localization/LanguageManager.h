@@ -67,7 +67,9 @@ class LanguageManager : public Singleton<LanguageManager> {
 
   size_t listenerCount() const { return _observerLanguage.size(); }
   bool popupShown() const;
-  // Parses a table; false with `error` set (the table is then empty).
+  // Parses a table; false with `error` set (the table is then empty). True with `error` naming
+  // each wrong-typed field by path ("shop.EN: expected string, got number") when some were:
+  // an entry that is not an object is skipped, a text that is not a string keeps its JSON text.
   static bool parseTable(const std::string& json, std::map<std::string, std::map<std::string, std::string>>& out,
                          std::string* error);
 

@@ -1,4 +1,5 @@
 // AdManager: start-up, settings, retries, the no-ad popup and the event helpers.
+#include "engine/core/content_fields.h"
 #include "game/services/AdManager.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ const char* toString(RewardVideoState state) {
 // ---------------------------------------------------------------- settings
 
 void AdManager::deserialize(const nlohmann::json& data) {
+  gr::ContentFields in(data);
   auto text = [&](const char* name, std::string& out) {
     if (auto it = data.find(name); it != data.end() && it->is_string()) {
       out = it->get<std::string>();
@@ -62,8 +64,9 @@ void AdManager::deserialize(const nlohmann::json& data) {
     overridden_.push_back("_OpenAdUnitIDs");
   }
   if (auto it = data.find("_popUpNoAd"); it != data.end() && it->is_string()) popUpPath_ = it->get<std::string>();
-  _isBannerAutoShow = data.value("_isBannerAutoShow", _isBannerAutoShow);
-  useMaxSdk = data.value("useMaxSdk", useMaxSdk);
+  in.read("_isBannerAutoShow", _isBannerAutoShow);
+  in.read("useMaxSdk", useMaxSdk);
+  in.finish();
 }
 
 void AdManager::applySettings(const platform::AdSettings& settings) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/context.h"
+#include "engine/core/content_fields.h"
 #include "engine/core/log.h"
 #include "game/services/Singleton.h"
 
@@ -30,7 +31,11 @@ Advertisements* Advertisements::Instance() {
   return instant;
 }
 
-void Advertisements::deserialize(const nlohmann::json& data) { is_test = data.value("is_test", is_test); }
+void Advertisements::deserialize(const nlohmann::json& data) {
+  gr::ContentFields in(data);
+  in.read("is_test", is_test);
+  in.finish();
+}
 
 void Advertisements::awake() {
   if (instant && instant != this) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/context.h"
+#include "engine/core/content_fields.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/services/VondraLog.h"
@@ -13,13 +14,15 @@
 namespace Vondra {
 
 void LoadingManager::deserialize(const nlohmann::json& data) {
-  _isUseLoading = data.value("isUseLoading", _isUseLoading);
-  _isLoadingAutoStart = data.value("isLoadingAutoStart", _isLoadingAutoStart);
-  _maxTimeLoading = data.value("maxTimeLoading", _maxTimeLoading);
-  _numberCondition = data.value("numberCondition", _numberCondition);
-  popupPath_ = data.value("popup", popupPath_);
-  sliderPath_ = data.value("slider", sliderPath_);
-  labelPath_ = data.value("label", labelPath_);
+  gr::ContentFields in(data);
+  in.read("isUseLoading", _isUseLoading);
+  in.read("isLoadingAutoStart", _isLoadingAutoStart);
+  in.read("maxTimeLoading", _maxTimeLoading);
+  in.read("numberCondition", _numberCondition);
+  in.read("popup", popupPath_);
+  in.read("slider", sliderPath_);
+  in.read("label", labelPath_);
+  in.finish();
 }
 
 // The bar's parts are optional: found when present, never a binding error.

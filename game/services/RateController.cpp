@@ -4,6 +4,7 @@
 
 #include "engine/automation/context.h"
 #include "engine/automation/registry.h"
+#include "engine/core/content_fields.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
@@ -35,8 +36,10 @@ RateController::RateController() = default;
 RateController::~RateController() = default;
 
 void RateController::deserialize(const nlohmann::json& data) {
-  _delayTimeShowNoButton = data.value("_delayTimeShowNoButton", _delayTimeShowNoButton);
-  applicationId = data.value("applicationId", applicationId);
+  gr::ContentFields in(data);
+  in.read("_delayTimeShowNoButton", _delayTimeShowNoButton);
+  in.read("applicationId", applicationId);
+  in.finish();
 }
 
 void RateController::awake() {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/context.h"
+#include "engine/core/content_fields.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "game/services/IChildLib.h"
@@ -12,14 +13,16 @@
 namespace Vondra {
 
 void Vondra3rdLib::deserialize(const nlohmann::json& data) {
+  gr::ContentFields in(data);
   if (auto it = data.find("ChildLibs"); it != data.end() && it->is_array()) {
     childPaths_.clear();
     for (const auto& path : *it)
       if (path.is_string()) childPaths_.push_back(path.get<std::string>());
   }
-  isInitByOrder = data.value("isInitByOrder", isInitByOrder);
-  isAutoInit = data.value("isAutoInit", isAutoInit);
-  is_check_internet = data.value("is_check_internet", is_check_internet);
+  in.read("isInitByOrder", isInitByOrder);
+  in.read("isAutoInit", isAutoInit);
+  in.read("is_check_internet", is_check_internet);
+  in.finish();
 }
 
 void Vondra3rdLib::awake() {

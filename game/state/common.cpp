@@ -269,6 +269,15 @@ void common::Update_Gold_Coin() {
   writeInt(Total_Coin_Full_Game, TotalCoinFullGame);
 }
 
+void common::addGoldCoin(gr::PrefsBatch& batch) {
+  batch.setInt(Total_Coin, TotalCoin);
+  batch.setInt(Total_Coin_Full_Game, TotalCoinFullGame);
+}
+
+void common::saveTogether(const gr::PrefsBatch& batch) {
+  if (gPrefs) gPrefs->apply(batch);
+}
+
 void common::save_my_daily_task(int index) {
   if (index < 0 || index >= static_cast<int>(my_daily_task.size())) return;
   ++my_daily_task[index];

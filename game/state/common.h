@@ -3,7 +3,8 @@
 // tuning values and service switches with their built-in defaults. The one intended process-wide
 // global of the game (tests call resetToDefaults()).
 // - Progress is written to the preference store by the operation that changes it, one key at a
-//   time; there is no save file.
+//   time; there is no save file. Writes that only make sense together (coins spent and what they
+//   bought) go in one batch: a kill between them keeps both or neither.
 // - Keys are GameKey + suffix ("PelmaquorinSave_Hungry"); the two coin totals are bare keys.
 // - A damaged stored text falls back to that key's default; the log names the key. A list is
 //   read entry by entry: a damaged entry takes its default and the log names it.
@@ -19,6 +20,7 @@
 
 namespace gr {
 class Prefs;
+class PrefsBatch;
 }
 namespace platform {
 class Services;
@@ -81,6 +83,8 @@ class common {
   // with the key and replaced by the nearest valid one. For loads outside loadAtGymStart.
   static int loadInt(const std::string& key, int absent, int lo, int hi);
   static void Update_Gold_Coin();
+  static void addGoldCoin(gr::PrefsBatch& batch);  // the two coin totals, as Update_Gold_Coin saves them
+  static void saveTogether(const gr::PrefsBatch& batch);  // one transaction (nowhere without a store)
   static void save_my_daily_task(int index);
   static void save_receive_task(int index);
   static void reset_my_daily_task();

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "platform/analytics/event_json.h"
@@ -113,13 +115,26 @@ std::unique_ptr<EventQueue> EventQueue::open(const std::string& path, std::strin
     return nullptr;
   }
   auto queue = std::unique_ptr<EventQueue>(new EventQueue(db, path));
-  queue->count_ = queue->countRows();
+  queue->stored_ = queue->countRows();
+  queue->count_ = queue->stored_;
+  queue->writer_ = std::thread([q = queue.get()] { q->writeLoop(); });
   return queue;
 }
 
 EventQueue::EventQueue(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 EventQueue::~EventQueue() {
+  {
+    std::lock_guard lock(state_);
+    closing_ = true;
+  }
+  wake_.notify_one();
+  if (writer_.joinable()) writer_.join();
+  if (!incoming_.empty()) {
+    gr::log::error("analytics", "Failed to store " + std::to_string(incoming_.size()) + " events in '" +
+                                    (path_.empty() ? std::string(":memory:") : path_) +
+                                    "' before closing the queue: they are lost");
+  }
   insert_.reset();
   sqlite3_close(db_);
 }
@@ -134,12 +149,67 @@ std::size_t EventQueue::countRows() {
 
 long long EventQueue::append(const std::vector<AnalyticsEvent>& events, std::size_t cap) {
   if (events.empty()) return 0;
-  std::lock_guard lock(mutex_);
+  bool wake = false;
+  long long dropped = 0;
+  {
+    std::lock_guard lock(state_);
+    incoming_.insert(incoming_.end(), events.begin(), events.end());
+    cap_ = cap;
+    const std::size_t total = count_ + events.size();
+    dropped = total > cap ? static_cast<long long>(total - cap) : 0;
+    count_ = total - static_cast<std::size_t>(dropped);
+    ++handedIn_;
+    wake = writerWaiting_;
+  }
+  if (wake) wake_.notify_one();
+  return dropped;
+}
+
+bool EventQueue::flush() {
+  std::unique_lock lock(state_);
+  const std::uint64_t target = handedIn_;
+  written_.wait(lock, [&] { return tried_ >= target; });
+  return !lastFailed_;
+}
+
+void EventQueue::writeLoop() {
+  std::unique_lock lock(state_);
+  while (true) {
+    writerWaiting_ = true;
+    wake_.wait(lock, [this] { return closing_ || handedIn_ != tried_; });
+    writerWaiting_ = false;
+    const bool last = closing_;
+    const std::uint64_t through = handedIn_;
+    std::vector<AnalyticsEvent> batch = std::move(incoming_);
+    incoming_.clear();
+    const std::size_t cap = cap_;
+    lock.unlock();
+
+    std::unique_lock db(mutex_);
+    const bool ok = batch.empty() || store(batch, cap);
+    lock.lock();  // after the connection's lock, as everywhere
+    if (!ok) {
+      // Back in front of what came meanwhile, for the next try; never more than the cap.
+      batch.insert(batch.end(), std::make_move_iterator(incoming_.begin()), std::make_move_iterator(incoming_.end()));
+      if (batch.size() > cap_) batch.erase(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(batch.size() - cap_));
+      incoming_ = std::move(batch);
+    }
+    recount();
+    db.unlock();
+    tried_ = through;
+    lastFailed_ = !ok;
+    written_.notify_all();
+    if (last) return;
+  }
+}
+
+// Under the connection's lock.
+bool EventQueue::store(const std::vector<AnalyticsEvent>& events, std::size_t cap) {
   auto failed = [this](const std::string& why) {
     gr::log::error("analytics",
                    "Failed to store events in '" + (path_.empty() ? std::string(":memory:") : path_) + "': " + why);
     exec("ROLLBACK");
-    return -1LL;
+    return false;
   };
   if (!exec("BEGIN IMMEDIATE")) return failed(sqlite3_errmsg(db_));
   std::size_t added = 0;
@@ -153,20 +223,34 @@ long long EventQueue::append(const std::vector<AnalyticsEvent>& events, std::siz
     if (rc != SQLITE_DONE) return failed(sqlite3_errmsg(db_));
     added += static_cast<std::size_t>(sqlite3_changes(db_));
   }
-  long long dropped = 0;
-  if (count_ + added > cap) {
+  std::size_t dropped = 0;
+  if (stored_ + added > cap) {
     Statement prune(db_, "DELETE FROM events WHERE seq IN (SELECT seq FROM events ORDER BY seq LIMIT ?1)");
     if (!prune) return failed(sqlite3_errmsg(db_));
-    prune.bind(1, static_cast<long long>(count_ + added - cap));
+    prune.bind(1, static_cast<long long>(stored_ + added - cap));
     if (prune.step() != SQLITE_DONE) return failed(prune.error());
-    dropped = sqlite3_changes(db_);
+    dropped = static_cast<std::size_t>(sqlite3_changes(db_));
   }
   if (!exec("COMMIT")) return failed(sqlite3_errmsg(db_));
-  count_ = count_ + added - static_cast<std::size_t>(dropped);
-  return dropped;
+  stored_ = stored_ + added - dropped;
+  return true;
+}
+
+// Under both locks.
+void EventQueue::recount() {
+  count_ = stored_ + incoming_.size();
+  if (cap_ > 0) count_ = std::min(cap_, count_);
+}
+
+// Under the connection's lock: rows that left the file.
+void EventQueue::forget(std::size_t removed) {
+  stored_ -= std::min(stored_, removed);
+  std::lock_guard lock(state_);
+  count_ -= std::min(count_, removed);
 }
 
 std::vector<EventQueue::Row> EventQueue::oldest(std::size_t limit) {
+  flush();
   std::lock_guard lock(mutex_);
   std::vector<Row> rows;
   Statement s(db_, "SELECT id, body FROM events ORDER BY seq LIMIT ?1");
@@ -187,8 +271,7 @@ std::vector<EventQueue::Row> EventQueue::oldest(std::size_t limit) {
     Statement del(db_, "DELETE FROM events WHERE id = ?1");
     for (const std::string& id : damaged) {
       del.bind(1, id);
-      if (del.step() == SQLITE_DONE)
-        count_ -= std::min<std::size_t>(count_, static_cast<std::size_t>(sqlite3_changes(db_)));
+      if (del.step() == SQLITE_DONE) forget(static_cast<std::size_t>(sqlite3_changes(db_)));
       del.reset();
     }
   }
@@ -210,15 +293,17 @@ std::size_t EventQueue::remove(const std::vector<std::string>& ids) {
   }
   if (!exec("COMMIT")) {
     exec("ROLLBACK");
-    count_ = countRows();
+    stored_ = countRows();
+    std::lock_guard state(state_);
+    recount();
     return 0;
   }
-  count_ -= std::min(count_, removed);
+  forget(removed);
   return removed;
 }
 
 std::size_t EventQueue::size() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(state_);
   return count_;
 }
 

@@ -36,6 +36,9 @@ TEST(CommandLineTest, EveryOptionIsRead) {
   EXPECT_EQ(o.scene, "Scenes/Gym");
   EXPECT_EQ(o.frames, 30);
   EXPECT_EQ(parse({"--automation-port", "4567"}).options.automationPort, 4567);
+  EXPECT_DOUBLE_EQ(parse({"--clock-offset", "-86400.5"}).options.clockOffset, -86400.5);
+  EXPECT_DOUBLE_EQ(parse({}).options.clockOffset, 0.0);
+  EXPECT_DOUBLE_EQ(parse({"--render-scale", "0.5"}).options.renderScale, 0.5);
   int w = 0, h = 0;
   ASSERT_TRUE(parseSize(parse({"--size", "1024x768"}).options.size, w, h));
   EXPECT_EQ(w, 1024);
@@ -58,7 +61,11 @@ TEST(CommandLineTest, AWrongOptionSaysWhatIsWrongThenTheUsageWithCode2) {
       {{"--size", "1024"}, "--size"},
       {{"--size", "10x10"}, "--size"},
       {{"--size", "800x600junk"}, "--size"},
+      {{"--render-scale", "0.1"}, "--render-scale"},
+      {{"--render-scale", "1.5"}, "--render-scale"},
       {{"--scene"}, "--scene"},
+      {{"--clock-offset", "tomorrow"}, "--clock-offset"},
+      {{"--clock-offset", "1e20"}, "--clock-offset"},
       {{"--headless", "--automation-port", "5000"}, "--automation-port serves windowed runs"},
   };
   for (const BadLine& c : cases) {

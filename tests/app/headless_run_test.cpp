@@ -2,10 +2,13 @@
 // The `gymrise` binary's headless runs, driven through its standard streams.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/automation_client.h"
 
@@ -95,7 +98,13 @@ TEST_F(HeadlessRunTest, MalformedLinesAreAnsweredAndStdoutCarriesOnlyAnswers) {
   }
   ASSERT_EQ(answers.size(), 4u) << r.out;  // nothing is answered after quit
   EXPECT_EQ(answers[0]["ok"], false);
-  EXPECT_EQ(answers[1], (json{{"id", "x"}, {"ok", true}, {"frames", 3}, {"time", answers[1]["time"]}}));
+  EXPECT_EQ(answers[1], (json{{"id", "x"},
+                              {"ok", true},
+                              {"frames", 3},
+                              {"time", answers[1]["time"]},
+                              {"median_ms", answers[1]["median_ms"]},
+                              {"p95_ms", answers[1]["p95_ms"]},
+                              {"max_ms", answers[1]["max_ms"]}}));
   EXPECT_EQ(answers[2]["ok"], false);
   EXPECT_EQ(answers[3]["ok"], true);
   EXPECT_NE(r.err.find("Loaded scene"), std::string::npos);  // logs go to stderr
@@ -111,7 +120,7 @@ TEST_F(HeadlessRunTest, PrefsSetThroughTheProtocolSurviveQuitAndASecondRun) {
   }
   AutomationClient again(args({"--automation"}));
   EXPECT_EQ(again.send({{"cmd", "prefs"}, {"op", "get"}, {"key", "coins"}, {"type", "int"}})["value"], 250);
-  EXPECT_EQ(again.send({{"cmd", "screenshot"}, {"file", dir.path() + "/x.png"}})["error"],
+  EXPECT_EQ(again.send({{"cmd", "screenshot"}, {"file", "x.png"}})["error"],
             "screenshot needs --offscreen or a window (this run is headless)");
 }
 
@@ -121,6 +130,59 @@ TEST_F(HeadlessRunTest, SigtermTearsDownCleanly) {
   game.signal(SIGTERM);
   EXPECT_EQ(game.wait(), 0);
   EXPECT_NE(readFile(dir.path() + "/gymrise.log").find("Closed"), std::string::npos);
+}
+
+// What an attacker tried on the protocol: each line is refused with a clear error, the game goes
+// on, and SIGTERM still ends it cleanly (1e30 once hung the frame loop past any signal).
+TEST_F(HeadlessRunTest, HostileLinesAreRefusedAndSigtermStillStopsTheGame) {
+  AutomationClient game(args({"--automation"}));
+  const struct {
+    std::string line;
+    const char* error;
+  } cases[] = {
+      {R"({"cmd":"set","path":"timeScale","value":1e30})", "timeScale must be 0 to 100"},
+      {R"({"cmd":"screenshot","file":"../../x.png"})", "must be a bare file name"},
+      {R"({"cmd":"get","path":)" + std::string(50000, '[') + std::string(50000, ']') + "}", "nested deeper than 64"},
+      {R"({"cmd":"clock","offset":1e300})", "within a century"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    const json a = json::parse(game.sendLine(c.line), nullptr, false);
+    EXPECT_EQ(a.value("ok", true), false) << a.dump().substr(0, 200);
+    EXPECT_NE(a.value("error", "").find(c.error), std::string::npos) << a.dump().substr(0, 200);
+  }
+  EXPECT_EQ(game.send({{"cmd", "get"}, {"path", "timeScale"}})["value"], 1.0);
+  ASSERT_EQ(game.send({{"cmd", "set"}, {"path", "timeScale"}, {"value", 100}})["ok"], true);  // the top is fine
+  ASSERT_TRUE(game.writeInput(R"({"cmd":"advance","seconds":1e8})" "\n"));  // years of frames
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // most likely inside the advance by now
+  game.signal(SIGTERM);
+  const std::string last = game.readLine();
+  EXPECT_TRUE(last.empty() || last.find("interrupted: the game is quitting") != std::string::npos) << last;
+  EXPECT_EQ(game.wait(), 0) << game.stderrText();
+}
+
+// The device clock moves by --clock-offset; what the gym stores at its end (the quit time) is on
+// that clock, so a test can close the game, move time and reopen.
+TEST_F(HeadlessRunTest, TheClockOffsetMovesTheDeviceTimeTheGameStores) {
+  const double now = static_cast<double>(std::time(nullptr));
+  {
+    AutomationClient game(args({"--automation", "--scene", "Scenes/Swiming", "--remote-config", "off",
+                                "--clock-offset", "86400"}));
+    const json clock = game.send({{"cmd", "clock"}});
+    EXPECT_EQ(clock["offset"], 86400.0) << game.stderrText();
+    EXPECT_NEAR(clock["unix"].get<double>(), now + 86400, 60);
+    ASSERT_EQ(game.send({{"cmd", "advance"}, {"seconds", 1}})["ok"], true);
+    ASSERT_EQ(game.send({{"cmd", "quit"}})["ok"], true);
+    ASSERT_EQ(game.wait(), 0) << game.stderrText();
+  }
+  AutomationClient again(args({"--automation"}));
+  EXPECT_EQ(again.send({{"cmd", "clock"}})["offset"], 0.0);
+  const json key = again.send({{"cmd", "get"}, {"path", "common.DataKey_Time_Quit_Game"}});
+  ASSERT_EQ(key["ok"], true) << key.dump();
+  const json quit = again.send({{"cmd", "prefs"}, {"op", "get"}, {"key", key["value"]}, {"type", "string"}});
+  ASSERT_EQ(quit["ok"], true) << quit.dump();
+  EXPECT_NEAR(std::stod(quit["value"].get<std::string>()), now + 86400, 60);
+  EXPECT_EQ(again.send({{"cmd", "quit"}})["ok"], true);
 }
 
 }  // namespace

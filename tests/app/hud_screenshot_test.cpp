@@ -68,9 +68,9 @@ TEST(HudScreenshotTest, TheGymWithTheLiftingPanelShowsItsLabelsAndARealPicture) 
   EXPECT_EQ(game.node("txt_stronger", "TapLifting")["text"], "点击让自己变得更强壮");
   EXPECT_EQ(game.node("txt_level", "TapLifting")["text"], "升级  Lv.1");
 
-  const std::string file = dir.path() + "/hud.png";
-  const json shot = game.ok({{"cmd", "screenshot"}, {"file", file}});
-  EXPECT_EQ(shot["file"], file);
+  const json shot = game.ok({{"cmd", "screenshot"}, {"file", "hud.png"}});
+  const std::string file = dir.path() + "/screenshots/hud.png";
+  EXPECT_EQ(shot["path"], file);
   const Png png = readPng(file);
   ASSERT_FALSE(png.rgba.empty()) << "not a PNG: " << file << "\n" << stbi_failure_reason();
   EXPECT_EQ(png.width, kWidth);

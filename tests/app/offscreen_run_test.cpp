@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -31,65 +33,70 @@ std::string fileStart(const std::string& path, size_t n) {
   return bytes.substr(0, static_cast<size_t>(in.gcount()));
 }
 
-int freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
-// Connects once the game listens (it opens the port after its window).
-int connectWhenListening(int port) {
-  for (int attempt = 0; attempt < 600; ++attempt) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
-    ::close(fd);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return -1;
-}
-
-json ask(int fd, const json& cmd) {
-  const std::string line = cmd.dump() + "\n";
-  if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+// One line out, one line in, on a raw connection (no token sent unless the line has it).
+std::string exchange(int fd, const std::string& line) {
+  if (::send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) return {};
   std::string answer;
   char c;
   while (::read(fd, &c, 1) == 1 && c != '\n') answer += c;
-  return json::parse(answer, nullptr, false);
+  return answer;
 }
 
-TEST(OffscreenRunTest, AWindowedRunServesTheProtocolOnTheLoopbackPort) {
+bool closedByGame(int fd) {
+  char c;
+  return ::read(fd, &c, 1) == 0;
+}
+
+TEST(OffscreenRunTest, AWindowedRunServesTheProtocolOnTheLoopbackPortToTheTokenHolder) {
   test::TempDir dir;
-  const int port = freePort();
-  test::AutomationClient game({"--offscreen", "--automation-port", std::to_string(port), "--data-dir", dir.path(), "--scene", "Scenes/Test"},
+  const int port = test::freeLoopbackPort();
+  test::AutomationClient game({"--offscreen", "--automation-port", std::to_string(port), "--data-dir", dir.path(),
+                               "--scene", "Scenes/Test"},
                               drawingEnv());
-  const int fd = connectWhenListening(port);
-  ASSERT_GE(fd, 0) << game.stderrText();
-  EXPECT_EQ(ask(fd, {{"cmd", "get"}, {"path", "scene"}, {"id", 5}}),
-            (json{{"id", 5}, {"ok", true}, {"value", "Scenes/Test"}}));
-  EXPECT_EQ(ask(fd, {{"cmd", "frames"}, {"n", 3}})["frames"], 3);
-  EXPECT_EQ(ask(fd, {{"cmd", "quit"}})["ok"], true);
-  ::close(fd);
+  std::string error;
+  auto tool = test::AutomationConnection::open(port, dir.path(), &error);
+  ASSERT_TRUE(tool) << error << game.stderrText();
+  EXPECT_EQ(tool->hello()["protocol"], 2);
+  // The token file is this user's alone.
+  const std::string tokenFile = dir.path() + "/automation-token";
+  struct stat info {};
+  ASSERT_EQ(::stat(tokenFile.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  // Another process without the token gets an error and a closed connection; the game goes on.
+  for (const std::string line : {"{\"cmd\":\"set\",\"path\":\"timeScale\",\"value\":0}\n",
+                                 "{\"cmd\":\"hello\",\"token\":\"guess\"}\n"}) {
+    const int intruder = test::connectLoopback(port);
+    ASSERT_GE(intruder, 0);
+    EXPECT_NE(exchange(intruder, line).find("needs the automation token"), std::string::npos);
+    EXPECT_TRUE(closedByGame(intruder));
+    ::close(intruder);
+  }
+  EXPECT_EQ(tool->send({{"cmd", "get"}, {"path", "timeScale"}, {"id", 5}}),
+            (json{{"id", 5}, {"ok", true}, {"value", 1.0}}));
+  EXPECT_EQ(tool->send({{"cmd", "frames"}, {"n", 3}})["frames"], 3);
+  EXPECT_EQ(tool->send({{"cmd", "quit"}})["ok"], true);
   EXPECT_EQ(game.wait(), 0) << game.stderrText();
+  EXPECT_FALSE(std::filesystem::exists(tokenFile));  // this run's token goes with it
 }
 
-TEST(OffscreenRunTest, AHeadlessOffscreenRunWritesScreenshots) {
+TEST(OffscreenRunTest, ScreenshotsAreWrittenInTheDataFoldersScreenshotsOnly) {
   test::TempDir dir;
   test::AutomationClient game({"--headless", "--offscreen", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Test"}, drawingEnv());
   ASSERT_EQ(game.send({{"cmd", "frames"}, {"n", 2}})["ok"], true) << game.stderrText();
-  const std::string file = dir.path() + "/shot.png";
-  const json shot = game.send({{"cmd", "screenshot"}, {"file", file}});
+  const json shot = game.send({{"cmd", "screenshot"}, {"file", "shot.png"}});
   EXPECT_EQ(shot["ok"], true) << shot.dump();
+  const std::string file = dir.path() + "/screenshots/shot.png";
+  EXPECT_EQ(shot["path"], file);
   EXPECT_EQ(fileStart(file, 8), "\x89PNG\r\n\x1a\n");
+  // A path anywhere else is refused, and nothing is written there.
+  const std::string outside = dir.path() + "/victim.txt";
+  std::ofstream(outside) << "keep me";
+  for (const std::string& name : {outside, std::string("../victim.txt")}) {
+    const json refused = game.send({{"cmd", "screenshot"}, {"file", name}});
+    EXPECT_NE(refused.value("error", "").find("must be a bare file name"), std::string::npos) << refused.dump();
+  }
+  EXPECT_EQ(fileStart(outside, 7), "keep me");
   EXPECT_EQ(game.send({{"cmd", "quit"}})["ok"], true);
   EXPECT_EQ(game.wait(), 0) << game.stderrText();
 }

@@ -172,7 +172,7 @@ TEST_F(UiPainterTest, WorldLabelDrawsAtItsScreenPointUnderTheCanvas) {
   EXPECT_EQ(count(again, 340, 150, 500, 210, bright), 0) << "the queue empties after each draw";
 }
 
-TEST_F(UiPainterTest, SameSceneGivesTheSameImageAndOneDrawCall) {
+TEST_F(UiPainterTest, SameSceneGivesTheSameImageInFewDrawCalls) {
   auto& panel = place("Panel", {1200, 700}).addComponent<Image>();
   panel.sprite = "panel";
   panel.color = {0.2f, 0.5f, 0.9f, 1};
@@ -185,8 +185,41 @@ TEST_F(UiPainterTest, SameSceneGivesTheSameImageAndOneDrawCall) {
   const auto first = render();
   const auto second = render();
   EXPECT_EQ(first, second);
-  EXPECT_EQ(painter_->stats().drawCalls, 1u);
   EXPECT_GT(painter_->stats().quads, 10u);
+  // One call per run of a shader variant (panel boxes, the coin's shapes, glyphs), not per quad.
+  EXPECT_LT(painter_->stats().drawCalls, painter_->stats().quads / 2);
+}
+
+// The cheap variants (glyphs only, boxes only) must draw exactly what the full shader does, for
+// every shape and fill, glyphs with outlines, and quads of different variants interleaved.
+TEST_F(UiPainterTest, ShaderVariantsDrawWhatTheFullShaderDraws) {
+  const char* sprites[] = {"rect", "rounded", "circle", "pill", "ring", "shadow", "panel", "button",
+                           "star", "heart", "triangle", "gear", "ticket", "icon/coin"};
+  int i = 0;
+  for (const char* sprite : sprites) {
+    auto& image = place(sprite, {220, 220}, {-800.0f + 260.0f * static_cast<float>(i % 7), i < 7 ? 250.0f : -50.0f})
+                      .addComponent<Image>();
+    image.sprite = sprite;
+    image.color = {0.9f, 0.6f, 0.2f, 1};
+    image.outlineColor = {0, 0, 0, 1};
+    image.outlineWidth = 6;
+    if (i % 3 == 0) {  // radial fills on boxes and on other shapes
+      image.fillMethod = FillMethod::Radial360;
+      image.fillAmount = 0.6f;
+    }
+    ++i;
+  }
+  auto& label = place("Label", {1600, 150}, {0, -350}).addComponent<Text>();
+  label.setText("<color=#FFD700>\u529B\u91CF</color> 120 +5");
+  label.outlineColor = {0, 0, 0, 1};
+  label.outlineWidth = 4;
+  const auto variants = render();
+  const size_t calls = painter_->stats().drawCalls;
+  painter_->setSingleShader(true);
+  const auto single = render();
+  painter_->setSingleShader(false);
+  EXPECT_GT(calls, painter_->stats().drawCalls) << "the scene mixes variants";
+  EXPECT_EQ(variants, single);
 }
 
 }  // namespace

@@ -1,19 +1,26 @@
 #include "support/automation_client.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+
+#include "engine/automation/token_file.h"
 
 extern char** environ;
 
@@ -194,6 +201,85 @@ std::string AutomationClient::stderrText() const {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+int freeLoopbackPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+int connectLoopback(int port, int timeoutMs) {
+  constexpr int kRetryMs = 50;
+  for (int waited = 0; waited <= timeoutMs; waited += kRetryMs) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
+    ::close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+  }
+  return -1;
+}
+
+std::unique_ptr<AutomationConnection> AutomationConnection::open(int port, const std::string& dataDir,
+                                                                 std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<AutomationConnection> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  const int fd = connectLoopback(port);
+  if (fd < 0) return fail("nothing listens on 127.0.0.1:" + std::to_string(port));
+  std::unique_ptr<AutomationConnection> connection(new AutomationConnection(fd));
+  // The game writes the file before it listens, so it is there once the port answers.
+  const std::string file = dataDir + "/" + automation::kTokenFileName;
+  const std::optional<std::string> token = automation::readTokenFile(file);
+  if (!token) return fail("no automation token in '" + file + "'");
+  connection->hello_ = connection->send({{"cmd", "hello"}, {"token", *token}});
+  if (connection->hello_.value("ok", false) != true) return fail("hello refused: " + connection->hello_.dump());
+  return connection;
+}
+
+AutomationConnection::~AutomationConnection() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string AutomationConnection::readLine() {
+  while (true) {
+    if (const size_t nl = buffer_.find('\n'); nl != std::string::npos) {
+      std::string line = buffer_.substr(0, nl);
+      buffer_.erase(0, nl + 1);
+      return line;
+    }
+    pollfd p{fd_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, AutomationClient::kTimeoutMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return {};
+    char chunk[4096];
+    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::exchange(buffer_, {});
+    buffer_.append(chunk, static_cast<size_t>(n));
+  }
+}
+
+nlohmann::json AutomationConnection::send(const nlohmann::json& command) {
+  const std::string line = command.dump() + "\n";
+  if (::send(fd_, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size()))
+    return {{"ok", false}, {"error", "the connection is closed"}};
+  const std::string answer = readLine();
+  if (answer.empty()) return {{"ok", false}, {"error", "no answer (timeout or the game closed the connection)"}};
+  nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
+  if (parsed.is_discarded()) return {{"ok", false}, {"error", "the answer is not JSON: " + answer}};
+  return parsed;
 }
 
 RunResult runGymrise(const std::vector<std::string>& args, const std::string& input,

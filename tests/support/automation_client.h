@@ -7,6 +7,7 @@
 // - Every read has a generous timeout (a hung child fails the test instead of hanging it).
 #include <sys/types.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -68,6 +69,35 @@ class AutomationClient {
   std::string errFile_;
   std::string buffer_;
   int exitCode_ = -1;
+};
+
+// A free TCP port on 127.0.0.1 (free when asked; a test hands it to the game at once).
+int freeLoopbackPort();
+// Connects to 127.0.0.1:port, retrying while nothing listens yet (a windowed run opens its port
+// after its window), up to `timeoutMs`; -1 when it never could.
+int connectLoopback(int port, int timeoutMs = AutomationClient::kTimeoutMs);
+
+// A windowed run's automation port, opened as a tool would: it reads the token the game wrote to
+// `<dataDir>/automation-token` (a file only this user can read) and sends it with `hello` first.
+class AutomationConnection {
+ public:
+  // nullptr with the reason in `error` (nothing listens, no token file, the hello was refused).
+  static std::unique_ptr<AutomationConnection> open(int port, const std::string& dataDir, std::string* error);
+  ~AutomationConnection();
+  AutomationConnection(const AutomationConnection&) = delete;
+  AutomationConnection& operator=(const AutomationConnection&) = delete;
+
+  // As AutomationClient::send: one line out, one answer in; {"ok": false, ...} on a timeout.
+  nlohmann::json send(const nlohmann::json& command);
+  // The game's answer to the hello that carried the token.
+  const nlohmann::json& hello() const { return hello_; }
+
+ private:
+  explicit AutomationConnection(int fd) : fd_(fd) {}
+  std::string readLine();
+  int fd_ = -1;
+  std::string buffer_;
+  nlohmann::json hello_;
 };
 
 // Runs gymrise with `args`, feeding `input` on stdin (then EOF), until it exits. Inputs larger

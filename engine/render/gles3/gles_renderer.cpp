@@ -42,6 +42,7 @@ bool GlesRenderer::Impl::init(std::string* error) {
       !particleProgram.build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
       !colorProgram.build("color", shaders::kColorVertex, shaders::kColorFragment, error))
     return false;
+  if (!sceneTarget.init(error)) return false;
   mesh = MeshUniforms::of(meshProgram);
   skinned = MeshUniforms::of(skinnedProgram);
   if (options.shadows && (!shadowMap.create(std::max(options.shadowMapSize, 256), error) ||
@@ -103,8 +104,7 @@ void GlesRenderer::Impl::drawFrame(Scene& scene) {
   stats.drawCalls = 0;
 
   shadowPass();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, size.x, size.y);
+  const bool scaled = bindSceneTarget();
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   const glm::vec4 clear = frame.hasCamera ? (frame.view.sky ? glm::vec4(frame.view.skyHorizon, 1.0f) : frame.view.clearColor)
@@ -120,10 +120,31 @@ void GlesRenderer::Impl::drawFrame(Scene& scene) {
     particlePass();
     linePass();
   }
+  if (scaled) sceneTarget.present(size);
   overlayPass(scene);
   lastScene = &scene;
   renderedAtPresent = window->presentCount();
   haveFrame = true;
+}
+
+bool GlesRenderer::Impl::bindSceneTarget() {
+  // A frame without a camera is only a clear: it is cheapest at full size.
+  if (frame.hasCamera && renderScale < 1.0f && sceneTarget.bind(SceneTarget::scaledSize(size, renderScale)))
+    return true;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  return false;
+}
+
+void GlesRenderer::Impl::setRenderScale(float scale) {
+  if (scale <= 0.0f) scale = isSoftwareRasterizer(window->glRenderer()) ? kSoftwareRenderScale : 1.0f;
+  renderScale = std::clamp(scale, 0.25f, 1.0f);
+}
+
+bool isSoftwareRasterizer(const std::string& glRenderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (glRenderer.find(name) != std::string::npos) return true;
+  return false;
 }
 
 GlesRenderer::GlesRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -135,6 +156,10 @@ std::unique_ptr<GlesRenderer> createGlesRenderer(Window& window, std::string* er
   r->impl_->options = options;
   r->impl_->size = window.drawableSize();
   if (!r->impl_->init(error)) return nullptr;
+  r->impl_->setRenderScale(options.renderScale);
+  if (r->impl_->renderScale < 1.0f)
+    log::info("render", "Drawing the 3D scene at " + std::to_string(static_cast<int>(r->impl_->renderScale * 100.0f + 0.5f)) +
+                            "% of the window on '" + window.glRenderer() + "'");
   return r;
 }
 
@@ -145,6 +170,8 @@ RenderStats GlesRenderer::stats() const { return impl_->stats; }
 MeshLibrary& GlesRenderer::meshes() { return impl_->library; }
 void GlesRenderer::addOverlay(std::unique_ptr<OverlayPass> pass) { impl_->overlays.push_back(std::move(pass)); }
 const GlesRendererOptions& GlesRenderer::options() const { return impl_->options; }
+float GlesRenderer::renderScale() const { return impl_->renderScale; }
+void GlesRenderer::setRenderScale(float scale) { impl_->setRenderScale(scale); }
 
 bool GlesRenderer::readPixels(RgbaImage& out) {
   Impl& d = *impl_;

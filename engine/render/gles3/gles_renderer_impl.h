@@ -11,6 +11,7 @@
 #include "engine/render/gles3/gles_renderer.h"
 #include "engine/render/gles3/gpu_mesh_store.h"
 #include "engine/render/gles3/overlay_pass.h"
+#include "engine/render/gles3/scene_target.h"
 #include "engine/render/gles3/shadow_cache.h"
 #include "engine/render/gles3/shadow_map.h"
 #include "engine/render/mesh/mesh_library.h"
@@ -45,6 +46,9 @@ struct GlesRenderer::Impl {
   ShadowCache shadowCache;
   GLuint shadowTexture = 0;  // the map the scene samples this frame
 
+  float renderScale = 1.0f;
+  SceneTarget sceneTarget;  // the 3D scene below a render scale of 1
+
   std::vector<std::unique_ptr<OverlayPass>> overlays;
   glm::ivec2 size{0};
   glm::ivec2 uiSize{0};
@@ -56,6 +60,9 @@ struct GlesRenderer::Impl {
   ~Impl();
   bool init(std::string* error);
   void drawFrame(Scene& scene);
+  void setRenderScale(float scale);
+  // Binds where the 3D scene goes this frame; true when that is the scaled target.
+  bool bindSceneTarget();
 
   // passes (gles_renderer_passes.cpp)
   void shadowPass();

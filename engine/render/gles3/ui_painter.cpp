@@ -172,6 +172,28 @@ void UiPainter::uploadAtlas() {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
+// Quads in painter order, each run of one shader variant in one call: the order (and so the
+// layering) is the same as one call for all of them.
+void UiPainter::drawRuns(size_t firstQuad, size_t quadCount) {
+  const std::vector<UiVertex>& vertices = geometry_.vertices();
+  size_t runStart = firstQuad;
+  auto variantOf = [&](size_t quad) {
+    return singleShader_ ? UiShader::Variant::Any : UiShader::variantOf(vertices[quad * 4]);
+  };
+  UiShader::Variant runVariant = variantOf(firstQuad);
+  for (size_t q = firstQuad + 1; q <= firstQuad + quadCount; ++q) {
+    const bool end = q == firstQuad + quadCount;
+    const UiShader::Variant v = end ? runVariant : variantOf(q);
+    if (!end && v == runVariant) continue;
+    glUseProgram(shader_.program(runVariant));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((q - runStart) * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(runStart * 6 * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+    runStart = q;
+    runVariant = v;
+  }
+}
+
 void UiPainter::submit(glm::vec2 screen) {
   stats_ = {};
   stats_.quads = geometry_.quadCount();
@@ -198,10 +220,13 @@ void UiPainter::submit(glm::vec2 screen) {
                  GL_STATIC_DRAW);
   }
 
-  glUseProgram(shader_.program());
-  glUniform2f(shader_.screenLocation(), screen.x, screen.y);
-  glUniform2f(shader_.atlasSizeLocation(), static_cast<float>(atlas_->width()), static_cast<float>(atlas_->height()));
-  glUniform1i(shader_.atlasLocation(), 0);
+  for (int i = 0; i < UiShader::kVariantCount; ++i) {
+    const auto v = static_cast<UiShader::Variant>(i);
+    glUseProgram(shader_.program(v));
+    glUniform2f(shader_.screenLocation(v), screen.x, screen.y);
+    glUniform2f(shader_.atlasSizeLocation(v), static_cast<float>(atlas_->width()), static_cast<float>(atlas_->height()));
+    glUniform1i(shader_.atlasLocation(v), 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glDisable(GL_DEPTH_TEST);
@@ -217,9 +242,7 @@ void UiPainter::submit(glm::vec2 screen) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(seg.quadCount * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(seg.firstQuad * 6 * sizeof(uint32_t)));
-    ++stats_.drawCalls;
+    drawRuns(seg.firstQuad, seg.quadCount);
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);

@@ -1,7 +1,7 @@
 #pragma once
 // UiPainter: draws the UI (every active Canvas) and world-space labels with one shader, one
 // vertex buffer per frame and the glyph atlas as the only texture: one draw call per clip
-// rectangle, so a whole HUD is usually one or two calls.
+// rectangle and run of quads of one shader variant (ui_shader.h), a few dozen for a HUD.
 // Use (the 3D renderer, at the end of its frame, GL context current):
 //   painter.init(&error);                          // once: font, atlas, shader, buffers
 //   painter.drawTextAt({x, y}, "+5", style);       // any number of labels, during the frame
@@ -66,6 +66,9 @@ class UiPainter {
   // Frees the GL objects (call with the context current, before it goes).
   void shutdown();
 
+  // Draws every quad with the shader of all shapes (tests hold the cheaper variants to it).
+  void setSingleShader(bool single) { singleShader_ = single; }
+
   const UiPainterStats& stats() const { return stats_; }
   const UiGeometry& lastGeometry() const { return geometry_; }
   const Font* font() const { return font_.get(); }
@@ -80,6 +83,7 @@ class UiPainter {
   void buildLabels();
   void uploadAtlas();
   void submit(glm::vec2 screen);
+  void drawRuns(size_t firstQuad, size_t quadCount);
 
   std::unique_ptr<Font> font_;
   std::unique_ptr<GlyphAtlas> atlas_;
@@ -94,6 +98,7 @@ class UiPainter {
   uint32_t atlasGeneration_ = 0;
   bool ready_ = false;
   bool warnedFull_ = false;
+  bool singleShader_ = false;
   UiPainterStats stats_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/render/gles3/ui_shader.h"
 
+#include "engine/render/gles3/ui_geometry.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -31,7 +33,7 @@ void main() {
 )";
 
 // Distances are negative inside, in the shape's local units.
-const char* const kFragment = R"(#version 300 es
+const char* const kFragment = R"(
 precision highp float;
 uniform sampler2D u_atlas;
 uniform vec2 u_atlasSize;
@@ -120,7 +122,13 @@ float radialMask(vec2 p, float fill, float origin, float w) {
 }
 
 void main() {
+#if UI_VARIANT == 0
+  const int kind = 0;  // the compiler drops every other shape
+#elif UI_VARIANT == 1
+  const int kind = 1;
+#else
   int kind = int(v_shape.x + 0.5);
+#endif
   vec2 p = v_local;
   vec2 b = v_shape.yz;
   float param = v_shape.w;
@@ -153,14 +161,19 @@ void main() {
     float inner = 1.0 - smoothstep(-0.5 * w, 0.5 * w, dFill);
     c = mix(vec4(v_line.rgb * v_line.a, v_line.a), fill, inner);
   }
+#if UI_VARIANT == 2
   float mask = kind == 0 ? 1.0 : radialMask(p, v_extra.z, v_extra.w, w);
+#else
+  const float mask = 1.0;
+#endif
   o_color = c * (outer * mask);
 }
 )";
 
-GLuint compile(GLenum type, const char* source, std::string* error) {
+GLuint compile(GLenum type, const char* source, std::string* error, const char* header = "") {
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {header, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -181,37 +194,54 @@ GLuint compile(GLenum type, const char* source, std::string* error) {
 UiShader::~UiShader() { destroy(); }
 
 void UiShader::destroy() {
-  if (program_) glDeleteProgram(program_);
-  program_ = 0;
+  for (Program& p : programs_) {
+    if (p.id) glDeleteProgram(p.id);
+    p = {};
+  }
+}
+
+UiShader::Variant UiShader::variantOf(const UiVertex& v) {
+  const bool radial = v.fill <= 1.5f;  // glyphs keep their dilation here, never a radial fill
+  if (v.kind < 0.5f) return Variant::Glyph;
+  if (v.kind < 1.5f && !radial) return Variant::Box;
+  return Variant::Any;
 }
 
 bool UiShader::build(std::string* error) {
   destroy();
+  const char* const headers[kVariantCount] = {"#version 300 es\n#define UI_VARIANT 0\n",
+                                              "#version 300 es\n#define UI_VARIANT 1\n",
+                                              "#version 300 es\n#define UI_VARIANT 2\n"};
   const GLuint vs = compile(GL_VERTEX_SHADER, kVertex, error);
   if (!vs) return false;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
+  for (int i = 0; i < kVariantCount; ++i) {
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment, error, headers[i]);
+    if (!fs) {
+      glDeleteShader(vs);
+      destroy();
+      return false;
+    }
+    Program& p = programs_[i];
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glLinkProgram(p.id);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+      char log[1024] = {};
+      glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+      if (error) *error = std::string("Failed to link shader 'ui': ") + log;
+      glDeleteShader(vs);
+      destroy();
+      return false;
+    }
+    p.screen = glGetUniformLocation(p.id, "u_screen");
+    p.atlas = glGetUniformLocation(p.id, "u_atlas");
+    p.atlasSize = glGetUniformLocation(p.id, "u_atlasSize");
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
   glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    if (error) *error = std::string("Failed to link shader 'ui': ") + log;
-    destroy();
-    return false;
-  }
-  screen_ = glGetUniformLocation(program_, "u_screen");
-  atlas_ = glGetUniformLocation(program_, "u_atlas");
-  atlasSize_ = glGetUniformLocation(program_, "u_atlasSize");
   return true;
 }
 

@@ -59,7 +59,7 @@ TEST_F(AnimDataTest, BadEntriesAreDroppedWithTheirFieldNamed) {
   const char* goodClips = R"({"clips": [{"name": "A", "length": 1}]})";
   const std::vector<BadField> cases = {
       {R"({"clips": "c", "states": [{"name": "A", "clip": "A"}, {"name": "B", "speed": "fast"}]})", goodClips,
-       "states[1].speed: expected a number"},
+       "states[1].speed: expected number, got string"},
       {R"({"clips": "c", "states": [{"name": "A"}, {"name": "A"}]})", goodClips,
        "states[1].name: 'A' is defined twice"},
       {R"({"clips": "c", "states": [{"name": "A"}], "transitions": [{"from": "A", "to": "Nope",

@@ -1,5 +1,6 @@
 // The session's commands that go through input: click, touch, key, joystick and walk_to.
 #include <cmath>
+#include <functional>
 
 #include "engine/input/input.h"
 #include "engine/input/virtual_joystick.h"
@@ -106,6 +107,39 @@ TEST_F(SessionUiTest, TouchesArriveAtTheNextFrameInScreenPixels) {
             std::string::npos);
 }
 
+// "finger" names the touch and "id" is only the echo; a numeric "id" without "finger" is the
+// finger, as before "finger" existed.
+TEST_F(SessionUiTest, ATouchsFingerIsFingerElseANumericIdElseOne) {
+  const struct {
+    json fields;
+    int finger;
+  } cases[] = {
+      {{{"finger", 3}}, 3},
+      {{{"finger", 0}}, 0},  // the mouse
+      {{{"id", 4}}, 4},
+      {{{"id", 7}, {"finger", 2}}, 2},
+      {{{"id", "tap-1"}}, 1},
+      {{{"id", json::array({1, 2})}}, 1},
+      {json::object(), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields.dump());
+    json down = {{"cmd", "touch"}, {"phase", "down"}, {"x", 10}, {"y", 10}};
+    down.update(c.fields);
+    const json a = ok(down);
+    EXPECT_EQ(a.value("id", json()), c.fields.value("id", json()));
+    ok({{"cmd", "frames"}, {"n", 1}});
+    ASSERT_EQ(engine.input().frameTouches().size(), 1u);
+    EXPECT_EQ(engine.input().frameTouches().front().id, c.finger);
+    json up = down;
+    up["phase"] = "up";
+    ok(up);
+    ok({{"cmd", "frames"}, {"n", 2}});
+  }
+  EXPECT_EQ(error({{"cmd", "touch"}, {"phase", "down"}, {"x", 0}, {"y", 0}, {"finger", "index"}}),
+            "\"finger\" must be an integer, got \"index\"");
+}
+
 TEST_F(SessionUiTest, KeysGoThroughInputByName) {
   ok({{"cmd", "key"}, {"key", "W"}, {"down", true}});
   ok({{"cmd", "frames"}, {"n", 1}});
@@ -133,11 +167,12 @@ TEST_F(SessionUiTest, JoystickOverridesTheScenesStickUntilReleased) {
 
 // A character that walks where the stick points, as the game's will.
 struct Walker : Behaviour {
-  VirtualJoystick* stick = nullptr;
   float speed = 4.0f;
   float widest = 0.0f;  // the largest |z| it went through
   void update() override {
-    const glm::vec2 v = stick->value();
+    Node* stick = scene().findByName("joymove");
+    if (!stick) return;
+    const glm::vec2 v = stick->getComponent<VirtualJoystick>()->value();
     node().setLocalPosition(node().localPosition() + glm::vec3(v.x, 0.0f, v.y) * speed * time().deltaTime);
     widest = std::max(widest, std::abs(node().localPosition().z));
   }
@@ -149,8 +184,7 @@ class WalkToTest : public SessionUiTest {
     stick = &uiNode(canvas, "joymove", {0, 0}, {1920, 1080}).addComponent<VirtualJoystick>();
     Node& character = engine.scene().createNode("Player");
     walker = &character.addComponent<Walker>();
-    walker->stick = stick;
-    context.player = [&character] { return &character; };
+    context.player = [this] { return engine.scene().findByName("Player"); };
     engine.scene().createNode("Bench").setLocalPosition({5.0f, 0.0f, 3.0f});
   }
   float distanceTo(const char* name) {
@@ -210,6 +244,33 @@ TEST_F(WalkToTest, FollowsTheNavmeshAroundAWall) {
   const json a = ok({{"cmd", "walk_to"}, {"node", "Bench"}, {"timeout", 20}});
   EXPECT_EQ(a["arrived"], true);
   EXPECT_GT(walker->widest, 3.0f);  // went round the wall's end
+}
+
+// Game code that pulls the world away a few frames into a walk.
+struct AfterFrames : Behaviour {
+  int frames = 0;
+  std::function<void()> then;
+  void update() override {
+    if (++frames == 10 && then) then();
+  }
+};
+
+TEST_F(WalkToTest, ASceneLoadInTheMiddleEndsTheWalkCleanly) {
+  engine.scene().createNode("Timer").addComponent<AfterFrames>().then = [this] { engine.scenes().load("Scenes/Test"); };
+  const json a = ok({{"cmd", "walk_to"}, {"node", "Bench"}, {"timeout", 10}});
+  EXPECT_EQ(a["arrived"], false);
+  EXPECT_EQ(a["outcome"], "no_character");  // the character went with the old scene
+  EXPECT_EQ(engine.scene().name(), "Scenes/Test");
+  EXPECT_EQ(ok({{"cmd", "frames"}, {"n", 1}})["frames"], 1);
+}
+
+TEST_F(WalkToTest, AJoystickGoneInTheMiddleFailsTheWalk) {
+  // The character and the bench stay; the HUD with the stick is replaced.
+  engine.scene().createNode("Timer").addComponent<AfterFrames>().then = [this] { canvas.destroy(); };
+  EXPECT_EQ(error({{"cmd", "walk_to"}, {"node", "Bench"}, {"timeout", 10}}),
+            "walk_to stopped after 10 frames: the joystick is gone (scene '')");
+  EXPECT_EQ(ok({{"cmd", "frames"}, {"n", 1}})["frames"], 1);
+  EXPECT_EQ(error({{"cmd", "joystick"}, {"x", 1}, {"y", 0}}), "no VirtualJoystick in scene ''");
 }
 
 TEST_F(WalkToTest, NeedsATargetAndACharacter) {

@@ -206,13 +206,49 @@ TEST_F(SessionTest, NodesAreFoundByNameUnderOrPath) {
 }
 
 TEST_F(SessionTest, HeadlessScreenshotAndWalkWithoutCharacterAreErrors) {
-  EXPECT_EQ(error({{"cmd", "screenshot"}, {"file", "/tmp/x.png"}}),
+  EXPECT_EQ(error({{"cmd", "screenshot"}, {"file", "x.png"}}),
             "screenshot needs --offscreen or a window (this run is headless)");
   EXPECT_EQ(error({{"cmd", "walk_to"}, {"node", "Crate"}, {"timeout", 1}}), "no player character in scene ''");
-  bool written = false;
-  context.screenshot = [&](const std::string& file, std::string*) { return written = file == "shot.png"; };
-  EXPECT_EQ(ok({{"cmd", "screenshot"}, {"file", "shot.png"}})["file"], "shot.png");
-  EXPECT_TRUE(written);
+}
+
+TEST_F(SessionTest, HelloAnswersTheProtocolAndGameVersions) {
+  context.addCommand("ads", [](const nlohmann::ordered_json&, nlohmann::ordered_json&) { return std::string(); });
+  const json a = ok({{"cmd", "hello"}, {"id", 1}});
+  EXPECT_EQ(a["protocol"], kProtocolVersion);
+  EXPECT_EQ(a["version"], GR_VERSION);
+  for (const char* name : {"hello", "clock", "advance", "quit", "ads"})
+    EXPECT_NE(std::find(a["commands"].begin(), a["commands"].end(), name), a["commands"].end()) << name;
+}
+
+// The device clock is the time of day the game and its services read; the frame clock is not it.
+TEST_F(SessionTest, ClockMovesTheDeviceTimeForEveryReaderButNeverTheFrameTime) {
+  engine.deviceClock().pin(1'700'000'000.25);
+  ok({{"cmd", "advance"}, {"seconds", 1}});
+  const Time before = engine.time();
+  const double steadyBefore = engine.deviceClock().monotonicSeconds();
+  const struct {
+    double offset;
+    double unix;
+    std::int64_t unixTime;
+  } cases[] = {{86400, 1'700'086'400.25, 1'700'086'400},
+               {-3600.5, 1'699'996'399.75, 1'699'996'399},
+               {0, 1'700'000'000.25, 1'700'000'000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    const json a = ok({{"cmd", "clock"}, {"offset", c.offset}});
+    EXPECT_EQ(a["offset"], c.offset);
+    EXPECT_EQ(a["unix"], c.unix);
+    EXPECT_EQ(a["unixTime"], c.unixTime);
+    EXPECT_EQ(engine.deviceClock().unixSeconds(), c.unix);  // what game code reads
+    EXPECT_EQ(engine.deviceClock().unixTime(), c.unixTime);
+    EXPECT_EQ(ok({{"cmd", "clock"}})["unix"], c.unix);  // without offset it only reads
+    EXPECT_EQ(engine.time().time, before.time);
+    EXPECT_EQ(engine.time().unscaledTime, before.unscaledTime);
+    EXPECT_EQ(engine.time().frameCount, before.frameCount);
+  }
+  ok({{"cmd", "clock"}, {"offset", -86400 * 365}});
+  EXPECT_GE(engine.deviceClock().monotonicSeconds(), steadyBefore);  // the steady clock never goes back
+  EXPECT_NEAR(ok({{"cmd", "advance"}, {"seconds", 1}})["time"].get<double>(), before.time + 1.0, 1e-4);
 }
 
 TEST_F(SessionTest, QuitAnswersAndAsksTheCallerToTearDown) {

@@ -51,7 +51,7 @@ TEST_F(PhysicsSceneFieldsTest, BadFieldsAreReportedWithTheComponent) {
        errors);
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_NE(errors[0].find("FreezeEverything"), std::string::npos);
-  EXPECT_NE(errors[1].find("'size'"), std::string::npos);
+  EXPECT_NE(errors[1].find("components[0].size: expected [x, y, z]"), std::string::npos);
   EXPECT_NE(errors[2].find("outside the vertex list"), std::string::npos);
 }
 

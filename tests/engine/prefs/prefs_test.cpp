@@ -185,5 +185,25 @@ TYPED_TEST(PrefsTest, DeletingKeys) {
   EXPECT_EQ(p.getInt("b"), 4);
 }
 
+TYPED_TEST(PrefsTest, ABatchSetsEveryValueOrNoneOfThem) {
+  Prefs& p = *this->prefs;
+  p.setInt("coins", 100);
+  p.apply(PrefsBatch().setInt("coins", 40).setString("owned", "1,1,0").setFloat("exp", 2.5f).setInt("coins", 30));
+  EXPECT_EQ(p.getInt("coins"), 30) << "a key set twice keeps the later value";
+  EXPECT_EQ(p.getString("owned"), "1,1,0");
+  EXPECT_EQ(p.getFloat("exp"), 2.5f);
+  EXPECT_EQ(p.getInt("owned", -1), -1) << "types are kept as by single sets";
+
+  p.apply(PrefsBatch().setInt("coins", 0).setFloat("exp", std::numeric_limits<float>::quiet_NaN()).setInt("level", 9));
+  EXPECT_EQ(p.getInt("coins"), 30) << "one unstorable value refuses the whole batch";
+  EXPECT_EQ(p.getFloat("exp"), 2.5f);
+  EXPECT_FALSE(p.hasKey("level"));
+  EXPECT_EQ(this->log.count("Failed to save 'coins', 'exp', 'level': NaN is not a storable float (for 'exp'); "
+                            "saving none of them"),
+            1u);
+  p.apply(PrefsBatch());  // nothing to do
+  EXPECT_EQ(p.keys(), (std::vector<std::string>{"coins", "exp", "owned"}));
+}
+
 }  // namespace
 }  // namespace gr

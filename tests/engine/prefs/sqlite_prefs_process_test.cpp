@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "engine/prefs/sqlite_prefs.h"
 #include "prefs_test_support.h"
 
@@ -54,6 +56,31 @@ int runWriter(const std::string& dir, const std::string& prefix, int fd) {
   return 0;
 }
 
+// Child: spends coins on levels, each purchase one batch, and reports each once it returned.
+int runBuyer(const std::string& dir, int fd) {
+  auto prefs = SqlitePrefs::open(dir);
+  if (!prefs) return 2;
+  for (std::uint32_t i = 1; i < kMaxIterations; ++i) {
+    prefs->apply(PrefsBatch()
+                     .setInt("coins", int(kMaxIterations - i))
+                     .setInt("level", int(i))
+                     .setString("owned", std::to_string(i)));
+    if (!writeAll(fd, &i, sizeof i)) return 3;
+  }
+  return 0;
+}
+
+// Child: a tool reading the save (as the sqlite3 shell or a backup does), holding its read
+// transaction until it is killed.
+int runReader(const std::string& dir, int fd) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2((dir + "/prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 2;
+  if (sqlite3_exec(db, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr) != SQLITE_OK) return 3;
+  const char ready = 'r';
+  if (!writeAll(fd, &ready, 1)) return 3;
+  while (true) ::pause();
+}
+
 // Child: tries to open the store and reports the outcome text.
 int runOpener(const std::string& dir, int fd) {
   std::string error;
@@ -69,8 +96,10 @@ int runOpener(const std::string& dir, int fd) {
   const std::string dir = std::getenv("GR_PREFS_CHILD_DIR");
   const int fd = std::atoi(std::getenv("GR_PREFS_CHILD_FD"));
   const std::string which = mode;
-  const int code = which == "writer" ? runWriter(dir, std::getenv("GR_PREFS_CHILD_PREFIX"), fd)
+  const int code = which == "writer"   ? runWriter(dir, std::getenv("GR_PREFS_CHILD_PREFIX"), fd)
                    : which == "opener" ? runOpener(dir, fd)
+                   : which == "buyer"  ? runBuyer(dir, fd)
+                   : which == "reader" ? runReader(dir, fd)
                                        : 100;
   std::_Exit(code);
 }();
@@ -205,6 +234,60 @@ TEST_F(SqlitePrefsProcessTest, AKilledWriterLosesNothingThatItsSetsHadReturned) 
     }
   }
   EXPECT_EQ(log.count("Failed"), 0u);
+}
+
+TEST_F(SqlitePrefsProcessTest, AToolReadingTheSaveDoesNotStopTheGameFromStartingOrSaving) {
+  SqlitePrefs::open(dir.path())->setInt("coins", 5);
+  Child reader = spawn("reader", dir.path());
+  ASSERT_GT(reader.pid, 0);
+  ASSERT_EQ(readReports(reader.readFd, [](const std::string& data) { return !data.empty(); }), "r");
+  {
+    std::string error;
+    auto prefs = SqlitePrefs::open(dir.path(), &error);
+    ASSERT_NE(prefs, nullptr) << error;
+    EXPECT_TRUE(prefs->persistent());
+    EXPECT_EQ(prefs->getInt("coins"), 5);
+    prefs->setInt("coins", 6);
+    prefs->apply(PrefsBatch().setInt("coins", 7).setInt("level", 2));
+  }
+  {
+    auto prefs = SqlitePrefs::open(dir.path());  // the reader still holds its snapshot
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_EQ(prefs->getInt("coins"), 7);
+    EXPECT_EQ(prefs->getInt("level"), 2);
+  }
+  ::kill(reader.pid, SIGKILL);
+  waitExit(reader.pid);
+  ::close(reader.readFd);
+  EXPECT_EQ(log.count("Failed"), 0u);
+}
+
+TEST_F(SqlitePrefsProcessTest, AKillDuringPurchasesKeepsEachOneWholeOrNotAtAll) {
+  std::mt19937 random(20270102u);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const std::size_t killAfter = std::uniform_int_distribution<std::size_t>(1, 400)(random);
+    Child child = spawn("buyer", dir.path());
+    ASSERT_GT(child.pid, 0);
+    std::string reports = readReports(child.readFd, [&](const std::string& data) {
+      return data.size() >= killAfter * sizeof(std::uint32_t);
+    });
+    ::kill(child.pid, SIGKILL);
+    bool killed = false;
+    waitExit(child.pid, &killed);
+    ASSERT_TRUE(killed);
+    reports += readReports(child.readFd, [](const std::string&) { return false; });
+    ::close(child.readFd);
+    std::uint32_t last = 0;
+    std::memcpy(&last, reports.data() + reports.size() / sizeof last * sizeof last - sizeof last, sizeof last);
+
+    auto prefs = SqlitePrefs::open(dir.path());
+    ASSERT_NE(prefs, nullptr);
+    const int level = prefs->getInt("level");
+    EXPECT_TRUE(level == int(last) || level == int(last) + 1) << level << " after " << last;
+    EXPECT_EQ(prefs->getInt("coins") + level, int(kMaxIterations)) << "coins spent without the level bought";
+    EXPECT_EQ(prefs->getString("owned"), std::to_string(level));
+  }
 }
 
 }  // namespace

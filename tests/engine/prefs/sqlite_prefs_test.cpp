@@ -4,7 +4,10 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <iterator>
 #include <limits>
 
@@ -195,14 +198,139 @@ TEST_F(SqlitePrefsTest, ADamagedDatabaseKeepsTheValuesItCanStillRead) {
   EXPECT_EQ(movedAside().size(), 1u);
 }
 
-TEST_F(SqlitePrefsTest, ATableOfAnotherShapeIsMovedAside) {
-  rawSql("CREATE TABLE prefs(name, data); INSERT INTO prefs VALUES('coins', 5);");
+// Files SQLite does not call damaged: the game runs on what it could read, writes nothing, and
+// moves nothing, so the next start with the trouble gone finds the save as it was.
+TEST_F(SqlitePrefsTest, AFileThatIsNotDamagedIsNeverMovedAsideOrWritten) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;         // leaves a save holding coins 5
+    std::function<void()> release;                  // after the store has opened
+    bool valuesRead;
+  };
+  sqlite3* holder = nullptr;
+  const Case cases[] = {
+      {"a table of another shape",
+       [this] { rawSql("CREATE TABLE prefs(name, data); INSERT INTO prefs VALUES('coins', 5);"); },
+       [] {}, false},
+      {"a rollback-journal file another program reads for longer than the wait",
+       [&] {
+         rawSql("PRAGMA journal_mode=DELETE; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                  "INSERT INTO prefs VALUES('coins', 5);");
+         ASSERT_EQ(sqlite3_open(dir.file("prefs.sqlite3").c_str(), &holder), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(holder, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr), SQLITE_OK);
+       },
+       [&] {
+         sqlite3_close(holder);
+         holder = nullptr;
+       },
+       true},
+      {"a write-ahead log that cannot be opened",
+       [this] {
+         open()->setInt("coins", 5);
+         fs::create_directory(dir.file("prefs.sqlite3-wal"));
+       },
+       [] {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+    log.clear();
+    c.arrange();
+    const std::string before = readFile(dir.file("prefs.sqlite3"));
+
+    auto prefs = open();
+    c.release();
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_FALSE(prefs->persistent());
+    EXPECT_EQ(prefs->getInt("coins", -1), c.valuesRead ? 5 : -1);
+    prefs->setInt("coins", 6);
+    EXPECT_EQ(prefs->getInt("coins"), 6);  // this session still plays
+    EXPECT_EQ(log.count("left the file as it is, and this session's changes are kept in memory only"), 1u);
+    std::string error;
+    EXPECT_EQ(SqlitePrefs::open(dir.path(), &error), nullptr) << "the folder stays locked";
+    prefs.reset();
+
+    EXPECT_TRUE(movedAside().empty());
+    EXPECT_TRUE(readFile(dir.file("prefs.sqlite3")) == before) << "the file was written";
+  }
+}
+
+TEST_F(SqlitePrefsTest, ADatabaseBusyForAMomentIsWaitedFor) {
+  rawSql("PRAGMA journal_mode=DELETE; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+         "INSERT INTO prefs VALUES('coins', 5);");
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.file("prefs.sqlite3").c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread done([reader] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // well inside the store's wait
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  });
   auto prefs = open();
+  done.join();
+  sqlite3_close(reader);
   ASSERT_NE(prefs, nullptr);
-  EXPECT_TRUE(prefs->keys().empty());
-  EXPECT_EQ(movedAside().size(), 1u);
+  EXPECT_TRUE(prefs->persistent());
+  EXPECT_EQ(prefs->getInt("coins"), 5);
   prefs->setInt("coins", 6);
-  EXPECT_EQ(prefs->getInt("coins"), 6);
+  prefs.reset();
+  EXPECT_EQ(open()->getInt("coins"), 6);
+  EXPECT_TRUE(movedAside().empty());
+}
+
+TEST_F(SqlitePrefsTest, AReaderHoldingTheFileNeitherStopsTheStoreNorItsWrites) {
+  open()->setInt("coins", 5);
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.file("prefs.sqlite3").c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    auto prefs = open();
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_TRUE(prefs->persistent());
+    EXPECT_EQ(prefs->getInt("coins"), 5);
+    prefs->setInt("coins", 7);
+    prefs->apply(PrefsBatch().setInt("coins", 8).setInt("level", 2));
+  }
+  sqlite3_close(reader);
+  auto prefs = open();
+  EXPECT_EQ(prefs->getInt("coins"), 8);
+  EXPECT_EQ(prefs->getInt("level"), 2);
+  EXPECT_EQ(log.count("Failed"), 0u);
+}
+
+// A trigger refuses one key, as a full disk would refuse a write halfway through a batch.
+TEST_F(SqlitePrefsTest, ABatchIsStoredWholeOrNotAtAll) {
+  {
+    auto prefs = open();
+    prefs->setInt("coins", 100);
+    prefs->setInt("level", 1);
+  }
+  rawSql("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'refused' "
+         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+  {
+    auto prefs = open();
+    const std::uint64_t before = prefs->writeCount();
+    prefs->apply(PrefsBatch().setInt("coins", 40).setInt("level", 2).setInt("refused", 1));
+    EXPECT_EQ(prefs->getInt("coins"), 40) << "the session goes on with what was bought";
+    EXPECT_EQ(prefs->getInt("level"), 2);
+    EXPECT_EQ(log.count("Failed to save 'coins', 'level', 'refused' in '" + prefs->path() +
+                        "': refused by the test; none of them is saved"),
+              1u);
+    prefs->apply(PrefsBatch().setInt("coins", 30).setInt("level", 3));
+    EXPECT_GT(prefs->writeCount(), before);
+  }
+  {
+    auto prefs = open();
+    EXPECT_EQ(prefs->getInt("coins"), 30) << "the later batch without the refused key went through";
+    EXPECT_EQ(prefs->getInt("level"), 3);
+    EXPECT_FALSE(prefs->hasKey("refused"));
+    prefs->apply(PrefsBatch().setInt("coins", 10).setInt("refused", 2));
+  }
+  auto prefs = open();
+  EXPECT_EQ(prefs->getInt("coins"), 30);
+  EXPECT_FALSE(prefs->hasKey("refused"));
+  const std::uint64_t before = prefs->writeCount();
+  prefs->apply(PrefsBatch().setInt("coins", 30).setInt("level", 3));
+  EXPECT_EQ(prefs->writeCount(), before) << "a batch that changes nothing writes nothing";
 }
 
 TEST_F(SqlitePrefsTest, OpenFailuresAreErrorsNotCrashes) {
@@ -214,10 +342,10 @@ TEST_F(SqlitePrefsTest, OpenFailuresAreErrorsNotCrashes) {
       << error;
 
   fs::create_directories(dir.file("blocked/prefs.sqlite3"));  // a folder where the file should be
-  error.clear();
-  EXPECT_EQ(SqlitePrefs::open(dir.file("blocked"), &error), nullptr);
-  EXPECT_NE(error.find("Failed to open preferences '" + dir.file("blocked/prefs.sqlite3") + "': "), std::string::npos)
-      << error;
+  auto prefs = SqlitePrefs::open(dir.file("blocked"));
+  ASSERT_NE(prefs, nullptr) << "the game still runs, on memory";
+  EXPECT_FALSE(prefs->persistent());
+  EXPECT_EQ(log.count("Failed to open preferences '" + dir.file("blocked/prefs.sqlite3") + "': "), 1u);
   EXPECT_TRUE(fs::is_directory(dir.file("blocked/prefs.sqlite3"))) << "it must not be moved aside as damage";
 }
 

@@ -109,7 +109,7 @@ TEST(HumanoidVisualTest, ReadsItsLookFromSceneData) {
   EXPECT_EQ(h->holdRight, "prop/dumbbell");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Npc"), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find("'shirt'"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("components[0].shirt: expected a colour"), std::string::npos) << errors[0];
 }
 
 }  // namespace

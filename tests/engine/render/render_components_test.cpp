@@ -49,8 +49,8 @@ TEST(RenderComponentsTest, AMalformedFieldKeepsItsDefaultAndNamesItself) {
     FAIL() << "two malformed fields must be reported";
   } catch (const std::exception& e) {
     const std::string what = e.what();
-    EXPECT_NE(what.find("'emissive'"), std::string::npos) << what;
-    EXPECT_NE(what.find("'shininess'"), std::string::npos) << what;
+    EXPECT_NE(what.find("emissive: expected a colour"), std::string::npos) << what;
+    EXPECT_NE(what.find("shininess: expected number, got string"), std::string::npos) << what;
   }
   EXPECT_EQ(v.mesh(), "prop/bench");
   EXPECT_NEAR(v.material.baseColor.a, 128 / 255.0f, 1e-4f);

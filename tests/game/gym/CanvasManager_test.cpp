@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/automation/session.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "gym_fixture.h"
 
@@ -79,6 +80,18 @@ TEST_F(Canvas, TheSceneEndStoresTheQuitTimeAndTheBoostLeft) {
               2.0);
   EXPECT_NEAR(std::stof(prefs().getString(common::SAVE_TIME_20_PERCENT_EXP)), 99.5f, 0.05f);
   EXPECT_EQ(CanvasManager::Instants, nullptr);
+}
+
+// The quit time is the device's time of day, so a clock moved by automation (or a player's phone
+// set forward) is what the next start compares against.
+TEST_F(Canvas, TheQuitTimeIsTheDeviceClocksNotTheWallClocks) {
+  load();
+  engine.deviceClock().pin(1'700'000'000.0);
+  gr::automation::Session session(automation, kFrame);
+  ASSERT_NE(session.handle(R"({"cmd":"clock","offset":86400.5})").find("\"ok\":true"), std::string::npos);
+  seconds(0.5f);
+  engine.shutdown();
+  EXPECT_EQ(prefs().getString(common::DataKey_Time_Quit_Game), "1700086400");
 }
 
 // A second scene start on the same store finds what the first one trained.

@@ -188,6 +188,8 @@ TEST(LanguageTableTest, MalformedTablesParseEmptyWithAReason) {
       {"{\"a\": {\"EN\": \"A\"", false, 0, "malformed JSON"},
       {"[1, 2]", false, 0, "not an object"},
       {"{\"a\": \"A\", \"b\": {\"EN\": \"B\", \"PO\": 7}}", true, 1, "a"},
+      {"{\"a\": \"A\", \"b\": {\"EN\": \"B\", \"PO\": 7}}", true, 1,
+       "a: expected object, got string; b.PO: expected string, got number"},
       {"{}", true, 0, ""},
   };
   for (const Case& c : cases) {

@@ -278,6 +278,7 @@ TEST_F(AnalyticsTest, EventsRecordedBeforeAKillAreQueuedAfterARestartAndReachThe
         analytics.logEvent(EventKind::Analytics, "frame" + std::to_string(f), {{"i", std::int64_t{i}}});
       game.frame(1.0f / 60.0f);
     }
+    analytics.queuedEvents(1);  // reading waits for the queue's writer: every batch is committed
     raise(SIGKILL);
   }
   int status = 0;
