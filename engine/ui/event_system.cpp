@@ -193,6 +193,7 @@ void EventSystem::pointerUp(const TouchEvent& e, Pointer& p) {
 }
 
 void EventSystem::dispatch(const TouchEvent& e) {
+  lastPointer_ = e.position;
   if (e.phase == TouchPhase::Began) {
     pointerDown(e);
     return;

@@ -52,6 +52,9 @@ class EventSystem {
   bool isPointerOverUI(glm::vec2 screenPoint) { return raycast(screenPoint) != nullptr; }
   // True while touch `touchId` (0: the mouse) is down and belongs to the UI.
   bool pointerOverUI(int touchId) const;
+  // Screen position of the UI pointer event dispatched last (a finger's or the mouse's): a
+  // click listener reads where its own touch is here; the mouse position is 0 on a touch screen.
+  glm::vec2 lastPointerPosition() const { return lastPointer_; }
 
   // Screen pixels a pointer must move before a thresholded drag starts (scroll views).
   float dragThreshold = 10.0f;
@@ -106,6 +109,7 @@ class EventSystem {
   std::vector<VirtualJoystick*> joysticks_;
   std::vector<LayoutGroup*> groups_;
   std::map<int, Pointer> pointers_;
+  glm::vec2 lastPointer_{0.0f};
   int64_t laidOutFrame_ = -1;
   uint64_t laidOutVersion_ = 0;
   glm::vec2 laidOutScreen_{0.0f};

@@ -93,7 +93,6 @@ class CanvasManager : public gr::Behaviour {
   gr::Text* next_lvl = nullptr;
   gr::Text* coinLabel = nullptr;
   gr::Text* strengthLabel = nullptr;
-  gr::Text* ticketLabel = nullptr;
   // Boost items: the item node and its radial fill.
   gr::Node* item_x2_coin = nullptr;
   gr::Node* item_x2_energy = nullptr;
@@ -123,6 +122,10 @@ class CanvasManager : public gr::Behaviour {
   void onShowUI(gr::Node* panel, bool offOther);
   void onShowUI(const std::string& panelName, bool offOther);  // by the panel's node name
   gr::Node* panel(const std::string& name) const;               // a child of "Panels"
+  // True while settings or a full panel is open: a panel of "Panels" whose first child is a
+  // backdrop over the whole panel that takes taps ("Dim", "Shade"). The gym is covered then and
+  // the character hides its joystick (it would move nothing).
+  bool fullPanelOpen() const;
   void offAllUI();
   void showUIMainMenu();
   void offUIMainMenu();
@@ -151,7 +154,8 @@ class CanvasManager : public gr::Behaviour {
   void onTouchGotoCinema(bool show);
   void onTouchGotoBar(bool show);
   void onTouchGotoCoffee(bool show);
-  void OpenHatInList(int id, int reward);
+  // Sets hat `id`'s count to `reward` and stores the list; false (logged) for no such hat.
+  bool OpenHatInList(int id, int reward);
   void saveListMyHat();
   void randowmSkin();
   void UpdateFreeItem();
@@ -245,9 +249,10 @@ class CanvasManager : public gr::Behaviour {
   // tutorial (CanvasManager_tutorial.cpp)
   void runHandHint();
 
+  static constexpr float kBoostSaveSeconds = 5.0f;  // the +20 % boost's time left is stored this often
+  float boostUnsaved_ = 0.0f;                       // boost seconds run since it was last stored
   int shownCoins_ = -1;
   int shownStrength_ = -1;
-  int shownTickets_ = -1;
   bool auraPending_ = false;
   bool handHint_ = false;
   gr::InvokeId handStart_ = 0;

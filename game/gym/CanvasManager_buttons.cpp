@@ -4,7 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/input/input.h"
+#include "engine/ui/event_system.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene.h"
 #include "game/gym/CanvasManager.h"
@@ -144,11 +144,12 @@ void CanvasManager::onTouchShop() {
     gym::pendingCall("Tutorial.nextStep3TutorialEat: the eating step");
     return;
   }
-  if (!common::is_receive_gift_noel) {
+  // The "received" flag is stored after the hat it stands for: a grant that failed, or a kill
+  // between the two writes, gives the hat again next time instead of losing it for good.
+  if (!common::is_receive_gift_noel && OpenHatInList(6, 10)) {
     gym::pendingCall("Control_shop: the new-hat notice");
     common::is_receive_gift_noel = true;
     if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::Save_Is_Receive_Noel, 1);
-    OpenHatInList(6, 10);
   }
   platform::services(engine()).send("shop_open");
   stopCharacter();
@@ -306,7 +307,8 @@ void CanvasManager::reopenGameHammer() {
 
 void CanvasManager::effectClick() {
   gr::Node* layer = node().find("Effect_earn");
-  effectMouseClick::spawn(layer ? *layer : node(), engine().input().mousePosition());
+  // The touch that pressed the button, not the mouse (which stays at 0, 0 on a touch screen).
+  effectMouseClick::spawn(layer ? *layer : node(), engine().ui().lastPointerPosition());
 }
 
 void CanvasManager::testShowPopRate() { gym::pendingCall("the ad mediation SDK's debugger"); }

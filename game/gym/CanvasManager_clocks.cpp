@@ -1,6 +1,7 @@
 // CanvasManager: the gym's clocks, in the order the frame runs them.
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <sstream>
 #include <string>
 
 #include "engine/core/time.h"
@@ -16,6 +17,12 @@
 using Ultility::common;
 
 namespace {
+
+std::string secondsText(float seconds) {
+  std::ostringstream out;
+  out << seconds;
+  return out.str();
+}
 
 bool isCrowdStatus(STATUS s) { return s >= STATUS::BOXING_THREE && s <= STATUS::LIFT_THREE; }
 
@@ -58,7 +65,18 @@ void CanvasManager::pendingOnce(std::string_view what) {
 void CanvasManager::runStrengthBoost(float dt) {
   if (!common::up_20_percent_exp) return;
   common::count_time_20_exp -= dt;
-  if (common::count_time_20_exp >= 0.0f) return;
+  if (common::count_time_20_exp >= 0.0f) {
+    // Stored while it runs, not only when the scene ends: a killed game resumes the boost with
+    // at most kBoostSaveSeconds more than it had, never at its full length.
+    boostUnsaved_ += dt;
+    if (boostUnsaved_ >= kBoostSaveSeconds) {
+      boostUnsaved_ = 0.0f;
+      if (gr::Prefs* prefs = common::prefs())
+        prefs->setString(common::SAVE_TIME_20_PERCENT_EXP, secondsText(common::count_time_20_exp));
+    }
+    return;
+  }
+  boostUnsaved_ = 0.0f;
   common::up_20_percent_exp = false;
   if (CharacterScript* c = CharacterScript::Instance()) c->showHideEffect20Exp(false);
   if (gr::Prefs* prefs = common::prefs()) prefs->setString(common::SAVE_TIME_20_PERCENT_EXP, "0");

@@ -1,4 +1,5 @@
 // CanvasManager: the free upgrade, the hats, the boost grants, the skate offer and the dates.
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/log.h"
@@ -17,6 +18,7 @@
 #include "game/gym/Sound_Manager.h"
 #include "game/services/Advertisements.h"
 #include "game/state/common.h"
+#include "game/state/counters.h"
 #include "game/widgets/ControlSkyBox.h"
 
 using Ultility::common;
@@ -99,7 +101,7 @@ void CanvasManager::onUpdateFreeItemSuccess() {
       break;
     default: return;  // no station is being trained: nothing to upgrade
   }
-  *s.level += 1;
+  *s.level = Ultility::addClamped(*s.level, 1);  // the level limit does not apply here
   if (gr::Prefs* prefs = common::prefs()) prefs->setInt(*s.key, *s.level);
   if (EventAnimation::Instants) EventAnimation::Instants->updateInfoPlayer(s.type);
   if (s.panel) {
@@ -110,17 +112,21 @@ void CanvasManager::onUpdateFreeItemSuccess() {
 
 // ---------------------------------------------------------------- hats
 
-void CanvasManager::OpenHatInList(int id, int reward) {
+bool CanvasManager::OpenHatInList(int id, int reward) {
   auto& hats = common::list_my_hat;
-  if (id < 0 || id >= static_cast<int>(hats.size())) {
-    gr::log::error("gym", "Failed to open hat '" + std::to_string(id) + "': the hat list has " +
-                              std::to_string(hats.size()) + " entries");
-    return;
+  if (id < 0 || id >= common::kHatCount) {
+    gr::log::error("gym", "Failed to open hat '" + std::to_string(id) + "': there are " +
+                              std::to_string(common::kHatCount) + " hats");
+    return false;
   }
+  // A short list (damaged in memory) gets the missing hats at count 0 rather than losing this one.
+  const Ultility::StringList defaults = Ultility::defaultHatList();
+  while (hats.size() <= static_cast<size_t>(id)) hats.push_back(defaults[hats.size()]);
   int hat = id, count = 0;
   if (!parseHat(hats[static_cast<size_t>(id)], hat, count)) hat = id;
   hats[static_cast<size_t>(id)] = std::to_string(hat) + "_" + std::to_string(reward);
   saveListMyHat();
+  return true;
 }
 
 void CanvasManager::saveListMyHat() {
@@ -151,7 +157,7 @@ void CanvasManager::onShowItemSupport(TYPE_ITEM_FLY type) {
   // kind counts as double damage, as the pickups always have.
   switch (type) {
     case TYPE_ITEM_FLY::GOLD:
-      if (EventAnimation::Instants) EventAnimation::Instants->addItemEarn(0, 5 * common::Unit_InCome, 0.0f);
+      if (EventAnimation::Instants) EventAnimation::Instants->addItemEarn(0, Ultility::mulClamped(5, common::Unit_InCome), 0.0f);
       break;
     case TYPE_ITEM_FLY::GOLD_X2: time_x2_coin = config_time; break;
     case TYPE_ITEM_FLY::ENERGY: time_x2_energy = config_time; break;

@@ -10,6 +10,7 @@
 #include "game/services/Advertisements.h"
 #include "game/services/InGameAdBoard.h"
 #include "game/state/common.h"
+#include "game/state/counters.h"
 
 using Ultility::common;
 
@@ -46,7 +47,6 @@ void CanvasManager::bindHud() {
 
   // Optional parts: a smaller layout (a test scene) may leave them out.
   gr::Node* root = &node();
-  ticketLabel = optional<gr::Text>(root, "TopMain/Ticket/Value");
   const auto item = [&](const char* name, gr::Node*& itemNode, gr::Image*& fill) {
     itemNode = root->find(std::string("TopMain/Boosts/") + name);
     fill = optional<gr::Image>(itemNode, "fill");
@@ -100,6 +100,31 @@ gr::Node* CanvasManager::panel(const std::string& name) const {
   return nullptr;
 }
 
+namespace {
+
+bool stretchesOverParent(const gr::Node& n) {
+  return n.rect && n.rect->anchorMin == glm::vec2(0.0f) && n.rect->anchorMax == glm::vec2(1.0f) &&
+         n.rect->sizeDelta == glm::vec2(0.0f);
+}
+
+// A full panel covers the gym: it stretches over the canvas and its first child is a backdrop
+// over all of it that catches taps.
+bool coversTheGym(const gr::Node& panel) {
+  if (!panel.activeInHierarchy() || !stretchesOverParent(panel) || panel.children().empty()) return false;
+  const gr::Node& backdrop = *panel.children().front();
+  const auto* image = backdrop.getComponent<gr::Image>();
+  return backdrop.activeSelf() && stretchesOverParent(backdrop) && image && image->enabled && image->raycastTarget;
+}
+
+}  // namespace
+
+bool CanvasManager::fullPanelOpen() const {
+  if (isOpenTab) return true;
+  for (const gr::Node* p : list_UI)
+    if (!p->destroyed() && coversTheGym(*p)) return true;
+  return false;
+}
+
 void CanvasManager::onShowUI(gr::Node* shown, bool offOther) {
   if (offOther) offAllUI();
   if (shown) shown->setActive(true);
@@ -139,7 +164,7 @@ void CanvasManager::showHideButtonRight(bool show) {
 void CanvasManager::updateScrollInfoLevel(float size) {
   if (sc_info_level) sc_info_level->fillAmount = std::clamp(size, 0.0f, 1.0f);
   if (cur_lvl) cur_lvl->setText(std::to_string(common::save_current_level));
-  if (next_lvl) next_lvl->setText(std::to_string(common::save_current_level + 1));
+  if (next_lvl) next_lvl->setText(std::to_string(static_cast<long long>(common::save_current_level) + 1));
 }
 
 void CanvasManager::updateShowGirl() {
@@ -185,9 +210,10 @@ void CanvasManager::showHudCanvas(bool show) {
   hiddenHud_.clear();
 }
 
-// The coin, strength and ticket labels of the top bar, rewritten only when the value changed.
+// The coin and strength labels of the top bar, rewritten only when the value changed (the
+// ticket label is its own TextTicket, which loads the stored count).
 void CanvasManager::refreshHudLabels() {
-  const int strength = static_cast<int>(common::save_current_exp);
+  const int strength = Ultility::truncToInt(common::save_current_exp);
   if (coinLabel && common::TotalCoin != shownCoins_) {
     shownCoins_ = common::TotalCoin;
     coinLabel->setText(common::FormatMoneyK(static_cast<float>(shownCoins_)));
@@ -195,9 +221,5 @@ void CanvasManager::refreshHudLabels() {
   if (strengthLabel && strength != shownStrength_) {
     shownStrength_ = strength;
     strengthLabel->setText(common::FormatMoneyK(static_cast<float>(strength)));
-  }
-  if (ticketLabel && common::num_ticket != shownTickets_) {
-    shownTickets_ = common::num_ticket;
-    ticketLabel->setText(std::to_string(shownTickets_));
   }
 }

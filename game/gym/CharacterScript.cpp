@@ -71,6 +71,7 @@ void CharacterScript::awake() {
 
 void CharacterScript::start() {
   if (is_Replication) return;
+  if (gr::VirtualJoystick* stick = joystick()) joystickWanted_ = stick->node().activeSelf();
   changeCharator();
   checkStatusUseSkate();
 }
@@ -94,7 +95,18 @@ gr::VirtualJoystick* CharacterScript::joystick() const {
 
 void CharacterScript::setJoystickOn(bool on) {
   if (is_Replication) return;
-  if (gr::VirtualJoystick* stick = joystick()) stick->node().setActive(on);
+  joystickWanted_ = on;
+  showJoystick();
+}
+
+// The stick shows when the game wants it and no full panel covers the gym; closing the panel
+// brings back exactly what was wanted meanwhile (a station entered under it keeps it off).
+void CharacterScript::showJoystick() {
+  gr::VirtualJoystick* stick = joystick();
+  if (!stick) return;
+  const bool covered = CanvasManager::Instants && CanvasManager::Instants->fullPanelOpen();
+  const bool show = joystickWanted_ && !covered;
+  if (stick->node().activeSelf() != show) stick->node().setActive(show);
 }
 
 bool CharacterScript::joystickOn() const {
@@ -124,6 +136,7 @@ void CharacterScript::resetBody(const glm::vec3& localRotation) {
 
 void CharacterScript::update() {
   if (is_Replication) return;
+  showJoystick();
   if (_status == STATUS::OLYMPIC_REWARD || isOpenTab() || is_join_baseball) return;
   if (is_stop_move) {
     if (trail_) trail_->setActive(false);

@@ -153,7 +153,9 @@ class CharacterScript : public gr::Behaviour {
   gr::Node* skin() const;
   EquipmentHolder* equipment() const;
   gr::VirtualJoystick* joystick() const;
-  // Switches the joystick control on or off (walk_to sees it as "blocked" while off).
+  // Switches the joystick control on or off (walk_to sees it as "blocked" while off). While
+  // settings or a full panel is open (CanvasManager::fullPanelOpen) the stick stays hidden and
+  // comes back, if it is on, when the panel closes.
   void setJoystickOn(bool on);
   bool joystickOn() const;
   // Stops the character: joystick input ignored, standing.
@@ -185,6 +187,7 @@ class CharacterScript : public gr::Behaviour {
   void endTouch();
   void jump();
   bool isOpenTab() const;
+  void showJoystick();
   void setParam(const std::string& name, bool value);
   void setTrigger(const std::string& name);
   bool hungry() const;
@@ -224,5 +227,7 @@ class CharacterScript : public gr::Behaviour {
   gr::Node* effect20Exp_ = nullptr;
   mutable gr::Node* joymove_ = nullptr;
   gr::Node* currentSkin_ = nullptr;
+  gr::RoutineId punchLoop_ = 0;  // the running punch loop (0: none started)
+  bool joystickWanted_ = true;   // setJoystickOn's last word; a full panel hides the stick meanwhile
   std::set<std::string> loggedZones_;  // later activities log their first entry only
 };

@@ -218,11 +218,14 @@ void CharacterScript::tap_swat(int id) {
 
 void CharacterScript::tap_boxing() {
   if (body_) body_->setLocalPosition(glm::vec3(0.0f));
-  startRoutine(punchLoop());
+  // One loop at a time: a body change restarts it on the new skeleton, and the old one ends.
+  if (punchLoop_) stopRoutine(punchLoop_);
+  punchLoop_ = startRoutine(punchLoop());
 }
 
 gr::Routine CharacterScript::punchLoop() {
-  // Ends only when the character's routines are stopped (the return from the station).
+  // Ends when the character's routines are stopped (the return from the station) or when a
+  // new loop replaces it (tap_boxing).
   while (true) {
     if (body_) body_->setLocalEulerAngles({0.0f, 180.0f, 0.0f});
     const int pick = engine().random().range(0, 3);

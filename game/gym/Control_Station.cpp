@@ -26,6 +26,7 @@
 #include "game/services/AudioAds.h"
 #include "game/state/MessageBox.h"
 #include "game/state/common.h"
+#include "game/state/counters.h"
 
 using Ultility::common;
 
@@ -294,7 +295,7 @@ void Control_Station::aniBattlecryAfterThree() {
 }
 
 void Control_Station::actionBackToHomeNow() {
-  if (gr::Prefs* prefs = common::prefs()) prefs->setInt(*row_.trainedKey, static_cast<int>(*row_.trainedSeconds));
+  if (gr::Prefs* prefs = common::prefs()) prefs->setInt(*row_.trainedKey, Ultility::truncToInt(*row_.trainedSeconds));
   if (Advertisements* ads = Advertisements::Instance()) ads->ShowInterstitialAd(common::ad_inter_1_on_off);
   if (CharacterScript* c = CharacterScript::Instance()) c->BackToNormal(row_.area);
   collapsibleBanner();

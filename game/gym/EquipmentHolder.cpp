@@ -27,10 +27,10 @@ glm::vec3 itemColor(int item) { return glm::vec3(EquipmentCard::itemColor(item))
 
 void EquipmentHolder::awake() {
   // The equipped items are read when the holder is created (the state load does not).
-  if (gr::Prefs* prefs = common::prefs()) {
-    common::save_item_box = prefs->getInt(common::Save_Item_Box, 0);
-    common::save_item_run = prefs->getInt(common::Save_Item_Run, 0);
-    common::save_item_lift = prefs->getInt(common::Save_Item_Lift, 0);
+  if (common::prefs()) {
+    common::save_item_box = common::loadInt(common::Save_Item_Box, 0, 0, kItemCount - 1);
+    common::save_item_run = common::loadInt(common::Save_Item_Run, 0, 0, kItemCount - 1);
+    common::save_item_lift = common::loadInt(common::Save_Item_Lift, 0, 0, kItemCount - 1);
   }
   visual_ = node().getComponent<gr::HumanoidVisual>();
   ListHat = piece("ListHat", kHatCount);

@@ -2,6 +2,7 @@
 #include "engine/core/content_fields.h"
 #include "game/gym/EventAnimation.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -17,8 +18,13 @@
 #include "game/gym/Sound_Manager.h"
 #include "game/services/Advertisements.h"
 #include "game/state/common.h"
+#include "game/state/counters.h"
 
 using Ultility::common;
+using Ultility::addClamped;
+using Ultility::clampToInt;
+
+static_assert(EventAnimation::kStationLevels == common::kStationLevelCount, "the load checks station levels");
 
 namespace {
 
@@ -46,15 +52,6 @@ std::vector<int> parseRates(const std::string& text) {
 }
 
 }  // namespace
-
-const std::vector<int>& EventAnimation::defaultRankExp() {
-  // The thresholds come from the remote configuration ("rank_exp_player"); a launch that never
-  // heard from it still needs levels, so this table stands in (entry = level).
-  static const std::vector<int> table{0,     40,    90,    200,    420,    800,    1400,   2300,   3600,   5400,
-                                      7800,  11000, 15000, 20000,  26000,  33000,  41000,  50000,  60000,  72000,
-                                      85000, 100000, 120000, 140000, 165000, 190000, 220000, 250000, 290000, 330000};
-  return table;
-}
 
 // ---------------------------------------------------------------- life cycle
 
@@ -103,9 +100,10 @@ void EventAnimation::prepareTrainingTables() {
   for (int i = 0; i < kStationLevels; ++i) {
     const size_t block = static_cast<size_t>(i / 10);
     const long long rate = block < rates.size() ? rates[block] : (rates.empty() ? 0 : rates.back());
-    gold_need_update.push_back(static_cast<int>(rate * sumEntries(list_rate_InCome_And_Exp_level, i + 1)));
+    gold_need_update.push_back(clampToInt(rate * sumEntries(list_rate_InCome_And_Exp_level, i + 1)));
   }
-  list_rank_level = common::rank_exp_player.empty() ? defaultRankExp() : common::rank_exp_player;
+  // One curve for the whole game: the remote one, else the built-in copy of the shipped document.
+  list_rank_level = common::rankExpOrDefault();
   StartDrawPlayer();
 }
 
@@ -143,21 +141,24 @@ void EventAnimation::updateInfoPlayer(int type) {
     case kBoxing: level = common::save_level_Boxing; m = scale(common::save_item_box); break;
     default: break;
   }
-  const int counted = std::min(level, kStationLevels);
-  Unit_Exp = m * static_cast<float>(sumEntries(list_rate_InCome_And_Exp_level, counted));
+  // Income counts the 70 bought levels; damage and health every level up to the top one. A
+  // level set from outside the load (automation, a later controller) is held to the same range.
+  const auto paid = [](int L) { return std::clamp(L, 0, kStationLevels); };
+  const auto held = [](int L) { return std::clamp(L, 0, common::kTopStationLevel); };
+  Unit_Exp = m * static_cast<float>(sumEntries(list_rate_InCome_And_Exp_level, paid(level)));
   common::Unit_Exp = Unit_Exp;
 
   long long income = 0, damage = 0, health = 0;
   for (int L : {common::save_level_Swat, common::save_level_Lift, common::save_level_Run, common::save_level_Boxing}) {
-    income += sumEntries(list_rate_InCome_And_Exp_level, std::min(L, kStationLevels));
-    damage += sumEntries(list_rate_Attack_level, L);
-    health += sumEntries(list_rate_HP_level, L);
+    income += sumEntries(list_rate_InCome_And_Exp_level, paid(L));
+    damage += sumEntries(list_rate_Attack_level, held(L));
+    health += sumEntries(list_rate_HP_level, held(L));
   }
-  Unit_InCome = static_cast<int>(income);
-  Unit_Dame = static_cast<int>(damage);
-  Unit_HP = static_cast<int>(health);
+  Unit_InCome = clampToInt(income);
+  Unit_Dame = clampToInt(damage);
+  Unit_HP = clampToInt(health);
   common::Unit_InCome = Unit_InCome;
-  common::save_my_health = common::save_other_my_hp + Unit_HP;
+  common::save_my_health = addClamped(common::save_other_my_hp, Unit_HP);
   common::save_dame = Unit_Dame;
   // The offline-income check comes with its own controller.
   if (CharacterScript* c = CharacterScript::Instance()) {

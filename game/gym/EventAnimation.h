@@ -52,9 +52,6 @@ class EventAnimation : public gr::Behaviour, public gr::AnimationEventReceiver {
   X(float, count_no_touch, 0.0f)
   EVENTANIMATION_FIELDS(GR_DECLARE_FIELD)
 
-  // The level thresholds used when the remote configuration gave none.
-  static const std::vector<int>& defaultRankExp();
-
   // -- scene start (the scene controller calls it)
   void prepareTrainingTables();
   void StartDrawPlayer();

@@ -1,4 +1,5 @@
 // EventAnimation: the training-loop credit, reward credits and their floating labels.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -13,9 +14,11 @@
 #include "game/gym/EventAnimation.h"
 #include "game/gym/Sound_Manager.h"
 #include "game/state/common.h"
+#include "game/state/counters.h"
 #include "game/widgets/item_strength.h"
 
 using Ultility::common;
+using Ultility::addClamped;
 
 namespace {
 
@@ -40,7 +43,7 @@ void EventAnimation::endOfAnimation(const std::string& name) {
   if (CharacterScript* c = CharacterScript::Instance())
     if (c->_status == STATUS::FIGHTING || c->_status == STATUS::SLAPING) return;
   // 1. coins
-  const int coins = boostRuns(&CanvasManager::time_x2_coin) ? 2 * Unit_InCome : Unit_InCome;
+  const int coins = boostRuns(&CanvasManager::time_x2_coin) ? Ultility::mulClamped(2, Unit_InCome) : Unit_InCome;
   creditCoins(coins);
   if (gr::Node* label = spawnLabel("pre_coin", "+" + common::FormatMoneyK(static_cast<float>(coins))))
     riseAndVanish(*label, 0.0f);
@@ -74,9 +77,15 @@ void EventAnimation::endOfAnimation(const std::string& name) {
   storeProgress();
 }
 
+// Both totals stop at the int's limit (the store's type) instead of wrapping negative. A
+// negative amount is a charge: it lowers the balance, never below 0, and never the lifetime total.
 void EventAnimation::creditCoins(int coins) {
-  common::TotalCoin += coins;
-  common::TotalCoinFullGame += coins;
+  if (coins >= 0) {
+    common::TotalCoin = addClamped(common::TotalCoin, coins);
+    common::TotalCoinFullGame = addClamped(common::TotalCoinFullGame, coins);
+  } else {
+    common::TotalCoin = std::max(0, addClamped(common::TotalCoin, coins));
+  }
   common::Update_Gold_Coin();
 }
 
@@ -96,7 +105,7 @@ bool EventAnimation::raiseLevelIfReached(bool fromTraining) {
 }
 
 void EventAnimation::storeProgress() {
-  writeInt(common::Save_EXP, static_cast<int>(common::save_current_exp));  // stored truncated
+  writeInt(common::Save_EXP, Ultility::truncToInt(common::save_current_exp));  // stored truncated
   writeInt(common::Save_Level, common::save_current_level);
   if (CanvasManager* canvas = CanvasManager::Instants) canvas->updateScrollInfoLevel(levelFill());
 }
@@ -105,7 +114,8 @@ void EventAnimation::storeProgress() {
 
 void EventAnimation::addItemEarn(int Type, int Value, float time) {
   if (Value == 0) return;
-  const std::string text = "+" + common::FormatMoneyK(static_cast<float>(Value));
+  const float shown = static_cast<float>(Value < 0 ? -static_cast<long long>(Value) : Value);
+  const std::string text = (Value < 0 ? "-" : "+") + common::FormatMoneyK(shown);
   if (Type == 0) {
     if (gr::Node* label = spawnLabel("pre_reward_coin", text)) {
       label->setLocalScale(glm::vec3(0.0f));
@@ -120,7 +130,7 @@ void EventAnimation::addItemEarn(int Type, int Value, float time) {
     gr::tween::scale(*label, 1.0f, 0.0f).delay(time);
     riseAndVanish(*label, time);
   }
-  common::save_current_exp += static_cast<float>(Value);
+  common::save_current_exp = std::max(0.0f, common::save_current_exp + static_cast<float>(Value));
   raiseLevelIfReached(false);  // the coin targets and the crowd copies wait for a training loop
   storeProgress();
 }
@@ -132,8 +142,8 @@ void EventAnimation::addItemHP(int Value, float time) {
     gr::tween::scale(*label, 1.0f, 0.0f).delay(time);
     riseAndVanish(*label, time);
   }
-  common::save_my_health += Value;
-  common::save_other_my_hp += Value;
+  common::save_my_health = addClamped(common::save_my_health, Value);
+  common::save_other_my_hp = addClamped(common::save_other_my_hp, Value);
   writeInt(common::Save_My_Heath_Other, common::save_other_my_hp);
 }
 

@@ -1,4 +1,5 @@
 // EventAnimation: the four station upgrades and the one-time free-upgrade check.
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
@@ -12,6 +13,7 @@
 #include "game/services/Advertisements.h"
 #include "game/state/MessageBox.h"
 #include "game/state/common.h"
+#include "game/state/counters.h"
 
 using Ultility::common;
 
@@ -74,6 +76,12 @@ void EventAnimation::onTouchUpdateSwat() {
 
 void EventAnimation::upgrade(const Upgrade& u) {
   playButtonSound();
+  if (*u.level < 1) {
+    // The load keeps stored levels in range; one set from elsewhere must not index the prices.
+    gr::log::error("gym", "Failed to upgrade '" + *u.key + "': level " + std::to_string(*u.level) +
+                              " is below the price table; using level 1");
+    *u.level = 1;
+  }
   const int level = *u.level;
   if (level >= static_cast<int>(gold_need_update.size())) {
     message("Max Level Update!!!!");
@@ -95,7 +103,7 @@ void EventAnimation::upgrade(const Upgrade& u) {
   save.setInt(*u.key, *u.level);
   common::saveTogether(save);
   common::fireBaseLogEventTrainingUpgrade(*u.level, common::save_current_level, u.zone,
-                                          static_cast<int>(*u.trainedSeconds));
+                                          Ultility::truncToInt(*u.trainedSeconds));
   *u.trainedSeconds = 0.0f;
   updateInfoPlayer(u.type);
   refreshStationPanel(u.type, true);

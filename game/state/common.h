@@ -6,7 +6,10 @@
 //   time; there is no save file. Writes that only make sense together (coins spent and what they
 //   bought) go in one batch: a kill between them keeps both or neither.
 // - Keys are GameKey + suffix ("PelmaquorinSave_Hungry"); the two coin totals are bare keys.
-// - A damaged stored text falls back to that key's default; the log names the key.
+// - A damaged stored text falls back to that key's default; the log names the key. A list is
+//   read entry by entry: a damaged entry takes its default and the log names it.
+// - Every stored number is range-checked where it is loaded: one outside its table takes the
+//   nearest valid value, and the log names the key.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +46,12 @@ class common {
 
   static inline const std::string GameKey = "Pelmaquorin";
 
+  // Table sizes the stored values are checked against when they are loaded.
+  static constexpr int kHatCount = 17;           // entries of the hat list
+  static constexpr int kStationLevelCount = 70;  // station levels bought: 1..70 (the price and income tables)
+  static constexpr int kTopStationLevel = 71;    // the one free upgrade may pass the bought levels
+  static constexpr int kGirlCount = 3;           // current_girl 0..3: 3 once every girl is won
+
 #define COMMON_KEY(name, suffix) static inline const std::string name = GameKey + suffix;
 #define COMMON_BARE_KEY(name, text) static inline const std::string name = text;
 #define COMMON_FIELD(type, name, def) static type name;
@@ -63,11 +72,16 @@ class common {
   // -- the gym-start load, in its fixed order (the scene controller calls it first thing)
   static void loadAtGymStart(const GymStartHooks& hooks);
 
-  // -- level thresholds: the remote entries when any arrived, else the built-in table
+  // -- level thresholds: the remote entries when any arrived, else the built-in table, which is
+  //    the shipped remote document's curve (stored levels were reached on it). Every reader of
+  //    the thresholds goes through rankExpOrDefault(): there is no second curve.
   static const IntList& defaultRankExp();
   static const IntList& rankExpOrDefault();
 
   // -- saves
+  // The stored int under `key` (absent: `absent`), held to lo..hi; a value outside is logged
+  // with the key and replaced by the nearest valid one. For loads outside loadAtGymStart.
+  static int loadInt(const std::string& key, int absent, int lo, int hi);
   static void Update_Gold_Coin();
   static void addGoldCoin(gr::PrefsBatch& batch);  // the two coin totals, as Update_Gold_Coin saves them
   static void saveTogether(const gr::PrefsBatch& batch);  // one transaction (nowhere without a store)

@@ -2,17 +2,16 @@
 
 #include <string>
 
-#include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 #include "game/state/common.h"
+#include "game/state/counters.h"
 #include "game/widgets/widget_label.h"
 
 using Ultility::common;
 
 void TextTicket::awake() {
   label_ = widgets::labelOn(node());
-  gr::Prefs* prefs = common::prefs();
-  common::num_ticket = prefs ? prefs->getInt(common::Save_Ticket, 0) : 0;
+  common::num_ticket = common::loadInt(common::Save_Ticket, 0, 0, Ultility::kIntMax);
   lateUpdate();
 }
 

@@ -157,7 +157,7 @@ TEST_F(Character, AutoTrainingTapsEveryStepAtRest) {
 
 TEST_F(Character, ReachingLevelThreeWhileSquattingSwapsTheBodyOnceAndResumesTheVariant) {
   common::save_current_level = 2;
-  common::save_current_exp = 89.5f;
+  common::save_current_exp = 279.5f;  // level 2 is left at 280
   character()->onTriggerEnter(*node("swat_area").getComponent<gr::Collider>());
   const int variant = character()->save_type_swat;
   seconds(0.6f);
@@ -174,6 +174,61 @@ TEST_F(Character, ReachingLevelThreeWhileSquattingSwapsTheBodyOnceAndResumesTheV
   EXPECT_FALSE(character()->isChangeBody);
   character()->showEffectBoomAndChangeBody();  // same index: nothing to do
   EXPECT_FALSE(character()->isChangeBody);
+}
+
+TEST_F(Character, ABodyChangeAtTheSandbagLeavesOnePunchLoop) {
+  common::save_current_level = 2;
+  common::save_current_exp = 279.5f;  // level 2 is left at 280
+  character()->onTriggerEnter(*node("boxing_area").getComponent<gr::Collider>());
+  seconds(1.0f);
+  const size_t punching = character()->routineCount();
+  ASSERT_GE(punching, 1u);
+  events().updateInfoPlayer(EventAnimation::kBoxing);
+  events().endOfAnimation("boxing");
+  ASSERT_EQ(common::save_current_level, 3);
+  ASSERT_TRUE(character()->isChangeBody);
+  seconds(2.0f);  // the new body is on and punching
+  EXPECT_EQ(character()->skin()->name(), "Skin_1");
+  EXPECT_EQ(character()->routineCount(), punching);
+}
+
+TEST_F(Character, TheJoystickHidesUnderSettingsAndFullPanelsAndComesBackAsItWas) {
+  gr::Node& stick = joystick().node();
+  ASSERT_TRUE(stick.activeSelf());
+  gr::Node* close = canvas().node().findDeep("onTouchSetting(false)");
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(click("TopMain/onTouchSetting"));
+  frames(1);
+  EXPECT_FALSE(stick.activeSelf());
+  ASSERT_TRUE(close->getComponent<gr::Button>()->click());
+  frames(1);
+  EXPECT_TRUE(stick.activeSelf());
+  // A full panel (a backdrop that takes every tap) covers it too; a notice without one does not.
+  for (const char* panel : {"NoAdsUI", "TapSkate", "TutorialUpdateUI"}) {
+    SCOPED_TRACE(panel);
+    canvas().panel(panel)->setActive(true);
+    frames(1);
+    EXPECT_FALSE(stick.activeSelf());
+    canvas().panel(panel)->setActive(false);
+    frames(1);
+    EXPECT_TRUE(stick.activeSelf());
+  }
+  canvas().panel("NoticeShowAdsInterstitial")->setActive(true);
+  frames(1);
+  EXPECT_TRUE(stick.activeSelf());
+  canvas().panel("NoticeShowAdsInterstitial")->setActive(false);
+  // At a station the stick is off: settings opened and closed there leave it off.
+  character()->onTriggerEnter(*node("lifting_area").getComponent<gr::Collider>());
+  frames(1);
+  EXPECT_FALSE(stick.activeSelf());
+  canvas().onTouchSetting(true);
+  frames(1);
+  canvas().onTouchSetting(false);
+  frames(1);
+  EXPECT_FALSE(stick.activeSelf());
+  character()->BackToNormal("lifting");
+  seconds(1.5f);
+  EXPECT_TRUE(stick.activeSelf());
 }
 
 TEST_F(Character, ALevelUpFromOneToTwoKeepsTheSceneModel) {

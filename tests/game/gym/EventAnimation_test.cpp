@@ -70,25 +70,25 @@ TEST_F(Training, StrengthIsStoredTruncated) {
 }
 
 TEST_F(Training, AtMostOneLevelPerLoopAndTheExcessCarriesOver) {
-  common::save_current_exp = 500.0f;  // past the thresholds of levels 1, 2 and 3 (40, 90, 200)
+  common::save_current_exp = 1500.0f;  // past the thresholds of levels 1, 2 and 3 (40, 280, 870)
   liftLoop();
   EXPECT_EQ(common::save_current_level, 2);
-  EXPECT_FLOAT_EQ(common::save_current_exp, 461.0f);
+  EXPECT_FLOAT_EQ(common::save_current_exp, 1461.0f);
   EXPECT_EQ(common::money_target_daily_task[0], 5550 * 2);  // the coin targets follow a trained level
   EXPECT_EQ(prefs().getInt(common::Save_Level), 2);
   liftLoop();
   EXPECT_EQ(common::save_current_level, 3);
-  EXPECT_FLOAT_EQ(common::save_current_exp, 372.0f);
+  EXPECT_FLOAT_EQ(common::save_current_exp, 1182.0f);
   liftLoop();
   EXPECT_EQ(common::save_current_level, 4);
-  EXPECT_FLOAT_EQ(common::save_current_exp, 173.0f);
+  EXPECT_FLOAT_EQ(common::save_current_exp, 313.0f);
   EXPECT_EQ(canvas().cur_lvl->text, "4");
   EXPECT_EQ(canvas().next_lvl->text, "5");
-  EXPECT_NEAR(canvas().sc_info_level->fillAmount, 173.0f / 420.0f, 1e-5f);
+  EXPECT_NEAR(canvas().sc_info_level->fillAmount, 313.0f / 1940.0f, 1e-5f);
 }
 
 TEST_F(Training, TheRemoteThresholdsReplaceTheDefaultsAndTheTableEndStopsTheLevel) {
-  EXPECT_EQ(events().list_rank_level, EventAnimation::defaultRankExp());
+  EXPECT_EQ(events().list_rank_level, common::defaultRankExp());  // the game's one curve
   common::rank_exp_player = {0, 2, 3};
   events().prepareTrainingTables();
   common::save_current_exp = 1.0f;
@@ -202,6 +202,94 @@ TEST_F(Training, RewardCreditsCoinsOrStrengthAndAZeroCreditsNothing) {
   EXPECT_FLOAT_EQ(common::save_current_exp, 5.0f);
   EXPECT_EQ(common::money_target_daily_task[0], 5550);  // a reward leaves the coin targets alone
   EXPECT_EQ(prefs().getInt(common::Save_Level), 2);
+}
+
+TEST_F(Training, ANegativeRewardLowersOnlyTheBalanceAndNeverBelowZero) {
+  gr::Node& layer = node("Effect_earn");
+  const size_t templates = layer.children().size();
+  common::TotalCoin = 500;
+  common::TotalCoinFullGame = 800;
+  events().addItemEarn(0, -200, 0.0f);
+  EXPECT_EQ(common::TotalCoin, 300);
+  EXPECT_EQ(common::TotalCoinFullGame, 800);  // the lifetime total never falls
+  EXPECT_EQ(prefs().getInt(common::Total_Coin), 300);
+  EXPECT_EQ(prefs().getInt(common::Total_Coin_Full_Game), 800);
+  ASSERT_EQ(layer.children().size(), templates + 1);
+  EXPECT_EQ(layer.children()[templates]->getComponentInChildren<gr::Text>(true)->text, "-200");
+  events().addItemEarn(0, -1000, 0.0f);
+  EXPECT_EQ(common::TotalCoin, 0);
+  EXPECT_EQ(common::TotalCoinFullGame, 800);
+  events().addItemEarn(0, 50, 0.0f);  // a gain still raises both
+  EXPECT_EQ(common::TotalCoin, 50);
+  EXPECT_EQ(common::TotalCoinFullGame, 850);
+}
+
+// The store keeps 32-bit ints: every counter stops at the limit instead of wrapping negative.
+TEST_F(Training, CountersStopAtTheIntLimitInsteadOfWrapping) {
+  constexpr int kMax = 2'147'483'647;
+  for (bool doubled : {false, true}) {
+    SCOPED_TRACE(doubled ? "double coins" : "plain loop");
+    common::TotalCoin = common::TotalCoinFullGame = kMax - 2;
+    canvas().time_x2_coin = doubled ? 30.0f : 0.0f;
+    liftLoop();
+    EXPECT_EQ(common::TotalCoin, kMax);
+    EXPECT_EQ(common::TotalCoinFullGame, kMax);
+    EXPECT_EQ(prefs().getInt(common::Total_Coin), kMax);
+  }
+  events().addItemEarn(0, kMax, 0.0f);
+  EXPECT_EQ(common::TotalCoin, kMax);
+  // health: the bonus and the total built on it
+  common::save_other_my_hp = kMax - 5;
+  events().addItemHP(100, 0.0f);
+  EXPECT_EQ(common::save_other_my_hp, kMax);
+  EXPECT_EQ(prefs().getInt(common::Save_My_Heath_Other), kMax);
+  events().updateInfoPlayer(EventAnimation::kNone);
+  EXPECT_EQ(common::save_my_health, kMax);
+  // strength past the int range is stored at the limit
+  common::save_current_level = 40;  // the top of the curve: no level to take it away
+  common::save_current_exp = 3.0e9f;
+  events().addItemEarn(1, 1, 0.0f);
+  EXPECT_EQ(prefs().getInt(common::Save_EXP), kMax);
+  // prices from a huge remote rate
+  common::rate_gold_require = "2000000000";
+  events().prepareTrainingTables();
+  EXPECT_EQ(events().gold_need_update[0], 2'000'000'000);
+  for (int price : events().gold_need_update) EXPECT_GT(price, 0);
+  EXPECT_EQ(events().gold_need_update[69], kMax);
+  // a training time past the int range goes into the upgrade's report whole
+  common::time_upgrade_run = 1.0e12f;
+  common::TotalCoin = kMax;
+  events().onTouchUpdateRun();
+  EXPECT_EQ(common::save_level_Run, 2);
+}
+
+TEST_F(Training, AnUpgradeTapWithALevelBelowThePriceTableStartsFromLevelOne) {
+  const int below[] = {0, -5, -2'147'483'647 - 1};
+  for (int level : below) {
+    SCOPED_TRACE(level);
+    logs.clear();
+    common::save_level_Boxing = level;
+    common::TotalCoin = 75;  // level 1's price
+    events().onTouchUpdateBoxing();
+    EXPECT_EQ(common::save_level_Boxing, 2);
+    EXPECT_EQ(common::TotalCoin, 0);
+    EXPECT_EQ(prefs().getInt(common::Save_Lvl_Boxing), 2);
+    EXPECT_TRUE(logs.has("Failed to upgrade 'PelmaquorinSave_Lvl_Boxing': level " + std::to_string(level)));
+  }
+  for (int level : {70, 71, 2'147'483'647}) {
+    SCOPED_TRACE(level);
+    common::save_level_Boxing = level;
+    common::TotalCoin = 10'000'000;
+    events().onTouchUpdateBoxing();
+    EXPECT_EQ(common::save_level_Boxing, level);
+    EXPECT_EQ(common::TotalCoin, 10'000'000);
+    EXPECT_EQ(message(), "Max Level Update!!!!");
+  }
+  // The values of a level past the tables are those of the top level.
+  common::save_level_Swat = common::save_level_Lift = common::save_level_Run = 1;
+  common::save_level_Boxing = 2'000'000'000;
+  events().updateInfoPlayer(EventAnimation::kBoxing);
+  EXPECT_EQ(events().Unit_InCome, 3 + 70 * 71 / 2);
 }
 
 TEST_F(Training, FloatingLabelsRiseAndAreGone) {

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/automation/ui_probe.h"
+#include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -19,6 +21,7 @@
 #include "game/gym/EquipmentHolder.h"
 #include "game/gym/UpgradeBurst.h"
 #include "game/services/Advertisements.h"
+#include "game/widgets/effectMouseClick.h"
 #include "gym_fixture.h"
 
 namespace gym::test {
@@ -274,6 +277,30 @@ TEST_F(Stations, EveryStationsTapButtonStartsItsRepetition) {
     seconds(4.5f);
     leave(*c.s);
   }
+}
+
+TEST_F(Stations, TheTapEffectAppearsUnderTheFingerThatTapped) {
+  enter(kLift);
+  seconds(0.6f);
+  gr::Node& tap = *canvas().panel(kLift.panel)->find("TabToSpeed");
+  gr::Node& layer = node("Effect_earn");
+  const auto shown = gr::automation::probeNode(engine, tap).screen;
+  ASSERT_TRUE(shown.has_value());
+  const glm::vec2 finger = engine.ui().referenceToScreen(*shown) + glm::vec2(7.0f, -5.0f);
+  engine.input().injectTouch(4, gr::TouchPhase::Began, finger.x, finger.y);
+  frames(1);
+  engine.input().injectTouch(4, gr::TouchPhase::Ended, finger.x, finger.y);
+  frames(1);
+  ASSERT_EQ(engine.input().mousePosition(), glm::vec2(0.0f));  // a touch screen: no mouse
+  gr::Node* effect = nullptr;
+  for (gr::Node* child : layer.children())
+    if (child->getComponent<effectMouseClick>()) effect = child;
+  ASSERT_NE(effect, nullptr);
+  const auto at = gr::automation::probeNode(engine, *effect).screen;
+  ASSERT_TRUE(at.has_value());
+  const glm::vec2 pixels = engine.ui().referenceToScreen(*at);
+  EXPECT_NEAR(pixels.x, finger.x, 0.5f);
+  EXPECT_NEAR(pixels.y, finger.y, 0.5f);
 }
 
 TEST_F(Stations, DuringTheTutorialLiftingTapsEarnNothingAndTheWayOutIsHidden) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/gym/EventAnimation.h"
+#include "game/services/Advertisements.h"
 #include "game/state/common.h"
 #include <httplib.h>
 
@@ -8,6 +10,7 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/scene/scene.h"
 #include "game/platform/log_capture.h"
 #include "platform/remote_config/local_remote_config.h"
 #include "platform/remote_config/remote_automation.h"
@@ -183,12 +186,30 @@ TEST_F(LocalRemoteConfigTest, TheShippedDocumentHasEveryKeyAndSwitchesEveryAdFor
     EXPECT_EQ(rc.value(on).booleanValue(), true) << on;
   }
   EXPECT_EQ(rc.value("open_ad_capping_time").longValue(), 15);
-  const auto ingame = nlohmann::json::parse(rc.value("config_ingame").stringValue());
-  // The published level curve is the one the game falls back on without a network.
-  std::string curve;
-  for (int t : Ultility::common::defaultRankExp()) curve += (curve.empty() ? "" : ",") + std::to_string(t);
-  EXPECT_EQ(ingame.at("rank_exp_player").get<std::string>(), curve);
   EXPECT_TRUE(log.matching("Failed").empty()) << log.matching("Failed").front();
+}
+
+// The gym levels on one curve: the one it builds without remote configuration is the one it
+// builds from the shipped document (stored levels were reached on it).
+TEST_F(LocalRemoteConfigTest, TheGymsLevelCurveIsTheSameWithAndWithoutTheShippedDocument) {
+  using Ultility::common;
+  LocalRemoteConfig rc(engine, RemoteConfigOptions::content());
+  ASSERT_EQ(fetchNow(rc), FetchOutcome::Completed);
+  common::resetToDefaults();
+  gr::Node& body = engine.scene().createNode("Body");
+  auto& gym = body.addComponent<EventAnimation>();
+  auto& policy = body.addComponent<Advertisements>();
+  gym.prepareTrainingTables();
+  const std::vector<int> offline = gym.list_rank_level;
+  ASSERT_TRUE(policy.applyConfigInGame(rc.value("config_ingame").stringValue()));
+  ASSERT_FALSE(common::rank_exp_player.empty());
+  gym.prepareTrainingTables();
+  EXPECT_EQ(gym.list_rank_level, offline);
+  EXPECT_EQ(offline.size(), 40u);
+  EXPECT_EQ(offline[2], 280);
+  body.destroy();
+  engine.frame(1.0f / 60.0f);
+  common::resetToDefaults();
 }
 
 TEST_F(LocalRemoteConfigTest, ConfigIngameArrivesAsJsonTextAsObjectOrString) {
