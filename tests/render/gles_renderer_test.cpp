@@ -17,22 +17,8 @@
 namespace gr::testing {
 namespace {
 
-class GlesRendererTest : public RenderFixture {
+class GlesRendererTest : public LitStageFixture {
  protected:
-  void SetUp() override {
-    RenderFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    Node& cam = scene().createNode("Camera");
-    camera = &cam.addComponent<Camera>();
-    camera->sky = false;
-    camera->fog = false;
-    camera->clearColor = {0.2f, 0.4f, 0.6f, 1.0f};
-    cam.setLocalPosition({0, 3, 6});
-    cam.lookAt({0, 0, 0});
-    Node& sun = scene().createNode("Sun");
-    light = &sun.addComponent<Light>();
-    sun.setEulerAngles({60, 20, 0});  // from above and behind the scene, towards the camera
-  }
   MeshVisual& put(const char* mesh, glm::vec3 at, glm::vec3 scale = glm::vec3(1.0f), glm::vec4 color = glm::vec4(1.0f)) {
     Node& n = scene().createNode(mesh);
     n.setLocalPosition(at);
@@ -42,13 +28,6 @@ class GlesRendererTest : public RenderFixture {
     return v;
   }
   static glm::ivec3 rgb(const RgbaImage& image, int x, int y) { return glm::ivec3(glm::u8vec3(image.at(x, y))); }
-  // Where a world point lands in the picture (origin top-left).
-  glm::ivec2 pixelOf(glm::vec3 world) const {
-    const glm::vec3 p = camera->worldToScreen(world, glm::vec2(kWidth, kHeight));
-    return {static_cast<int>(p.x), static_cast<int>(p.y)};
-  }
-  Camera* camera = nullptr;
-  Light* light = nullptr;
 };
 
 TEST_F(GlesRendererTest, AnEmptySceneIsTheClearColour) {

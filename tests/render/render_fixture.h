@@ -8,8 +8,11 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/gles3/gles_renderer.h"
 #include "engine/render/rgba_image.h"
+#include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/sdl/window.h"
 #include "render/gl_required.h"
@@ -68,6 +71,34 @@ class RenderFixture : public ::testing::Test {
   static inline GlesRenderer* renderer_ = nullptr;
   static inline std::string skip_;
   static inline std::string failure_;
+};
+
+// The stage most picture tests draw on: a camera at (0, 3, 6) looking at the origin over a
+// blue-grey clear colour, no sky or fog, and a sun from above and behind the scene.
+class LitStageFixture : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Node& cam = scene().createNode("Camera");
+    camera = &cam.addComponent<Camera>();
+    camera->sky = false;
+    camera->fog = false;
+    camera->clearColor = {0.2f, 0.4f, 0.6f, 1.0f};
+    cam.setLocalPosition({0, 3, 6});
+    cam.lookAt({0, 0, 0});
+    Node& sun = scene().createNode("Sun");
+    light = &sun.addComponent<Light>();
+    sun.setEulerAngles({60, 20, 0});
+  }
+  // Where a world point lands in the picture (origin top-left).
+  glm::ivec2 pixelOf(glm::vec3 world) const {
+    const glm::vec3 p = camera->worldToScreen(world, glm::vec2(kWidth, kHeight));
+    return {static_cast<int>(p.x), static_cast<int>(p.y)};
+  }
+
+  Camera* camera = nullptr;
+  Light* light = nullptr;
 };
 
 }  // namespace gr::testing

@@ -17,32 +17,14 @@
 namespace gr::testing {
 namespace {
 
-class RenderScaleTest : public RenderFixture {
+class RenderScaleTest : public LitStageFixture {
  protected:
-  void SetUp() override {
-    RenderFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    Node& cam = scene().createNode("Camera");
-    camera = &cam.addComponent<Camera>();
-    camera->sky = false;
-    camera->fog = false;
-    camera->clearColor = {0.2f, 0.4f, 0.6f, 1.0f};
-    cam.setLocalPosition({0, 3, 6});
-    cam.lookAt({0, 0, 0});
-    Node& sun = scene().createNode("Sun");
-    light = &sun.addComponent<Light>();
-    sun.setEulerAngles({60, 20, 0});
-  }
   void TearDown() override {
     if (renderer_) renderer_->setRenderScale(0.0f);  // the suite's renderer goes back to its default
   }
   RgbaImage drawAt(float scale) {
     renderer().setRenderScale(scale);
     return draw();
-  }
-  glm::ivec2 pixelOf(glm::vec3 world) const {
-    const glm::vec3 p = camera->worldToScreen(world, glm::vec2(kWidth, kHeight));
-    return {static_cast<int>(p.x), static_cast<int>(p.y)};
   }
   static glm::ivec3 rgb(const RgbaImage& image, glm::ivec2 p) { return glm::ivec3(glm::u8vec3(image.at(p.x, p.y))); }
   Node& put(const char* mesh, glm::vec3 at, glm::vec3 scale, glm::vec4 color) {
@@ -52,8 +34,6 @@ class RenderScaleTest : public RenderFixture {
     n.addComponent<MeshVisual>(mesh).material.baseColor = color;
     return n;
   }
-  Camera* camera = nullptr;
-  Light* light = nullptr;
 };
 
 TEST_F(RenderScaleTest, TheScaledSceneFillsTheWholeWindowInItsPlace) {

@@ -20,6 +20,7 @@
 
 #include "engine/prefs/sqlite_prefs.h"
 #include "prefs_test_support.h"
+#include "support/fd_write.h"
 
 extern char** environ;
 
@@ -31,17 +32,7 @@ constexpr std::uint32_t kMaxIterations = 200'000;  // a writer is always killed 
 std::string stringValue(std::uint32_t i) { return "value-" + std::to_string(i * 7919u); }
 float floatValue(std::uint32_t i) { return float(i) * 0.25f + 0.125f; }
 
-bool writeAll(int fd, const void* data, std::size_t size) {
-  const char* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= std::size_t(n);
-  }
-  return true;
-}
+using gr::testing::writeAll;
 
 // Child: sets values and reports each iteration over `fd` once its sets have returned.
 int runWriter(const std::string& dir, const std::string& prefix, int fd) {

@@ -18,6 +18,7 @@
 
 #include "game/platform/log_capture.h"
 #include "support/automation_client.h"
+#include "support/fd_write.h"
 
 namespace platform {
 namespace {
@@ -100,17 +101,7 @@ TEST_F(EventQueueTest, ClosingCommitsWhatWasHandedInAndTheCapIsCountedAtOnce) {
   EXPECT_EQ(rows.back().id, "a-9");
 }
 
-bool writeAll(int fd, const void* data, std::size_t size) {
-  const char* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= std::size_t(n);
-  }
-  return true;
-}
+using gr::testing::writeAll;
 
 // The game is killed at a random moment; every event of a batch flush() had returned for is
 // queued after the restart, the ones after it are there whole or not at all, and a second run's
