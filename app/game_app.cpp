@@ -261,8 +261,8 @@ int GameApp::runWindowed() {
       return 1;
     }
     if (server->port() > 0)
-      log::info("automation", "Listening on 127.0.0.1:" + std::to_string(server->port()) + " (token in '" +
-                                  lc.tokenFile + "')");
+      log::info("automation",
+                "Listening on 127.0.0.1:" + std::to_string(server->port()) + " (token in '" + lc.tokenFile + "')");
   }
   const auto handler = [this](std::string_view line) { return session_->handle(line); };
   const auto quitting = [this] { return session_->quitRequested(); };
@@ -287,7 +287,7 @@ int GameApp::runWindowed() {
 void GameApp::teardown() {
   if (tornDown_ || !engine_) return;
   tornDown_ = true;
-  engine_->shutdown();  // every onDestroy runs: what a scene stores on its end is stored
+  engine_->shutdown();            // every onDestroy runs: what a scene stores on its end is stored
   engine_->setServices(nullptr);  // the last events are committed before the save is flushed
   engine_->prefs().flush();
   engine_->prefs().close();

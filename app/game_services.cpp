@@ -55,9 +55,8 @@ void registerServiceAutomation(automation::Context& automation) {
   automation.addCommand("remote", [&engine](const auto& cmd, auto& answer) {
     return platform::handleRemoteCommand(engine, cmd, answer);
   });
-  automation.addCommand("ads", [&engine](const auto& cmd, auto& answer) {
-    return platform::handleAdsCommand(engine, cmd, answer);
-  });
+  automation.addCommand(
+      "ads", [&engine](const auto& cmd, auto& answer) { return platform::handleAdsCommand(engine, cmd, answer); });
   automation.addCommand("consent", [&engine](const auto& cmd, auto& answer) {
     return platform::handleConsentCommand(engine, cmd, answer);
   });

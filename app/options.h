@@ -28,14 +28,14 @@ struct Options {
   std::string scene = kDefaultScene;
   bool offscreen = false;              // draw without a display (CI screenshots, benchmarks)
   std::optional<std::int64_t> frames;  // stop after this many frames
-  std::string remoteConfig;     // a JSON file of remote values, or "off" (a phone without network)
-  std::string remoteConfigUrl;  // fetch the remote values over HTTP instead
-  std::string analyticsUrl;     // upload the analytics queue to this collector
-  std::string adsSettings;      // the simulated ad networks' settings (default: content/ads/settings.json)
-  std::string size;             // "WxH" of the window or offscreen surface; empty: 1280x720
-  double renderScale = 0.0;     // share of each side the 3D scene is drawn at; 0: the renderer's choice
-  std::string consent;          // answers the consent form at once; empty: the player (or `consent`) answers
-  double clockOffset = 0.0;     // seconds the device clock is moved from the wall clock (may be negative)
+  std::string remoteConfig;            // a JSON file of remote values, or "off" (a phone without network)
+  std::string remoteConfigUrl;         // fetch the remote values over HTTP instead
+  std::string analyticsUrl;            // upload the analytics queue to this collector
+  std::string adsSettings;             // the simulated ad networks' settings (default: content/ads/settings.json)
+  std::string size;                    // "WxH" of the window or offscreen surface; empty: 1280x720
+  double renderScale = 0.0;            // share of each side the 3D scene is drawn at; 0: the renderer's choice
+  std::string consent;                 // answers the consent form at once; empty: the player (or `consent`) answers
+  double clockOffset = 0.0;            // seconds the device clock is moved from the wall clock (may be negative)
 };
 
 struct ParsedCommandLine {

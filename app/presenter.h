@@ -17,8 +17,8 @@ class Presenter {
     bool offscreen = false;  // no display: an EGL pbuffer surface
     int width = 1280;
     int height = 720;
-    float renderScale = 0.0f;  // 0: the renderer picks (below 1 on a software rasterizer)
-    std::string screenshotDir;  // where F12 saves
+    float renderScale = 0.0f;             // 0: the renderer picks (below 1 on a software rasterizer)
+    std::string screenshotDir;            // where F12 saves
     std::function<void()> onFocusGained;  // the window came back to the front (ads resume)
     std::function<void()> onFocusLost;    // the window went to the back (the app pauses)
   };

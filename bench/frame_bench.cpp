@@ -70,8 +70,7 @@ void buildScene(Engine& engine, Parts parts) {
   for (int i = 0; parts.bodies && i < kBodies; ++i, ++made) {
     Node& body = world.createChild("Body" + std::to_string(i));
     // Spread over the floor as a gym's balls and bags are, each touching only the floor.
-    body.setLocalPosition({static_cast<float>(i % 5) * 3.0f - 6.0f, 0.6f,
-                                    static_cast<float>(i / 5) * 3.0f - 6.0f});
+    body.setLocalPosition({static_cast<float>(i % 5) * 3.0f - 6.0f, 0.6f, static_cast<float>(i / 5) * 3.0f - 6.0f});
     body.addComponent<BoxCollider>();
     body.addComponent<RigidBody>();
     body.addComponent<Pusher>();

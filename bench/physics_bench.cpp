@@ -29,8 +29,10 @@ void populate(gr::Engine& e, int statics) {
   for (int i = 0; i < 20; ++i) {
     gr::Node& n = e.scene().createNode("Body");
     n.setLocalPosition({float(i % 5) - 2, 1.0f + float(i / 5), 5});
-    if (i % 2) n.addComponent<gr::SphereCollider>().setRadius(0.4f);
-    else n.addComponent<gr::BoxCollider>().setSize(glm::vec3(0.7f));
+    if (i % 2)
+      n.addComponent<gr::SphereCollider>().setRadius(0.4f);
+    else
+      n.addComponent<gr::BoxCollider>().setSize(glm::vec3(0.7f));
     n.addComponent<gr::RigidBody>();
   }
 }

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/game_services.h"
-#include "platform/services.h"
 #include "app/options.h"
 #include "engine/anim/animator.h"
 #include "engine/automation/context.h"
@@ -37,6 +36,7 @@
 #include "engine/sdl/window.h"
 #include "game/register_game_components.h"
 #include "game/services/QuickStart.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -182,8 +182,8 @@ void BM_Render200Props(benchmark::State& state) {
       floor.addComponent<MeshVisual>("prop/floor").castShadows = false;
       floor.setLocalPosition({10.0f * static_cast<float>(x), 0, 10.0f * static_cast<float>(z)});
     }
-  const char* kinds[] = {"prop/bench", "prop/dumbbell", "prop/barbell", "prop/treadmill", "prop/squat_rack",
-                         "prop/sandbag", "prop/plant", "prop/mat", "prop/shop_counter", "prop/coin"};
+  const char* kinds[] = {"prop/bench",   "prop/dumbbell", "prop/barbell", "prop/treadmill",    "prop/squat_rack",
+                         "prop/sandbag", "prop/plant",    "prop/mat",     "prop/shop_counter", "prop/coin"};
   for (int i = 0; i < 200; ++i) {
     Node& n = scene.createNode("Prop" + std::to_string(i));
     n.addComponent<MeshVisual>(kinds[i % 10]);

@@ -29,12 +29,15 @@ void layout(benchmark::State& state, const char* text) {
   for (auto _ : state) benchmark::DoNotOptimize(gr::layoutText(*font(), text, style));
 }
 
-void BM_LayoutChinese(benchmark::State& state) { layout(state, "\u89C2\u770B\u89C6\u9891\u514D\u8D39\u9886\u53D6\u91D1\u5E01"); }
+void BM_LayoutChinese(benchmark::State& state) {
+  layout(state, "\u89C2\u770B\u89C6\u9891\u514D\u8D39\u9886\u53D6\u91D1\u5E01");
+}
 void BM_LayoutLatin(benchmark::State& state) { layout(state, "Watch a video for free coins"); }
 // वीडियो देखें और मुफ़्त सिक्के पाएँ
 void BM_LayoutHindi(benchmark::State& state) {
-  layout(state, "\u0935\u0940\u0921\u093F\u092F\u094B \u0926\u0947\u0916\u0947\u0902 \u0914\u0930 "
-                "\u092E\u0941\u092B\u093C\u094D\u0924 \u0938\u093F\u0915\u094D\u0915\u0947 \u092A\u093E\u090F\u0901");
+  layout(state,
+         "\u0935\u0940\u0921\u093F\u092F\u094B \u0926\u0947\u0916\u0947\u0902 \u0914\u0930 "
+         "\u092E\u0941\u092B\u093C\u094D\u0924 \u0938\u093F\u0915\u094D\u0915\u0947 \u092A\u093E\u090F\u0901");
 }
 
 BENCHMARK(BM_LayoutChinese);

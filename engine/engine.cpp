@@ -108,16 +108,16 @@ void Engine::frame(float realDelta) {
   time_.time += time_.deltaTime;
   ++time_.frameCount;
 
-  input_->beginFrame();   // 1
+  input_->beginFrame();  // 1
   ui_->processInput();
   scene_->runStarts();
-  fixedSteps();           // 2
-  scene_->runUpdate();    // 3
-  scene_->runRoutines(false);  // 4
+  fixedSteps();                                               // 2
+  scene_->runUpdate();                                        // 3
+  scene_->runRoutines(false);                                 // 4
   tweens_->update(time_.deltaTime, time_.unscaledDeltaTime);  // 5
-  scene_->runLateUpdate();     // 6
-  jobs_.drain();               // 7
-  scene_->flushDestroys();     // 8
+  scene_->runLateUpdate();                                    // 6
+  jobs_.drain();                                              // 7
+  scene_->flushDestroys();                                    // 8
   sceneManager_->applyPending();
   audio_->update();
   renderer_->render(*scene_);  // 9

@@ -77,12 +77,30 @@ class Services final : public gr::ServiceRecord {
   const std::string& adSettingsFile() const { return adSettingsFile_; }
 
   // -- building the record
-  template <class T> T& setRemoteConfig(std::unique_ptr<T> s) { return adopt(remoteConfig_, std::move(s)); }
-  template <class T> T& setAnalytics(std::unique_ptr<T> s) { return adopt(analytics_, std::move(s)); }
-  template <class T> T& setMessaging(std::unique_ptr<T> s) { return adopt(messaging_, std::move(s)); }
-  template <class T> T& setConsent(std::unique_ptr<T> s) { return adopt(consent_, std::move(s)); }
-  template <class T> T& setReview(std::unique_ptr<T> s) { return adopt(review_, std::move(s)); }
-  template <class T> T& setUrlOpener(std::unique_ptr<T> s) { return adopt(urlOpener_, std::move(s)); }
+  template <class T>
+  T& setRemoteConfig(std::unique_ptr<T> s) {
+    return adopt(remoteConfig_, std::move(s));
+  }
+  template <class T>
+  T& setAnalytics(std::unique_ptr<T> s) {
+    return adopt(analytics_, std::move(s));
+  }
+  template <class T>
+  T& setMessaging(std::unique_ptr<T> s) {
+    return adopt(messaging_, std::move(s));
+  }
+  template <class T>
+  T& setConsent(std::unique_ptr<T> s) {
+    return adopt(consent_, std::move(s));
+  }
+  template <class T>
+  T& setReview(std::unique_ptr<T> s) {
+    return adopt(review_, std::move(s));
+  }
+  template <class T>
+  T& setUrlOpener(std::unique_ptr<T> s) {
+    return adopt(urlOpener_, std::move(s));
+  }
   LocalAds& setAds(std::unique_ptr<LocalAds> ads);
   LocalAudioAds& setAudioAds(std::unique_ptr<LocalAudioAds> audioAds);
   void setRemoteConfig(std::nullptr_t);

@@ -10,8 +10,7 @@ using nlohmann::json;
 
 void AnimDataReader::error(const std::string& field, const std::string& reason) {
   ++count_;
-  errors_.push_back("Failed to load " + what_ + " '" + source_ + "': " + (field.empty() ? "" : field + ": ") +
-                    reason);
+  errors_.push_back("Failed to load " + what_ + " '" + source_ + "': " + (field.empty() ? "" : field + ": ") + reason);
 }
 
 std::string AnimDataReader::field(const std::string& path, const char* key) { return ContentFields::join(path, key); }

@@ -23,16 +23,13 @@ class AnimDataReader {
 
   // Each returns false (with an error) when the field has the wrong type, or is missing while
   // required; a missing optional field leaves `out` as it was and returns true.
-  bool string(const nlohmann::json& obj, const std::string& path, const char* key, std::string& out,
-              bool required);
+  bool string(const nlohmann::json& obj, const std::string& path, const char* key, std::string& out, bool required);
   bool number(const nlohmann::json& obj, const std::string& path, const char* key, float& out, bool required);
   bool integer(const nlohmann::json& obj, const std::string& path, const char* key, int& out, bool required);
   bool boolean(const nlohmann::json& obj, const std::string& path, const char* key, bool& out, bool required);
   // The array or object at `key`, or nullptr (an error unless it is missing and optional).
-  const nlohmann::json* array(const nlohmann::json& obj, const std::string& path, const char* key,
-                              bool required);
-  const nlohmann::json* object(const nlohmann::json& obj, const std::string& path, const char* key,
-                               bool required);
+  const nlohmann::json* array(const nlohmann::json& obj, const std::string& path, const char* key, bool required);
+  const nlohmann::json* object(const nlohmann::json& obj, const std::string& path, const char* key, bool required);
 
   static std::string field(const std::string& path, const char* key);
   static std::string index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
@@ -40,8 +37,7 @@ class AnimDataReader {
  private:
   template <class T>
   bool typed(const nlohmann::json& obj, const std::string& path, const char* key, T& out, bool required);
-  const nlohmann::json* member(const nlohmann::json& obj, const std::string& path, const char* key,
-                               bool required);
+  const nlohmann::json* member(const nlohmann::json& obj, const std::string& path, const char* key, bool required);
 
   std::string what_;
   std::string source_;

@@ -10,8 +10,8 @@ glm::vec3 AnimationClip::sampleTrack(const std::vector<VectorKey>& keys, float s
   if (seconds <= keys.front().time) return keys.front().value;
   if (seconds >= keys.back().time) return keys.back().value;
   // First key after `seconds`; keys are sorted on load.
-  auto next = std::upper_bound(keys.begin(), keys.end(), seconds,
-                               [](float t, const VectorKey& k) { return t < k.time; });
+  auto next =
+      std::upper_bound(keys.begin(), keys.end(), seconds, [](float t, const VectorKey& k) { return t < k.time; });
   const VectorKey& b = *next;
   const VectorKey& a = *(next - 1);
   const float span = b.time - a.time;

@@ -28,7 +28,7 @@ class AnimationClipSet {
 
 // Reads a clip-set file. Bad entries are dropped with one error each in `errors`
 // ("Failed to load clip set '<source>': clips[2].length: must be above 0").
-AnimationClipSet parseAnimationClipSet(const nlohmann::json& data, const std::string& name,
-                                       const std::string& source, std::vector<std::string>& errors);
+AnimationClipSet parseAnimationClipSet(const nlohmann::json& data, const std::string& name, const std::string& source,
+                                       std::vector<std::string>& errors);
 
 }  // namespace gr

@@ -75,8 +75,7 @@ float AnimationLibrary::clipLength(const std::string& setName, const std::string
   return c ? c->length : 0.0f;
 }
 
-const AnimatorGraph* AnimationLibrary::addGraph(const std::string& name, const json& data,
-                                                const std::string& source) {
+const AnimatorGraph* AnimationLibrary::addGraph(const std::string& name, const json& data, const std::string& source) {
   const size_t before = errors_.size();
   auto g = std::make_unique<AnimatorGraph>(parseAnimatorGraph(data, name, source, errors_));
   report(before);

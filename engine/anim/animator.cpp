@@ -92,8 +92,8 @@ void Animator::bindParameters() {
 void Animator::warnOnce(const std::string& name, const char* reason) {
   if (!warned_.insert(name).second) return;
   const std::string where = library_ ? node().path() : std::string("<detached>");
-  log::warning("anim", "Failed to set parameter '" + name + "' of '" + controllerName_ + "' on '" + where + "': " +
-                           reason);
+  log::warning("anim",
+               "Failed to set parameter '" + name + "' of '" + controllerName_ + "' on '" + where + "': " + reason);
 }
 
 const Animator::Parameter* Animator::findParameter(const std::string& name) const {
@@ -193,8 +193,7 @@ const std::string& Animator::currentClipName() const {
 }
 
 const std::string& Animator::previousStateName() const {
-  return isInTransition() && previous_.state >= 0 ? graph_->states[static_cast<size_t>(previous_.state)].name
-                                                  : kEmpty;
+  return isInTransition() && previous_.state >= 0 ? graph_->states[static_cast<size_t>(previous_.state)].name : kEmpty;
 }
 
 float Animator::clipTime() const {

@@ -8,7 +8,7 @@
 namespace gr {
 
 namespace {
-constexpr int kMaxStepsPerAdvance = 16;   // exit transitions chained in one advance
+constexpr int kMaxStepsPerAdvance = 16;         // exit transitions chained in one advance
 constexpr double kMaxLoopsPerAdvance = 1000.0;  // events of a pathological tiny clip at huge speed
 }  // namespace
 

@@ -44,7 +44,7 @@ struct AnimatorState {
   std::string name;
   std::string clip;  // empty: a state without motion (length 0, counts as finished)
   float speed = 1.0f;
-  std::optional<bool> loop;  // unset: the clip's own flag
+  std::optional<bool> loop;      // unset: the clip's own flag
   std::vector<int> transitions;  // indices into AnimatorGraph::transitions, file order
 };
 

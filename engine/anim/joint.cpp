@@ -5,8 +5,8 @@
 namespace gr {
 namespace {
 constexpr std::array<std::string_view, kJointCount> kNames = {
-    "hips",       "spine",      "chest",      "neck",       "head",       "shoulder.L", "shoulder.R",
-    "upperArm.L", "upperArm.R", "lowerArm.L", "lowerArm.R", "hand.L",     "hand.R",     "upperLeg.L",
+    "hips",       "spine",      "chest",      "neck",       "head",   "shoulder.L", "shoulder.R",
+    "upperArm.L", "upperArm.R", "lowerArm.L", "lowerArm.R", "hand.L", "hand.R",     "upperLeg.L",
     "upperLeg.R", "lowerLeg.L", "lowerLeg.R", "foot.L",     "foot.R"};
 }  // namespace
 

@@ -11,9 +11,25 @@
 namespace gr {
 
 enum class Joint : uint8_t {
-  Hips, Spine, Chest, Neck, Head,
-  ShoulderL, ShoulderR, UpperArmL, UpperArmR, LowerArmL, LowerArmR, HandL, HandR,
-  UpperLegL, UpperLegR, LowerLegL, LowerLegR, FootL, FootR,
+  Hips,
+  Spine,
+  Chest,
+  Neck,
+  Head,
+  ShoulderL,
+  ShoulderR,
+  UpperArmL,
+  UpperArmR,
+  LowerArmL,
+  LowerArmR,
+  HandL,
+  HandR,
+  UpperLegL,
+  UpperLegR,
+  LowerLegL,
+  LowerLegR,
+  FootL,
+  FootR,
   Count
 };
 constexpr size_t kJointCount = static_cast<size_t>(Joint::Count);

@@ -39,8 +39,10 @@ int parseNote(std::string_view token) {
   if (token.size() < 2) return 0;
   int n = semitone(token[0]);
   size_t i = 1;
-  if (token[i] == '#') ++n, ++i;
-  else if (token[i] == 'b') --n, ++i;
+  if (token[i] == '#')
+    ++n, ++i;
+  else if (token[i] == 'b')
+    --n, ++i;
   if (i >= token.size() || token[i] < '0' || token[i] > '9') return 0;
   return n + 12 * (token[i] - '0' + 1);
 }
@@ -62,8 +64,10 @@ struct Chord {
 Chord parseChord(std::string_view name) {
   Chord c{name.empty() ? 0 : semitone(name[0]), false};
   size_t i = 1;
-  if (i < name.size() && name[i] == '#') ++c.root, ++i;
-  else if (i < name.size() && name[i] == 'b') --c.root, ++i;
+  if (i < name.size() && name[i] == '#')
+    ++c.root, ++i;
+  else if (i < name.size() && name[i] == 'b')
+    --c.root, ++i;
   c.minor = i < name.size() && name[i] == 'm';
   c.root = (c.root + 12) % 12;
   return c;
@@ -82,8 +86,13 @@ std::vector<std::string_view> tokens(std::string_view bar) {
 }
 
 void addNote(SynthBuffer& b, const Voice& v, float start, float length, int midi, float gainScale = 1.0f) {
-  Tone t{.wave = v.wave, .start = start, .length = length, .freq = noteHz(midi), .gain = v.gain * gainScale,
-         .env = v.env, .lowpass = v.lowpass};
+  Tone t{.wave = v.wave,
+         .start = start,
+         .length = length,
+         .freq = noteHz(midi),
+         .gain = v.gain * gainScale,
+         .env = v.env,
+         .lowpass = v.lowpass};
   b.add(t);
 }
 
@@ -92,17 +101,35 @@ void drums(SynthBuffer& b, const Song& s, float barStart, float step, uint32_t s
     const float t = barStart + i * step;
     const uint32_t n = seed * 31 + i;
     if (i < int(s.kick.size()) && s.kick[i] != '.')
-      b.add({.wave = Wave::Sine, .start = t, .length = 0.2f, .freq = 150.0f, .freqEnd = 45.0f, .gain = 0.9f,
+      b.add({.wave = Wave::Sine,
+             .start = t,
+             .length = 0.2f,
+             .freq = 150.0f,
+             .freqEnd = 45.0f,
+             .gain = 0.9f,
              .env = pluck(0.16f)});
     if (i < int(s.snare.size()) && s.snare[i] != '.') {
-      b.add({.wave = Wave::Noise, .start = t, .length = 0.16f, .freq = 1.0f, .gain = 0.4f, .env = pluck(0.12f),
-             .lowpass = 7000.0f, .highpass = 800.0f, .seed = n});
+      b.add({.wave = Wave::Noise,
+             .start = t,
+             .length = 0.16f,
+             .freq = 1.0f,
+             .gain = 0.4f,
+             .env = pluck(0.12f),
+             .lowpass = 7000.0f,
+             .highpass = 800.0f,
+             .seed = n});
       b.add({.wave = Wave::Triangle, .start = t, .length = 0.06f, .freq = 190.0f, .gain = 0.25f, .env = pluck(0.05f)});
     }
     if (i < int(s.hat.size()) && s.hat[i] != '.') {
       const bool accent = s.hat[i] == 'o';
-      b.add({.wave = Wave::Noise, .start = t, .length = accent ? 0.12f : 0.04f, .freq = 1.0f,
-             .gain = accent ? 0.14f : 0.09f, .env = pluck(accent ? 0.1f : 0.03f), .highpass = 7000.0f, .seed = n + 7});
+      b.add({.wave = Wave::Noise,
+             .start = t,
+             .length = accent ? 0.12f : 0.04f,
+             .freq = 1.0f,
+             .gain = accent ? 0.14f : 0.09f,
+             .env = pluck(accent ? 0.1f : 0.03f),
+             .highpass = 7000.0f,
+             .seed = n + 7});
     }
   }
 }
@@ -146,11 +173,16 @@ void render(SynthBuffer& b, const Song& s) {
 
 const Song& trainingSong() {
   static const Song song{
-      118.0f, 8, {"C", "G", "Am", "F"},
+      118.0f,
+      8,
+      {"C", "G", "Am", "F"},
       {"E5 G5 C6 G5 E5 G5 A5 G5", "D5 G5 B5 G5 D5 G5 A5 B5", "C6 B5 A5 E5 C5 E5 A5 -", "A5 G5 F5 C5 F5 A5 G5 -",
        "E5 - G5 E5 C6 - B5 A5", "B5 - D6 B5 G5 - A5 B5", "C6 - B5 A5 E5 - D5 C5", "D5 - E5 F5 G5 - - ."},
-      "x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.o.",
-      "1.1.5.5.1.1.5.8.", "1358135813581358",
+      "x.......x.x.....",
+      "....x.......x...",
+      "x.x.x.x.x.x.x.o.",
+      "1.1.5.5.1.1.5.8.",
+      "1358135813581358",
       {Wave::Square, 0.16f, {0.005f, 0.1f, 0.55f, 0.05f}, 3500.0f},
       {Wave::Triangle, 0.45f, {0.005f, 0.12f, 0.6f, 0.03f}, 0.0f},
       {Wave::Sine, 0.07f, pluck(0.1f), 0.0f}};
@@ -159,11 +191,16 @@ const Song& trainingSong() {
 
 const Song& training2Song() {
   static const Song song{
-      126.0f, 8, {"G", "Em", "C", "D"},
+      126.0f,
+      8,
+      {"G", "Em", "C", "D"},
       {"G5 . B5 D6 . B5 G5 .", "E5 . G5 B5 . G5 E5 .", "C5 E5 G5 C6 - B5 A5 G5", "F#5 - A5 - D6 - C6 B5",
        "D6 . B5 G5 . B5 D6 G6", "E6 - D6 B5 G5 - E5 -", "E5 G5 C6 E6 D6 C6 B5 A5", "A5 - F#5 - D5 - . ."},
-      "x.....x...x.....", "....x.......x..x", "..x...x...x...o.",
-      "1..1..5.1..1..8.", "8.5.3.5.8.5.3.5.",
+      "x.....x...x.....",
+      "....x.......x..x",
+      "..x...x...x...o.",
+      "1..1..5.1..1..8.",
+      "8.5.3.5.8.5.3.5.",
       {Wave::Triangle, 0.3f, {0.005f, 0.12f, 0.5f, 0.05f}, 0.0f},
       {Wave::Square, 0.18f, {0.005f, 0.1f, 0.5f, 0.03f}, 600.0f},
       {Wave::Square, 0.05f, pluck(0.08f), 2500.0f}};
@@ -172,11 +209,16 @@ const Song& training2Song() {
 
 const Song& fightingSong() {
   static const Song song{
-      150.0f, 8, {"Am", "F", "G", "E"},
+      150.0f,
+      8,
+      {"Am", "F", "G", "E"},
       {"A4 A4 C5 A4 E5 - D5 C5", "A4 A4 C5 A4 F5 - E5 C5", "B4 B4 D5 B4 G5 - F5 D5", "G#4 B4 E5 G#4 B5 - G#5 E5",
        "A5 - E5 A5 C6 - B5 A5", "A5 - F5 A5 C6 - A5 F5", "G5 - D5 G5 B5 - A5 G5", "G#5 - E5 G#5 B5 - E6 ."},
-      "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox",
-      "1.1.1.1.1.1.8.5.", "1...5...8...5...",
+      "x...x...x...x...",
+      "....x.......x...",
+      "xxoxxxoxxxoxxxox",
+      "1.1.1.1.1.1.8.5.",
+      "1...5...8...5...",
       {Wave::Saw, 0.14f, {0.005f, 0.08f, 0.6f, 0.04f}, 2800.0f},
       {Wave::Saw, 0.3f, {0.003f, 0.08f, 0.5f, 0.02f}, 700.0f},
       {Wave::Square, 0.05f, {0.01f, 0.15f, 0.3f, 0.05f}, 1800.0f}};

@@ -13,15 +13,24 @@ void audioAdSpot(SynthBuffer& b) {
   const int melody[] = {72, 76, 79, 84, 83, 79, 76, 79, 77, 81, 84, 81, 79, 76, 72, 0};
   for (int i = 0; i < 16; ++i) {
     if (melody[i] == 0) continue;
-    Tone lead{.wave = Wave::Square, .start = i * kBeat, .length = kBeat * 0.9f, .freq = noteHz(melody[i]),
-              .gain = 0.3f, .env = {0.005f, 0.06f, 0.55f, 0.05f}, .lowpass = 3500.0f};
+    Tone lead{.wave = Wave::Square,
+              .start = i * kBeat,
+              .length = kBeat * 0.9f,
+              .freq = noteHz(melody[i]),
+              .gain = 0.3f,
+              .env = {0.005f, 0.06f, 0.55f, 0.05f},
+              .lowpass = 3500.0f};
     b.add(lead);
   }
   const int bass[] = {48, 48, 53, 55};
   for (int bar = 0; bar < 4; ++bar)
     for (int beat = 0; beat < 4; ++beat)
-      b.add({.wave = Wave::Triangle, .start = (bar * 4 + beat) * kBeat, .length = kBeat * 0.7f,
-             .freq = noteHz(bass[bar]), .gain = 0.45f, .env = pluck(0.18f)});
+      b.add({.wave = Wave::Triangle,
+             .start = (bar * 4 + beat) * kBeat,
+             .length = kBeat * 0.7f,
+             .freq = noteHz(bass[bar]),
+             .gain = 0.45f,
+             .env = pluck(0.18f)});
   b.add({.wave = Wave::Sine, .start = 3.6f, .length = 0.35f, .freq = noteHz(96), .gain = 0.25f, .env = pluck(0.3f)});
 }
 

@@ -17,13 +17,25 @@ Tone note(Wave wave, float start, float length, int midi, float gain, Envelope e
 
 // A low, pitch-dropping sine: the body of every hit and thump.
 Tone thump(float start, float length, float from, float to, float gain) {
-  return Tone{.wave = Wave::Sine, .start = start, .length = length, .freq = from, .freqEnd = to, .gain = gain,
+  return Tone{.wave = Wave::Sine,
+              .start = start,
+              .length = length,
+              .freq = from,
+              .freqEnd = to,
+              .gain = gain,
               .env = pluck(length * 0.8f)};
 }
 
 Tone noise(float start, float length, float gain, Envelope env, float lowpass, float highpass, uint32_t seed) {
-  return Tone{.wave = Wave::Noise, .start = start, .length = length, .freq = 1.0f, .gain = gain, .env = env,
-              .lowpass = lowpass, .highpass = highpass, .seed = seed};
+  return Tone{.wave = Wave::Noise,
+              .start = start,
+              .length = length,
+              .freq = 1.0f,
+              .gain = gain,
+              .env = env,
+              .lowpass = lowpass,
+              .highpass = highpass,
+              .seed = seed};
 }
 
 // A square lead and a triangle an octave down: the brassy voice of the jingles.
@@ -45,7 +57,11 @@ void arpeggio(SynthBuffer& b, float start, float step, std::initializer_list<int
 void bell(SynthBuffer& b, float start, float freq, float gain) {
   const float partials[][3] = {{1.0f, 0.6f, 0.9f}, {2.76f, 0.25f, 0.45f}, {5.4f, 0.12f, 0.22f}};
   for (const auto& p : partials)
-    b.add({.wave = Wave::Sine, .start = start, .length = p[2] + 0.05f, .freq = freq * p[0], .gain = gain * p[1],
+    b.add({.wave = Wave::Sine,
+           .start = start,
+           .length = p[2] + 0.05f,
+           .freq = freq * p[0],
+           .gain = gain * p[1],
            .env = pluck(p[2])});
 }
 
@@ -134,7 +150,11 @@ void finishHim(SynthBuffer& b) {  // a dark brass stab and a big drum
 }
 
 void jump(SynthBuffer& b) {
-  Tone boing{.wave = Wave::Square, .length = 0.22f, .freq = 220.0f, .freqEnd = 660.0f, .gain = 0.5f,
+  Tone boing{.wave = Wave::Square,
+             .length = 0.22f,
+             .freq = 220.0f,
+             .freqEnd = 660.0f,
+             .gain = 0.5f,
              .env = {0.005f, 0.18f, 0.0f, 0.02f}};
   boing.lowpass = 3000.0f;
   b.add(boing);
@@ -145,8 +165,14 @@ void toilet(SynthBuffer& b) {  // a flush: rushing water with a gurgle
   Tone gurgle = noise(0.2f, 1.2f, 0.5f, {0.2f, 0.3f, 0.6f, 0.5f}, 400.0f, 0.0f, 16);
   gurgle.tremoloHz = 9.0f;
   b.add(gurgle);
-  b.add({.wave = Wave::Sine, .start = 0.9f, .length = 0.5f, .freq = 200.0f, .freqEnd = 500.0f, .gain = 0.15f,
-         .env = {0.05f, 0.3f, 0.2f, 0.1f}, .tremoloHz = 14.0f});
+  b.add({.wave = Wave::Sine,
+         .start = 0.9f,
+         .length = 0.5f,
+         .freq = 200.0f,
+         .freqEnd = 500.0f,
+         .gain = 0.15f,
+         .env = {0.05f, 0.3f, 0.2f, 0.1f},
+         .tremoloHz = 14.0f});
 }
 
 void lift(SynthBuffer& b) {  // plates clanking on the bar
@@ -158,7 +184,11 @@ void lift(SynthBuffer& b) {  // plates clanking on the bar
 }
 
 void squat(SynthBuffer& b) {  // a short "hup" of effort
-  Tone voice{.wave = Wave::Saw, .length = 0.25f, .freq = 140.0f, .freqEnd = 185.0f, .gain = 0.6f,
+  Tone voice{.wave = Wave::Saw,
+             .length = 0.25f,
+             .freq = 140.0f,
+             .freqEnd = 185.0f,
+             .gain = 0.6f,
              .env = {0.02f, 0.2f, 0.0f, 0.03f}};
   voice.lowpass = 700.0f;
   b.add(voice);
@@ -224,16 +254,32 @@ void exitBlip(SynthBuffer& b) {
 }
 
 void whistle(SynthBuffer& b) {  // the referee's whistle
-  b.add({.wave = Wave::Sine, .length = 0.5f, .freq = 2900.0f, .gain = 0.6f, .env = {0.01f, 0.0f, 1.0f, 0.08f},
-         .vibratoHz = 30.0f, .vibratoDepth = 0.03f});
+  b.add({.wave = Wave::Sine,
+         .length = 0.5f,
+         .freq = 2900.0f,
+         .gain = 0.6f,
+         .env = {0.01f, 0.0f, 1.0f, 0.08f},
+         .vibratoHz = 30.0f,
+         .vibratoDepth = 0.03f});
   b.add(noise(0.0f, 0.5f, 0.1f, {0.01f, 0.0f, 1.0f, 0.08f}, 0.0f, 4000.0f, 23));
 }
 
 void smile(SynthBuffer& b) {
-  b.add({.wave = Wave::Sine, .length = 0.2f, .freq = noteHz(C6), .gain = 0.5f, .env = pluck(0.18f),
-         .vibratoHz = 12.0f, .vibratoDepth = 0.01f});
-  b.add({.wave = Wave::Sine, .start = 0.15f, .length = 0.28f, .freq = noteHz(E6), .gain = 0.5f, .env = pluck(0.25f),
-         .vibratoHz = 12.0f, .vibratoDepth = 0.01f});
+  b.add({.wave = Wave::Sine,
+         .length = 0.2f,
+         .freq = noteHz(C6),
+         .gain = 0.5f,
+         .env = pluck(0.18f),
+         .vibratoHz = 12.0f,
+         .vibratoDepth = 0.01f});
+  b.add({.wave = Wave::Sine,
+         .start = 0.15f,
+         .length = 0.28f,
+         .freq = noteHz(E6),
+         .gain = 0.5f,
+         .env = pluck(0.25f),
+         .vibratoHz = 12.0f,
+         .vibratoDepth = 0.01f});
 }
 
 }  // namespace gr::recipes

@@ -22,7 +22,7 @@ constexpr int kBlock = 32;  // samples between pitch and gain updates
 // hexwave keeps its step tables in library globals; they are filled once, never change after,
 // and live in this static buffer so the library allocates nothing.
 void initHexwave() {
-  static std::array<float, 4 * kBlepWidth * (kBlepOversample + 1)> tables;
+  static std::array<float, 4 * kBlepWidth*(kBlepOversample + 1)> tables;
   static std::once_flag once;
   std::call_once(once, [] { hexwave_init(kBlepWidth, kBlepOversample, tables.data()); });
 }

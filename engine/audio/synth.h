@@ -33,10 +33,10 @@ inline Envelope pluck(float decay) { return {0.002f, decay, 0.0f, 0.01f}; }
 
 struct Tone {
   Wave wave = Wave::Sine;
-  float start = 0.0f;     // seconds
-  float length = 0.1f;    // seconds
-  float freq = 440.0f;    // Hz at the start...
-  float freqEnd = 0.0f;   // ...and at the end (0: constant), swept exponentially
+  float start = 0.0f;    // seconds
+  float length = 0.1f;   // seconds
+  float freq = 440.0f;   // Hz at the start...
+  float freqEnd = 0.0f;  // ...and at the end (0: constant), swept exponentially
   float gain = 0.5f;
   Envelope env{};
   float vibratoHz = 0.0f;     // pitch wobble

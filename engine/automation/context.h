@@ -44,8 +44,7 @@ class Context {
   std::function<void(float worldX, float worldZ, float& joyX, float& joyY)> joystickFromWorld;
   // Commands added by later layers ("ads", "remote"): the handler fills `answer` and returns ""
   // on success, else the error text. Built-in commands win over a same-named addition.
-  using CommandHandler =
-      std::function<std::string(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer)>;
+  using CommandHandler = std::function<std::string(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer)>;
   void addCommand(std::string name, CommandHandler handler) { commands_[std::move(name)] = std::move(handler); }
   void removeCommand(const std::string& name) { commands_.erase(name); }
   const std::map<std::string, CommandHandler>& commands() const { return commands_; }

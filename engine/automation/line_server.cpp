@@ -70,7 +70,7 @@ struct LineServer::Impl {
   };
   // A TCP client (one socket both ways) or the stream (two descriptors we do not own).
   struct Peer {
-    int inFd = -1;  // -1: no more reading
+    int inFd = -1;   // -1: no more reading
     int outFd = -1;  // -1: no more writing
     bool socket = false;
     std::string partial;  // the start of a line still arriving
@@ -78,8 +78,8 @@ struct LineServer::Impl {
     size_t queued = 0;    // bytes of its lines waiting in the inbox
     bool authed = false;
     Clock::time_point helloBy{};  // a client without the token by then is closed
-    bool closing = false;  // refused: close once `out` is sent
-    bool dropped = false;  // answers piled up: close at once
+    bool closing = false;         // refused: close once `out` is sent
+    bool dropped = false;         // answers piled up: close at once
   };
 
   Config config;
@@ -361,18 +361,20 @@ struct LineServer::Impl {
         const Slot s = slots[i];
         if (s.role == kWake) {
           char drain[64];
-          while (::read(wake[0], drain, sizeof drain) > 0) {
-          }
+          while (::read(wake[0], drain, sizeof drain) > 0) {}
         } else if (s.role == kListen) {
           accept();
         } else if (got & POLLNVAL) {
           std::lock_guard lock(mutex);
           Peer& p = peers.at(s.peer);
-          if (s.role == kWrite) endOutput(p);
-          else endInput(s.peer, p);
+          if (s.role == kWrite)
+            endOutput(p);
+          else
+            endInput(s.peer, p);
         } else {
           if ((got & POLLOUT) && s.role != kRead) writeTo(s.peer);
-          if ((got & (POLLIN | POLLHUP | POLLERR)) && s.role != kWrite) readFrom(s.peer);
+          if ((got & (POLLIN | POLLHUP | POLLERR)) && s.role != kWrite)
+            readFrom(s.peer);
           else if ((got & (POLLHUP | POLLERR)) && s.role == kWrite) {
             std::lock_guard lock(mutex);
             endOutput(peers.at(s.peer));

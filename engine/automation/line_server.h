@@ -33,8 +33,8 @@ class LineServer {
     int port = -1;  // < 0: no socket; 0: any free port (tests)
     int inFd = -1;  // < 0: no stream
     int outFd = -1;
-    std::string token;                   // empty: TCP clients need none (tests of the transport)
-    std::string tokenFile;               // named in the error a client without the token gets
+    std::string token;                     // empty: TCP clients need none (tests of the transport)
+    std::string tokenFile;                 // named in the error a client without the token gets
     size_t maxPending = 16 * 1024 * 1024;  // bytes of answers (and of lines) waiting per client
     int helloTimeoutMs = 10000;            // a TCP client's first line comes by then
   };

@@ -30,12 +30,9 @@ Json toJson(const Value& value) {
 
 Value fromJson(const Json& json, const std::string& what) {
   switch (json.type()) {
-    case Json::value_t::null:
-      return {};
-    case Json::value_t::boolean:
-      return json.get<bool>();
-    case Json::value_t::number_integer:
-      return json.get<std::int64_t>();
+    case Json::value_t::null: return {};
+    case Json::value_t::boolean: return json.get<bool>();
+    case Json::value_t::number_integer: return json.get<std::int64_t>();
     case Json::value_t::number_unsigned: {
       const auto u = json.get<std::uint64_t>();
       if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
@@ -43,17 +40,14 @@ Value fromJson(const Json& json, const std::string& what) {
       }
       return static_cast<std::int64_t>(u);
     }
-    case Json::value_t::number_float:
-      return json.get<double>();
-    case Json::value_t::string:
-      return json.get<std::string>();
+    case Json::value_t::number_float: return json.get<double>();
+    case Json::value_t::string: return json.get<std::string>();
     case Json::value_t::array: {
       Value::Array out;
       for (const Json& item : json) out.push_back(fromJson(item, what));
       return out;
     }
-    default:
-      throw CommandError(what + ": objects are not values (use arrays)");
+    default: throw CommandError(what + ": objects are not values (use arrays)");
   }
 }
 

@@ -147,8 +147,7 @@ class Registry {
     return Controller<T>(*this, std::move(name), [published] { return *published; });
   }
   template <class T>
-    requires std::is_class_v<T>
-  Controller<T> controller(std::string name, T* instance) {
+  requires std::is_class_v<T> Controller<T> controller(std::string name, T* instance) {
     return Controller<T>(*this, std::move(name), [instance] { return instance; });
   }
   template <std::invocable Get>
@@ -325,14 +324,14 @@ inline Registry::Group Registry::group(std::string name) { return Group(*this, s
 // Registers every entry of a field list (field_list.h) on a Registry::Controller, as
 // controller.field("name", &Class::name) would, one per entry. The member must have the
 // list's type, so a list kept beside hand-written members cannot name them wrongly.
-#define GR_REGISTER_FIELDS(controller, LIST)                                                  \
-  do {                                                                                        \
-    auto&& grFieldsTarget = (controller);                                                     \
+#define GR_REGISTER_FIELDS(controller, LIST)                                                 \
+  do {                                                                                       \
+    auto&& grFieldsTarget = (controller);                                                    \
     using GrFieldsClass = typename std::remove_reference_t<decltype(grFieldsTarget)>::Class; \
-    LIST(GR_REGISTER_LIST_ENTRY)                                                              \
+    LIST(GR_REGISTER_LIST_ENTRY)                                                             \
   } while (false)
 
-#define GR_REGISTER_LIST_ENTRY(type, name, ...)                                      \
-  static_assert(std::is_same_v<decltype(GrFieldsClass::name), type>,                 \
+#define GR_REGISTER_LIST_ENTRY(type, name, ...)                                   \
+  static_assert(std::is_same_v<decltype(GrFieldsClass::name), type>,              \
                 #name ": the member's type differs from its field list's entry"); \
   grFieldsTarget.field(#name, &GrFieldsClass::name);

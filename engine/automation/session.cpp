@@ -151,7 +151,8 @@ std::int64_t Session::runFrames(std::int64_t n) {
 void Session::advance(const Json& cmd, Json& answer) {
   const double seconds = requireNumber(cmd, "seconds");
   if (!(seconds >= 0.0) || !std::isfinite(seconds)) throw CommandError("\"seconds\" must be 0 or more");
-  if (seconds / dt_ > kMaxFrames) throw CommandError("\"seconds\" is more than " + std::to_string(kMaxFrames) + " frames");
+  if (seconds / dt_ > kMaxFrames)
+    throw CommandError("\"seconds\" is more than " + std::to_string(kMaxFrames) + " frames");
   // Frames of the fixed dt until that much unscaled time has passed (a rounding hair is forgiven,
   // so 1 s at 1/60 s is 60 frames, not 61).
   const auto n = static_cast<std::int64_t>(std::ceil(seconds / dt_ - 1e-6));

@@ -15,11 +15,11 @@
 namespace gr::automation {
 namespace {
 
-constexpr float kArriveDistance = 0.3f;    // metres, on the ground plane
-constexpr float kZoneMargin = 0.6f;        // a capsule radius and a frame of walking
-constexpr float kCornerReached = 0.2f;     // a path corner this close is passed
-constexpr float kRepathSeconds = 0.5f;     // the path is recomputed this often (the world moves)
-constexpr float kSlowDownDistance = 1.0f;  // full stick until this close, then less (no overshoot)
+constexpr float kArriveDistance = 0.3f;     // metres, on the ground plane
+constexpr float kZoneMargin = 0.6f;         // a capsule radius and a frame of walking
+constexpr float kCornerReached = 0.2f;      // a path corner this close is passed
+constexpr float kRepathSeconds = 0.5f;      // the path is recomputed this often (the world moves)
+constexpr float kSlowDownDistance = 1.0f;   // full stick until this close, then less (no overshoot)
 constexpr int kMaxWalkSeconds = 24 * 3600;  // a walk across the gym takes seconds; a day is plenty
 
 TouchPhase phaseOf(const std::string& name) {

@@ -34,8 +34,7 @@ struct Convert<bool> {
 };
 
 template <class T>
-  requires(std::integral<T> && !std::same_as<T, bool>)
-struct Convert<T> {
+requires(std::integral<T> && !std::same_as<T, bool>) struct Convert<T> {
   static std::string name() {
     if constexpr (std::same_as<T, std::int64_t>)
       return "int64";
@@ -110,7 +109,7 @@ struct Convert<const char*> {
 };
 
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct Convert<T> {
   using Under = std::underlying_type_t<T>;
   static std::string name() { return "int (enum)"; }

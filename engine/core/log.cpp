@@ -36,8 +36,8 @@ std::string stamp() {
   const auto now = system_clock::now();
   const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 86'400'000;
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", int(ms / 3'600'000), int(ms / 60'000 % 60),
-                int(ms / 1000 % 60), int(ms % 1000));
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", int(ms / 3'600'000), int(ms / 60'000 % 60), int(ms / 1000 % 60),
+                int(ms % 1000));
   return buf;
 }
 
@@ -52,8 +52,8 @@ void write(Level level, std::string_view category, std::string_view message) {
     std::lock_guard lock(s.mutex);
     capture = s.capture;
     if (level >= s.minLevel) {
-      const std::string line = stamp() + ' ' + levelLetter(level) + " [" + std::string(category) + "] " +
-                               std::string(message) + '\n';
+      const std::string line =
+          stamp() + ' ' + levelLetter(level) + " [" + std::string(category) + "] " + std::string(message) + '\n';
       if (s.toStderr) std::fputs(line.c_str(), stderr);
       if (s.file) {
         std::fputs(line.c_str(), s.file);

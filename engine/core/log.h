@@ -17,8 +17,8 @@ inline void info(std::string_view c, std::string_view m) { write(Level::Info, c,
 inline void warning(std::string_view c, std::string_view m) { write(Level::Warning, c, m); }
 inline void error(std::string_view c, std::string_view m) { write(Level::Error, c, m); }
 
-void setMinLevel(Level level);           // lines below it are dropped (stderr and file)
-void setStderr(bool enabled);            // tests and tools silence the console
+void setMinLevel(Level level);  // lines below it are dropped (stderr and file)
+void setStderr(bool enabled);   // tests and tools silence the console
 // Opens "<dir>/gymrise.log", rotating the previous one to gymrise.1.log (kept: 3 files).
 bool openFile(const std::string& dir);
 void closeFile();

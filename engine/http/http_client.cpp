@@ -144,7 +144,8 @@ HttpResponse HttpClient::Impl::exchange(const Request& request) {
   req.path = url.target;
   req.body = request.body;
   for (const auto& [name, value] : request.headers) req.headers.emplace(name, value);
-  if (!request.contentType.empty() && !req.has_header("Content-Type")) req.set_header("Content-Type", request.contentType);
+  if (!request.contentType.empty() && !req.has_header("Content-Type"))
+    req.set_header("Content-Type", request.contentType);
   if (!req.has_header("User-Agent")) req.set_header("User-Agent", "GymRise/" GR_VERSION);
   std::string body;
   bool tooLarge = false;
@@ -170,7 +171,8 @@ HttpResponse HttpClient::Impl::exchange(const Request& request) {
 
   if (!thrown.empty()) return failure(request.method, request.url, "unexpected error: " + thrown);
   if (tooLarge) {
-    return failure(request.method, request.url, "the answer is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MiB");
+    return failure(request.method, request.url,
+                   "the answer is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MiB");
   }
   if (!sent) return failure(request.method, request.url, reasonFor(error, url, request.timeoutSeconds, elapsed));
   const bool ok = res.status >= 200 && res.status < 300;

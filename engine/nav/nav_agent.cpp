@@ -132,7 +132,8 @@ void NavAgent::update() {
   float target = speed;
   if (autoBraking) target = std::min(target, std::sqrt(2.0f * acceleration * (remaining - stopAt)));
   float current = glm::length(velocity_);
-  current = current < target ? std::min(target, current + acceleration * dt) : std::max(target, current - acceleration * dt);
+  current =
+      current < target ? std::min(target, current + acceleration * dt) : std::max(target, current - acceleration * dt);
   float travel = std::min(current * dt, remaining - stopAt);
   // Walk along the corners, dropping those passed.
   glm::vec3 p = pos;
@@ -147,8 +148,10 @@ void NavAgent::update() {
     }
     p = next;
     travel -= d;
-    if (corners_.size() > 2) corners_.erase(corners_.begin() + 1);
-    else break;
+    if (corners_.size() > 2)
+      corners_.erase(corners_.begin() + 1);
+    else
+      break;
   }
   const bool atEnd = glm::distance(p, corners_.back()) <= kArriveEpsilon && stopAt <= 0.0f;
   if (atEnd) p = corners_.back();

@@ -26,7 +26,8 @@ class LogContext : public rcContext {
 
  protected:
   void doLog(const rcLogCategory category, const char* msg, const int len) override {
-    if (category == RC_LOG_ERROR) log::error("nav", "Failed to build navmesh 'recast': " + std::string(msg, size_t(len)));
+    if (category == RC_LOG_ERROR)
+      log::error("nav", "Failed to build navmesh 'recast': " + std::string(msg, size_t(len)));
   }
 };
 
@@ -50,7 +51,9 @@ std::vector<float> footprint(const NavObstacleBox& box, float& ymin, float& ymax
     ymax = std::max(ymax, c.y);
   }
   std::sort(pts.begin(), pts.end(), [](auto a, auto b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
   std::vector<glm::vec2> hull(pts.size() * 2);
   size_t k = 0;
   for (size_t i = 0; i < pts.size(); ++i) {  // monotone chain
@@ -143,7 +146,8 @@ bool NavMesh::build(const NavBuildInput& in, const NavBuildSettings& s) {
     float ymin = 0, ymax = 0;
     const std::vector<float> poly = footprint(box, ymin, ymax);
     if (poly.size() >= 9)
-      rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(poly.size() / 3), ymin - s.maxClimb, ymax, RC_NULL_AREA, *chf);
+      rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(poly.size() / 3), ymin - s.maxClimb, ymax, RC_NULL_AREA,
+                           *chf);
   }
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding by the agent radius");
   if (!rcBuildDistanceField(&ctx, *chf)) return fail("building the distance field");

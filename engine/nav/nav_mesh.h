@@ -18,9 +18,9 @@ enum class PathStatus { Complete, Partial, Invalid };
 struct NavBuildSettings {
   float agentRadius = 0.4f;
   float agentHeight = 1.8f;
-  float maxClimb = 0.35f;   // ledge height an agent walks up
-  float maxSlope = 45.0f;   // degrees
-  float cellSize = 0.1f;    // grows by itself for very large scenes
+  float maxClimb = 0.35f;  // ledge height an agent walks up
+  float maxSlope = 45.0f;  // degrees
+  float cellSize = 0.1f;   // grows by itself for very large scenes
   float cellHeight = 0.05f;
 };
 

@@ -91,7 +91,8 @@ void CapsuleCollider::deserialize(const nlohmann::json& data) {
     } else if (d.is_number_integer()) {
       direction_ = std::clamp(d.get<int>(), 0, 2);
     } else {
-      throw ContentFieldError({{"direction", std::string("expected X, Y, Z or 0..2, got ") + ContentFields::typeName(d)}});
+      throw ContentFieldError(
+          {{"direction", std::string("expected X, Y, Z or 0..2, got ") + ContentFields::typeName(d)}});
     }
   }
 }

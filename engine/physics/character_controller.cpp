@@ -17,7 +17,8 @@ namespace {
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 const Node* nodeOf(const btCollisionObject* obj) {
-  if (obj->getUserIndex() == KindCollider) return &static_cast<const ColliderRecord*>(obj->getUserPointer())->collider->node();
+  if (obj->getUserIndex() == KindCollider)
+    return &static_cast<const ColliderRecord*>(obj->getUserPointer())->collider->node();
   if (obj->getUserIndex() == KindBody) return &static_cast<const BodyRecord*>(obj->getUserPointer())->body->node();
   return nullptr;
 }
@@ -55,7 +56,11 @@ struct Reach {
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* s, const Node& o,
                 const btConvexShape& shape)
-      : ClosestConvexResultCallback(from, to), self(s), owner(o), dir((to - from).normalized()), reach(shape, from, to) {}
+      : ClosestConvexResultCallback(from, to),
+        self(s),
+        owner(o),
+        dir((to - from).normalized()),
+        reach(shape, from, to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!blocks(obj, self, owner)) return false;
@@ -70,8 +75,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n = normalInWorldSpace
+                            ? r.m_hitNormalLocal
+                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // Surfaces we move along or away from (touching at the start) do not stop us.
     if (n.dot(dir) > -1e-3f) return m_closestHitFraction;
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -96,7 +102,8 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {
-    const btCollisionObject* other = w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
+    const btCollisionObject* other =
+        w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
     if (!blocks(other, self, owner) || cp.getDistance() >= depth) return 0;
     depth = cp.getDistance();
     // The normal is on B pointing at A: push A along it, B against it.
@@ -166,7 +173,9 @@ uint32_t CharacterController::move(const glm::vec3& motion) {
   const glm::vec3 offset = owner.rotation() * (center() * owner.lossyScale());
   const float skin = std::max(skinWidth, 1e-3f);
 
-  auto place = [&](const glm::vec3& p) { self->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt::vec(p))); };
+  auto place = [&](const glm::vec3& p) {
+    self->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt::vec(p)));
+  };
   auto sweep = [&](const glm::vec3& from, const glm::vec3& to) {
     Hit h;
     const float len = glm::length(to - from);
@@ -175,7 +184,8 @@ uint32_t CharacterController::move(const glm::vec3& motion) {
     impl.world->convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), bt::vec(from)),
                                 btTransform(btQuaternion::getIdentity(), bt::vec(to)), cb, 0.0f);
     if (cb.hasHit())
-      h = {true, cb.m_closestHitFraction * len, glm::normalize(bt::vec(cb.m_hitNormalWorld)), bt::vec(cb.m_hitPointWorld)};
+      h = {true, cb.m_closestHitFraction * len, glm::normalize(bt::vec(cb.m_hitNormalWorld)),
+           bt::vec(cb.m_hitPointWorld)};
     return h;
   };
 

@@ -15,14 +15,14 @@ class RigidBody;
 class Node;
 
 struct ContactPoint {
-  glm::vec3 point{0.0f};   // on the other collider's surface
-  glm::vec3 normal{0.0f};  // from the other collider into the receiver
-  float separation = 0.0f; // negative while penetrating
+  glm::vec3 point{0.0f};    // on the other collider's surface
+  glm::vec3 normal{0.0f};   // from the other collider into the receiver
+  float separation = 0.0f;  // negative while penetrating
 };
 
 struct Collision {
-  Collider* collider = nullptr;    // the other collider (never null when delivered)
-  RigidBody* rigidBody = nullptr;  // the other side's body, if any
+  Collider* collider = nullptr;        // the other collider (never null when delivered)
+  RigidBody* rigidBody = nullptr;      // the other side's body, if any
   std::vector<ContactPoint> contacts;  // at least one
   glm::vec3 relativeVelocity{0.0f};
 

@@ -68,7 +68,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::createShape(const glm::vec3& sca
   }
   auto mesh = std::make_unique<btTriangleMesh>();
   for (size_t i = 0; i + 2 < indices_.size(); i += 3)
-    mesh->addTriangle(bt::vec(vertices_[size_t(indices_[i])] * scale), bt::vec(vertices_[size_t(indices_[i + 1])] * scale),
+    mesh->addTriangle(bt::vec(vertices_[size_t(indices_[i])] * scale),
+                      bt::vec(vertices_[size_t(indices_[i + 1])] * scale),
                       bt::vec(vertices_[size_t(indices_[i + 2])] * scale));
   return std::make_unique<OwnedMeshShape>(std::move(mesh));
 }
@@ -94,7 +95,8 @@ void MeshCollider::deserialize(const nlohmann::json& data) {
     for (size_t i = 0; i < v.size(); ++i) verts.push_back(fields::toVec3(v[i], ContentFields::index("vertices", i)));
   } else {
     if (v.size() % 3 != 0) throw std::runtime_error("field 'vertices' must hold whole [x, y, z] triples");
-    for (size_t i = 0; i + 2 < v.size(); i += 3) verts.emplace_back(v[i].get<float>(), v[i + 1].get<float>(), v[i + 2].get<float>());
+    for (size_t i = 0; i + 2 < v.size(); i += 3)
+      verts.emplace_back(v[i].get<float>(), v[i + 1].get<float>(), v[i + 2].get<float>());
   }
   auto tris = data.at("triangles").get<std::vector<int>>();
   if (tris.size() % 3 != 0) throw std::runtime_error("field 'triangles' must hold whole index triples");

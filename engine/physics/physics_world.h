@@ -42,8 +42,8 @@ class PhysicsWorld {
   std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                      const QueryFilter& filter = {});
   // A sphere swept along the ray; a collider already overlapping the start is not reported.
-  bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                  RaycastHit& hit, const QueryFilter& filter = {});
+  bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                  const QueryFilter& filter = {});
   std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, const QueryFilter& filter = {});
   std::vector<Collider*> overlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                     const glm::quat& rotation = {1, 0, 0, 0}, const QueryFilter& filter = {});

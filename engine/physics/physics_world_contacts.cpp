@@ -90,7 +90,10 @@ void PhysicsWorld::Impl::updatePairs() {
     if (kept) nextPairs.push_back(PairState{t.key, kind, t.a, t.b});
     if (!was && kept) {
       PhysicsEvent e{kind == PairKind::Trigger ? PhysicsEvent::TriggerEnter : PhysicsEvent::CollisionEnter,
-                     t.key.first, t.key.second, {}, {}};
+                     t.key.first,
+                     t.key.second,
+                     {},
+                     {}};
       if (kind == PairKind::Collision) {
         std::vector<ContactPoint> onA, onB;
         for (size_t k = i; k < end && onA.size() < kMaxContacts; ++k) {

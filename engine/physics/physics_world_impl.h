@@ -27,18 +27,18 @@ struct ColliderRecord {
   uint64_t id = 0;
   bool dirty = true;
   bool inWorld = false;
-  bool isStatic = true;       // no body above it, no character controller beside it
+  bool isStatic = true;  // no body above it, no character controller beside it
   // Nearest node at or above it with a RigidBody or CharacterController (at the last
   // rebuild): colliders moving with the same owner never pair with each other.
   const Node* owner = nullptr;
-  BodyRecord* member = nullptr;  // the body whose shape holds it
+  BodyRecord* member = nullptr;             // the body whose shape holds it
   std::unique_ptr<btCollisionShape> shape;  // own object only
   std::unique_ptr<btCollisionObject> object;
   glm::vec3 syncedPos{0.0f};
   glm::quat syncedRot{1, 0, 0, 0};
   glm::vec3 syncedScale{1.0f};
   uint64_t syncedVersion = ~uint64_t{0};  // the node's transformVersion() at the last sync
-  glm::vec3 velocity{0.0f};  // character controllers: last move's velocity
+  glm::vec3 velocity{0.0f};               // character controllers: last move's velocity
 };
 
 struct BodyRecord {

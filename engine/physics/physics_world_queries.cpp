@@ -1,7 +1,6 @@
 // PhysicsWorld: raycasts, sphere casts and overlap tests.
 #include <algorithm>
 
-
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world_impl.h"
 #include "engine/physics/rigid_body.h"
@@ -36,8 +35,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderRecord* rec = impl.colliderOf(r.m_collisionObject, child);
     if (!rec || !passesFilter(*rec->collider, filter)) return m_closestHitFraction;
-    const btVector3 normal =
-        normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 normal = normalInWorldSpace
+                                 ? r.m_hitNormalLocal
+                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     const float length = (to - from).length();
     hits.push_back(makeHit(*rec, from.lerp(to, r.m_hitFraction), normal, r.m_hitFraction * length));
     m_collisionObject = r.m_collisionObject;
@@ -124,8 +124,8 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
   return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float maxDistance, const QueryFilter& filter) {
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                 const QueryFilter& filter) {
   if (glm::dot(direction, direction) < 1e-12f || maxDistance <= 0.0f) return {};
   syncTransforms();
   const btVector3 from = bt::vec(origin), to = bt::vec(origin + glm::normalize(direction) * maxDistance);

@@ -236,7 +236,8 @@ void RigidBody::deserialize(const nlohmann::json& data) {
   if (data.contains("constraints")) {
     const auto& c = data["constraints"];
     uint32_t bits = 0;
-    if (c.is_string()) bits = uint32_t(constraintByName(c.get<std::string>()));
+    if (c.is_string())
+      bits = uint32_t(constraintByName(c.get<std::string>()));
     else if (c.is_array())
       for (size_t i = 0; i < c.size(); ++i) {
         if (!c[i].is_string())
@@ -244,7 +245,8 @@ void RigidBody::deserialize(const nlohmann::json& data) {
                                     std::string("expected string, got ") + ContentFields::typeName(c[i])}});
         bits |= uint32_t(constraintByName(c[i].get<std::string>()));
       }
-    else throw std::runtime_error("field 'constraints' must be a name or a list of names");
+    else
+      throw std::runtime_error("field 'constraints' must be a name or a list of names");
     constraints_ = RigidBodyConstraints(bits);
   }
 }

@@ -27,8 +27,8 @@ class PrefsCache {
   // Returns the stored value, or nullptr when the key already held exactly this value or the
   // value cannot be stored (a NaN float: SQLite would turn it into a null). Logs the latter.
   const PrefValue* set(std::string_view key, PrefValue value);
-  bool erase(std::string_view key);  // false: there was no such key
-  bool clear();                      // false: it was already empty
+  bool erase(std::string_view key);       // false: there was no such key
+  bool clear();                           // false: it was already empty
   std::vector<std::string> keys() const;  // sorted
   std::size_t size() const { return entries_.size(); }
 
@@ -42,8 +42,8 @@ class PrefsCache {
     std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
 
-  void reportDamage(std::string_view key, const Entry& entry, std::string_view asType,
-                    std::string_view problem, const std::string& fallbackText) const;
+  void reportDamage(std::string_view key, const Entry& entry, std::string_view asType, std::string_view problem,
+                    const std::string& fallbackText) const;
 
   std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
 };

@@ -29,7 +29,9 @@ struct ScanResult {
 // the midpoint of the two read as base-256 fractions; none when the two are too close.
 std::optional<std::string> between(const std::string& low, const std::string& high) {
   const std::size_t n = std::max(low.size(), high.size()) + 1;
-  auto digit = [](const std::string& s, std::size_t i) { return i < s.size() ? unsigned(static_cast<unsigned char>(s[i])) : 0u; };
+  auto digit = [](const std::string& s, std::size_t i) {
+    return i < s.size() ? unsigned(static_cast<unsigned char>(s[i])) : 0u;
+  };
   std::vector<unsigned> sum(n + 1, 0);
   unsigned carry = 0;
   for (std::size_t i = n; i-- > 0;) {

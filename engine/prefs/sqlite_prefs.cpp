@@ -79,7 +79,8 @@ PrefValue columnValue(sqlite3_stmt* statement, int column) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
       return std::string(text ? text : "", std::size_t(sqlite3_column_bytes(statement, column)));
     }
-    case SQLITE_BLOB: return PrefDamage{"blob of " + std::to_string(sqlite3_column_bytes(statement, column)) + " bytes"};
+    case SQLITE_BLOB:
+      return PrefDamage{"blob of " + std::to_string(sqlite3_column_bytes(statement, column)) + " bytes"};
     default: return PrefDamage{"null"};
   }
 }
@@ -154,8 +155,8 @@ void SqlitePrefs::salvage() {
 
 SqlitePrefs::Connect SqlitePrefs::connect(std::string* reason) {
   reason->clear();
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -215,7 +216,8 @@ int SqlitePrefs::loadAll() {
     rc = sqlite3_step(statement);
     if (rc != SQLITE_ROW) break;
     const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    if (key) cache_.set(std::string_view(key, std::size_t(sqlite3_column_bytes(statement, 0))), columnValue(statement, 1));
+    if (key)
+      cache_.set(std::string_view(key, std::size_t(sqlite3_column_bytes(statement, 0))), columnValue(statement, 1));
   }
   sqlite3_finalize(statement);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -238,8 +240,12 @@ int SqlitePrefs::quickCheck(std::string* reason) {
 }
 
 bool SqlitePrefs::prepareStatements(std::string* reason) {
-  for (auto [sql, statement] : {std::pair{kUpsert, &upsert_}, {kRemove, &remove_}, {kRemoveAll, &removeAll_},
-                                {"BEGIN IMMEDIATE", &begin_}, {"COMMIT", &commit_}, {"ROLLBACK", &rollback_}}) {
+  for (auto [sql, statement] : {std::pair{kUpsert, &upsert_},
+                                {kRemove, &remove_},
+                                {kRemoveAll, &removeAll_},
+                                {"BEGIN IMMEDIATE", &begin_},
+                                {"COMMIT", &commit_},
+                                {"ROLLBACK", &rollback_}}) {
     if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
       *reason = sqlite3_errmsg(db_);
       return false;
@@ -333,8 +339,8 @@ bool SqlitePrefs::run(sqlite3_stmt* statement, std::string_view operation, std::
   ++writeCount_;
   std::string problem;
   if (step(statement, &problem) == SQLITE_DONE) return true;
-  log::error("prefs", "Failed to " + std::string(operation) + " '" + std::string(key) + "' in '" + path_ +
-                          "': " + problem);
+  log::error("prefs",
+             "Failed to " + std::string(operation) + " '" + std::string(key) + "' in '" + path_ + "': " + problem);
   return false;
 }
 

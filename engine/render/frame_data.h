@@ -17,10 +17,10 @@ class FloatingLabel;
 
 // Matches the instanced vertex attributes of the mesh shaders (7 x vec4 = 112 bytes).
 struct InstanceData {
-  glm::vec4 model[4];   // columns of the model matrix
-  glm::vec4 color;      // material colour (alpha: see-through)
-  glm::vec4 emissive;   // rgb glow, a = shininess
-  glm::vec4 params;     // x: use vertex colours, y: unlit, z: wave height, w: 0
+  glm::vec4 model[4];  // columns of the model matrix
+  glm::vec4 color;     // material colour (alpha: see-through)
+  glm::vec4 emissive;  // rgb glow, a = shininess
+  glm::vec4 params;    // x: use vertex colours, y: unlit, z: wave height, w: 0
 };
 
 struct DrawBatch {
@@ -36,7 +36,7 @@ struct SkinnedDraw {
   MeshHandle shadowMesh = kNoMesh;  // coarser, for the shadow pass
   bool visible = false;
   bool castsShadow = false;
-  uint32_t firstJoint = 0;  // into FrameData::joints, kJointCount of them (model * joint)
+  uint32_t firstJoint = 0;          // into FrameData::joints, kJointCount of them (model * joint)
   glm::vec4 slots[kBodySlotCount];  // rgb colour, a = shininess, by BodySlot
 };
 

@@ -37,8 +37,10 @@ glm::mat4 HumanoidVisual::jointWorld(Joint j) const { return node().worldMatrix(
 Joint HumanoidVisual::attachmentJoint(Attach a) {
   switch (a) {
     case Attach::Hat: return Joint::Head;
-    case Attach::HandL: case Attach::HoldL: return Joint::HandL;
-    case Attach::HandR: case Attach::HoldR: return Joint::HandR;
+    case Attach::HandL:
+    case Attach::HoldL: return Joint::HandL;
+    case Attach::HandR:
+    case Attach::HoldR: return Joint::HandR;
     case Attach::FootL: return Joint::FootL;
     default: return Joint::FootR;
   }
@@ -48,8 +50,10 @@ glm::mat4 HumanoidVisual::attachmentLocal(Attach a, int build) {
   const BodyShape& s = bodyShape(build);
   switch (a) {
     case Attach::Hat: return glm::translate(glm::mat4(1.0f), {0, s.headRadius * 1.5f, 0});
-    case Attach::HoldL: case Attach::HoldR: return glm::translate(glm::mat4(1.0f), {0, -s.handRadius * 1.1f, 0.01f});
-    case Attach::FootL: case Attach::FootR: return glm::translate(glm::mat4(1.0f), {0, -s.ankle * s.heightScale, 0.05f});
+    case Attach::HoldL:
+    case Attach::HoldR: return glm::translate(glm::mat4(1.0f), {0, -s.handRadius * 1.1f, 0.01f});
+    case Attach::FootL:
+    case Attach::FootR: return glm::translate(glm::mat4(1.0f), {0, -s.ankle * s.heightScale, 0.05f});
     default: return glm::mat4(1.0f);
   }
 }

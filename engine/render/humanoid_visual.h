@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/render/rig/skeleton.h"
-#include "engine/scene/node.h"
 #include "engine/scene/component.h"
+#include "engine/scene/node.h"
 
 namespace gr {
 
@@ -34,7 +34,7 @@ class HumanoidVisual : public Component {
   glm::vec3 glovesColor{0.94f, 0.22f, 0.22f};
   int hatStyle = 0;  // 0 none, 1 cap, 2 beanie, 3 top hat, 4 crown, 5 sweatband, 6 cowboy
   glm::vec3 hatColor{1.0f, 0.80f, 0.22f};
-  std::string holdLeft;   // mesh id carried in the left hand ("prop/dumbbell"), empty: none
+  std::string holdLeft;  // mesh id carried in the left hand ("prop/dumbbell"), empty: none
   std::string holdRight;
 
   Pose pose;

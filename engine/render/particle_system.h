@@ -35,8 +35,8 @@ class ParticleSystem : public Behaviour {
   float lifetime = 1.0f;
   float lifetimeJitter = 0.2f;  // fraction of lifetime
   float speed = 2.0f;
-  float speedJitter = 0.3f;  // fraction of speed
-  float spread = 25.0f;      // cone half-angle around direction, degrees
+  float speedJitter = 0.3f;               // fraction of speed
+  float spread = 25.0f;                   // cone half-angle around direction, degrees
   glm::vec3 direction{0.0f, 1.0f, 0.0f};  // in the node's space
   float gravity = -4.0f;
   float drag = 0.0f;    // 1/s

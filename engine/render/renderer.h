@@ -16,8 +16,8 @@ class Scene;
 // What the last frame cost, for the F3 overlay, benchmarks and tests of culling and batching.
 struct RenderStats {
   int drawCalls = 0;
-  int instances = 0;     // meshes drawn, counting every instance
-  int culled = 0;        // meshes skipped by the view frustum
+  int instances = 0;  // meshes drawn, counting every instance
+  int culled = 0;     // meshes skipped by the view frustum
   int triangles = 0;
   int shadowCasters = 0;
   int particles = 0;

@@ -56,7 +56,8 @@ glm::vec3 slotColor(const HumanoidVisual& h, BodySlot slot) {
 float slotShininess(BodySlot slot) {
   switch (slot) {
     case BodySlot::Skin: return 0.3f;
-    case BodySlot::Gloves: case BodySlot::Shoes: return 0.45f;
+    case BodySlot::Gloves:
+    case BodySlot::Shoes: return 0.45f;
     case BodySlot::Fixed: return 0.5f;
     default: return 0.12f;
   }
@@ -197,7 +198,8 @@ void SceneCollector::addMesh(MeshHandle mesh, const glm::mat4& world, const Inst
   const bool transparent = instance.color.a < 0.999f;
   // Under a pixel across a prop only costs its vertices (its shadow may still show).
   const bool visible = viewFrustum_.intersectsSphere(centre, radius) && screenRadius(centre, radius) >= kMinPixels;
-  const bool casts = castShadows && !transparent && out.light.shadows && shadowFrustum_.intersectsSphere(centre, radius);
+  const bool casts =
+      castShadows && !transparent && out.light.shadows && shadowFrustum_.intersectsSphere(centre, radius);
   if (!visible) ++out.stats.culled;
   if (!visible && !casts) return;
   const int level = lodFor(centre, radius);
@@ -251,7 +253,12 @@ void SceneCollector::addHumanoid(HumanoidVisual& h, const glm::mat4& world, Mesh
   }
   if (casts) ++out.stats.shadowCasters;
   // Held props are ordinary instanced meshes on the hand's attachment point.
-  const struct { const std::string& id; std::string& cachedId; int32_t& cached; Attach at; } held[] = {
+  const struct {
+    const std::string& id;
+    std::string& cachedId;
+    int32_t& cached;
+    Attach at;
+  } held[] = {
       {h.holdLeft, h.resolvedHoldLeftId, h.resolvedHoldLeft, Attach::HoldL},
       {h.holdRight, h.resolvedHoldRightId, h.resolvedHoldRight, Attach::HoldR},
   };
@@ -319,7 +326,8 @@ void SceneCollector::addLabel(FloatingLabel& label, const glm::mat4& world, Fram
   const float pixels = label.size * out.view.viewport.y / (2.0f * std::tan(glm::radians(out.view.fov) * 0.5f) * depth);
   out.labels.push_back({&label,
                         {(ndc.x * 0.5f + 0.5f) * out.view.viewport.x, (ndc.y * 0.5f + 0.5f) * out.view.viewport.y},
-                        pixels, depth});
+                        pixels,
+                        depth});
 }
 
 // Small props first, floors and walls last: llvmpipe tests depth before shading, so the big
@@ -349,7 +357,8 @@ void SceneCollector::flushBuckets(MeshLibrary& library, FrameData& out) {
       out.stats.triangles += tris * static_cast<int>(b.opaque.size());
     }
     if (!b.shadow.empty()) {
-      out.shadow.push_back({h, static_cast<uint32_t>(out.shadowInstances.size()), static_cast<uint32_t>(b.shadow.size())});
+      out.shadow.push_back(
+          {h, static_cast<uint32_t>(out.shadowInstances.size()), static_cast<uint32_t>(b.shadow.size())});
       out.shadowInstances.insert(out.shadowInstances.end(), b.shadow.begin(), b.shadow.end());
       out.stats.shadowCasters += static_cast<int>(b.shadow.size());
     }

@@ -57,7 +57,13 @@ class SceneCollector {
     glm::mat4 world;
   };
   enum Role : uint8_t {
-    kMesh = 1, kCamera = 2, kLight = 4, kLine = 8, kParticles = 16, kLabel = 32, kHumanoid = 64,
+    kMesh = 1,
+    kCamera = 2,
+    kLight = 4,
+    kLine = 8,
+    kParticles = 16,
+    kLabel = 32,
+    kHumanoid = 64,
   };
   struct Bucket {
     std::vector<InstanceData> opaque;

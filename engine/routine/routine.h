@@ -25,8 +25,8 @@ class Animator;
 struct RoutineWait {
   enum class Kind { None, NextFrame, Seconds, Realtime, Until, While, EndOfFrame, Child };
   Kind kind = Kind::None;
-  double until = 0.0;       // Seconds: game time; Realtime: unscaled time
-  int64_t frame = 0;        // NextFrame: the frame it was requested in
+  double until = 0.0;  // Seconds: game time; Realtime: unscaled time
+  int64_t frame = 0;   // NextFrame: the frame it was requested in
   std::function<bool()> predicate;
 };
 

@@ -98,7 +98,7 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
-  int ticking_ = 0;  // > 0 while one of its routines executes
+  int ticking_ = 0;             // > 0 while one of its routines executes
   std::vector<Running> routines_;
   std::vector<Invoke> invokes_;
   RoutineId nextRoutine_ = 1;

@@ -52,4 +52,3 @@ class ComponentRegistry {
 };
 
 }  // namespace gr
-

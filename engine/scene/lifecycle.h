@@ -68,7 +68,7 @@ class Lifecycle {
     enum class Kind : uint8_t { Settle, Wake, Reparent };
     Kind kind;
     Node* node;
-    Node* parent = nullptr;  // Reparent
+    Node* parent = nullptr;          // Reparent
     Behaviour* behaviour = nullptr;  // Wake
     bool keepWorld = false;
   };

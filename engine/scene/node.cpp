@@ -23,9 +23,7 @@ Node::~Node() {
   components_.clear();
 }
 
-std::string Node::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string Node::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 // ---------------------------------------------------------------- activity
 
@@ -64,8 +62,8 @@ bool Node::isAncestorOf(const Node& other) const {
 void Node::setParent(Node* parent, bool keepWorld) {
   if (parent == parent_) return;
   if (parent && (parent == this || isAncestorOf(*parent))) {
-    log::error("scene", "Failed to move '" + path() + "' under '" + parent->path() +
-                            "': a node cannot be its own ancestor");
+    log::error("scene",
+               "Failed to move '" + path() + "' under '" + parent->path() + "': a node cannot be its own ancestor");
     return;
   }
   if (scene_->lifecycle().dispatching()) {

@@ -185,8 +185,8 @@ void Scene::destroyNow(Node& n) {
     forgetPending(*it);
   }
   if (Node* parent = n.parent_) {
-    auto it = std::find_if(parent->children_.begin(), parent->children_.end(),
-                           [&n](const auto& p) { return p.get() == &n; });
+    auto it =
+        std::find_if(parent->children_.begin(), parent->children_.end(), [&n](const auto& p) { return p.get() == &n; });
     std::erase(parent->childView_, &n);
     std::unique_ptr<Node> doomed = std::move(*it);
     parent->children_.erase(it);

@@ -36,7 +36,7 @@ class Scene {
   // -- nodes
   Node& createNode(std::string name, Node* parent = nullptr);
   const std::vector<Node*>& roots() const { return rootView_; }
-  Node* find(std::string_view path) const;       // "Root/Child"; a leading '/' is allowed
+  Node* find(std::string_view path) const;        // "Root/Child"; a leading '/' is allowed
   Node* findByName(std::string_view name) const;  // first match, depth-first over all roots
   Node* findWithTag(std::string_view tag) const;
   std::vector<Node*> findAllWithTag(std::string_view tag) const;

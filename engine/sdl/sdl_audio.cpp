@@ -148,17 +148,18 @@ std::shared_ptr<SdlAudio::Chunk> SdlAudio::chunkFor(const SoundSpec& sound) {
     chunk = chunks_.emplace(sound.id, std::move(chunk)).first->second;  // the worker may have won
   }
   // Mixer chunks are made on this thread only; the worker just converts bytes.
-  if (chunk && !chunk->chunk) chunk->chunk = Mix_QuickLoad_RAW(chunk->bytes.data(), static_cast<Uint32>(chunk->bytes.size()));
+  if (chunk && !chunk->chunk)
+    chunk->chunk = Mix_QuickLoad_RAW(chunk->bytes.data(), static_cast<Uint32>(chunk->bytes.size()));
   return chunk;
 }
 
 void SdlAudio::startSound(AudioPlayer player, const SoundSpec& sound, bool loop) {
   const int i = channelOf(player);
   if (!open_) {
-    silentEnd_[i] = loop ? std::chrono::steady_clock::time_point::max()
-                         : std::chrono::steady_clock::now() +
-                               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                   std::chrono::duration<float>(sound.seconds));
+    silentEnd_[i] =
+        loop ? std::chrono::steady_clock::time_point::max()
+             : std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<float>(sound.seconds));
     return;
   }
   const auto chunk = chunkFor(sound);

@@ -30,8 +30,10 @@ struct AxisMap {
   bool flip;
 };
 constexpr AxisMap kAxes[] = {
-    {SDL_CONTROLLER_AXIS_LEFTX, GamepadAxis::LeftX, false},   {SDL_CONTROLLER_AXIS_LEFTY, GamepadAxis::LeftY, true},
-    {SDL_CONTROLLER_AXIS_RIGHTX, GamepadAxis::RightX, false}, {SDL_CONTROLLER_AXIS_RIGHTY, GamepadAxis::RightY, true},
+    {SDL_CONTROLLER_AXIS_LEFTX, GamepadAxis::LeftX, false},
+    {SDL_CONTROLLER_AXIS_LEFTY, GamepadAxis::LeftY, true},
+    {SDL_CONTROLLER_AXIS_RIGHTX, GamepadAxis::RightX, false},
+    {SDL_CONTROLLER_AXIS_RIGHTY, GamepadAxis::RightY, true},
     {SDL_CONTROLLER_AXIS_TRIGGERLEFT, GamepadAxis::LeftTrigger, false},
     {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, GamepadAxis::RightTrigger, false},
 };
@@ -60,12 +62,12 @@ struct KeyMap {
   Key key;
 };
 constexpr KeyMap kKeys[] = {
-    {SDLK_SPACE, Key::Space},         {SDLK_RETURN, Key::Enter},        {SDLK_KP_ENTER, Key::Enter},
-    {SDLK_ESCAPE, Key::Escape},       {SDLK_AC_BACK, Key::Escape},      {SDLK_TAB, Key::Tab},
-    {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete},       {SDLK_UP, Key::Up},
-    {SDLK_DOWN, Key::Down},           {SDLK_LEFT, Key::Left},           {SDLK_RIGHT, Key::Right},
-    {SDLK_LSHIFT, Key::LeftShift},    {SDLK_RSHIFT, Key::RightShift},   {SDLK_LCTRL, Key::LeftCtrl},
-    {SDLK_RCTRL, Key::RightCtrl},     {SDLK_LALT, Key::LeftAlt},        {SDLK_RALT, Key::RightAlt},
+    {SDLK_SPACE, Key::Space},         {SDLK_RETURN, Key::Enter},      {SDLK_KP_ENTER, Key::Enter},
+    {SDLK_ESCAPE, Key::Escape},       {SDLK_AC_BACK, Key::Escape},    {SDLK_TAB, Key::Tab},
+    {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete},     {SDLK_UP, Key::Up},
+    {SDLK_DOWN, Key::Down},           {SDLK_LEFT, Key::Left},         {SDLK_RIGHT, Key::Right},
+    {SDLK_LSHIFT, Key::LeftShift},    {SDLK_RSHIFT, Key::RightShift}, {SDLK_LCTRL, Key::LeftCtrl},
+    {SDLK_RCTRL, Key::RightCtrl},     {SDLK_LALT, Key::LeftAlt},      {SDLK_RALT, Key::RightAlt},
 };
 
 }  // namespace
@@ -101,12 +103,14 @@ void SdlInput::openPad(int deviceIndex, Input& input) {
   if (pad_ || !SDL_IsGameController(deviceIndex)) return;
   pad_ = SDL_GameControllerOpen(deviceIndex);
   if (!pad_) {
-    log::warning("input", std::string("Failed to open gamepad '") + std::to_string(deviceIndex) + "': " + SDL_GetError());
+    log::warning("input",
+                 std::string("Failed to open gamepad '") + std::to_string(deviceIndex) + "': " + SDL_GetError());
     return;
   }
   padInstance_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
   input.setGamepadConnected(true);
-  log::info("input", std::string("Gamepad connected: ") + (SDL_GameControllerName(pad_) ? SDL_GameControllerName(pad_) : "?"));
+  log::info("input",
+            std::string("Gamepad connected: ") + (SDL_GameControllerName(pad_) ? SDL_GameControllerName(pad_) : "?"));
 }
 
 void SdlInput::closePad(int32_t instance, Input& input) {
@@ -143,7 +147,7 @@ void SdlInput::handle(const SDL_Event& e, Input& input, glm::ivec2 window, glm::
       if (id < 0) return;
       const float x = e.tfinger.x * static_cast<float>(drawable.x);
       const float y = (1.0f - e.tfinger.y) * static_cast<float>(drawable.y);
-      const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+      const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                         : TouchPhase::Moved;
       input.injectTouch(id, phase, x, y);
@@ -155,18 +159,15 @@ void SdlInput::handle(const SDL_Event& e, Input& input, glm::ivec2 window, glm::
       if (e.key.repeat) return;
       if (const Key k = keyFor(e.key.keysym.sym); k != Key::Unknown) input.injectKey(k, e.type == SDL_KEYDOWN);
       return;
-    case SDL_CONTROLLERDEVICEADDED:
-      openPad(e.cdevice.which, input);
-      return;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      closePad(e.cdevice.which, input);
-      return;
+    case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which, input); return;
+    case SDL_CONTROLLERDEVICEREMOVED: closePad(e.cdevice.which, input); return;
     case SDL_CONTROLLERAXISMOTION:
       if (e.caxis.which != padInstance_) return;
       for (const AxisMap& a : kAxes)
         if (a.sdl == e.caxis.axis) {
           const bool trigger = a.axis == GamepadAxis::LeftTrigger || a.axis == GamepadAxis::RightTrigger;
-          input.injectGamepadAxis(a.axis, trigger ? std::max(0.0f, stick(e.caxis.value, false)) : stick(e.caxis.value, a.flip));
+          input.injectGamepadAxis(a.axis,
+                                  trigger ? std::max(0.0f, stick(e.caxis.value, false)) : stick(e.caxis.value, a.flip));
         }
       return;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -175,8 +176,7 @@ void SdlInput::handle(const SDL_Event& e, Input& input, glm::ivec2 window, glm::
       for (const ButtonMap& b : kButtons)
         if (b.sdl == e.cbutton.button) input.injectGamepadButton(b.button, e.type == SDL_CONTROLLERBUTTONDOWN);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

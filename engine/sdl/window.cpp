@@ -1,7 +1,7 @@
 #include "engine/sdl/window.h"
 
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -99,8 +99,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
   d.glVersion = glString(GL_VERSION);
   d.glRenderer = glString(GL_RENDERER);
   const glm::ivec2 px = w->drawableSize();
-  log::info("window", "Opened " + std::to_string(px.x) + "x" + std::to_string(px.y) + " on '" + d.driver + "': " +
-                          d.glVersion + " (" + d.glRenderer + ")");
+  log::info("window", "Opened " + std::to_string(px.x) + "x" + std::to_string(px.y) + " on '" + d.driver +
+                          "': " + d.glVersion + " (" + d.glRenderer + ")");
   return w;
 }
 
@@ -109,9 +109,7 @@ bool Window::pumpEvents(Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT:
-        quit = true;
-        continue;
+      case SDL_QUIT: quit = true; continue;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResize) onResize(drawableSize());
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -128,8 +126,7 @@ bool Window::pumpEvents(Input& input) {
           if (e.key.keysym.sym == SDLK_F12 && onScreenshot) onScreenshot();
         }
         break;
-      default:
-        break;
+      default: break;
     }
     impl_->input.handle(e, input, size(), drawableSize());
   }

@@ -47,14 +47,14 @@ class Window {
   bool fullscreen() const;
   void toggleFullscreen();
   void setTitle(const std::string& title);
-  uint64_t presentCount() const;    // swaps so far
+  uint64_t presentCount() const;           // swaps so far
   const std::string& videoDriver() const;  // "x11", "wayland", "offscreen", ...
   const std::string& glVersion() const;    // GL_VERSION of the context
   const std::string& glRenderer() const;   // GL_RENDERER ("llvmpipe ...")
 
   // -- hooks (run inside pumpEvents)
-  std::function<void()> onToggleStats;             // F3
-  std::function<void()> onScreenshot;              // F12
+  std::function<void()> onToggleStats;              // F3
+  std::function<void()> onScreenshot;               // F12
   std::function<void(glm::ivec2 pixels)> onResize;  // the drawable changed size
   std::function<void()> onFocusGained;              // the player came back to the window
   std::function<void()> onFocusLost;                // the player switched to another window

@@ -56,8 +56,8 @@ std::string locateFont(const FontQuery& query, std::string* error) {
   for (const std::string& path : query.knownPaths)
     if (isFile(path)) return path;
   if (error)
-    *error = "Failed to find font '" + query.family + "': not installed; install the Debian package " +
-             query.package + " (apt-get install " + query.package + ")";
+    *error = "Failed to find font '" + query.family + "': not installed; install the Debian package " + query.package +
+             " (apt-get install " + query.package + ")";
   return {};
 }
 

@@ -14,12 +14,11 @@ namespace gr {
 struct FontQuery {
   std::string family = "WenQuanYi Micro Hei";
   std::string package = "fonts-wqy-microhei";  // named in the error when nothing is found
-  std::string environment = "GR_FONT_FILE";  // names a file that wins over everything
+  std::string environment = "GR_FONT_FILE";    // names a file that wins over everything
   bool useEnvironment = true;
   bool useFontconfig = true;
   std::vector<std::string> knownPaths = {
-      "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-      "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
+      "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
       "/usr/share/fonts/TTF/wqy-microhei.ttc",
       "/system/fonts/NotoSansCJK-Regular.ttc",  // Android
   };

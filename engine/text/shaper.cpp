@@ -21,8 +21,8 @@ std::unique_ptr<Shaper> Shaper::create(const uint8_t* data, size_t size, int fac
   std::unique_ptr<Shaper> shaper(new Shaper());
   shaper->hb_ = std::make_unique<Hb>();
   Hb& hb = *shaper->hb_;
-  hb.blob = hb_blob_create(reinterpret_cast<const char*>(data), static_cast<unsigned>(size),
-                           HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  hb.blob = hb_blob_create(reinterpret_cast<const char*>(data), static_cast<unsigned>(size), HB_MEMORY_MODE_READONLY,
+                           nullptr, nullptr);
   hb.face = hb_face_create(hb.blob, static_cast<unsigned>(faceIndex));
   const unsigned upem = hb_face_get_upem(hb.face);
   if (hb_face_get_glyph_count(hb.face) == 0 || upem == 0) {
@@ -57,8 +57,8 @@ std::vector<ShapedGlyph> Shaper::shape(std::u32string_view text, ShapeScript scr
   const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
   out.reserve(count);
   for (unsigned i = 0; i < count; ++i)
-    out.push_back({static_cast<int>(info[i].codepoint), info[i].cluster, pos[i].x_advance, pos[i].x_offset,
-                   pos[i].y_offset});
+    out.push_back(
+        {static_cast<int>(info[i].codepoint), info[i].cluster, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset});
   return out;
 }
 

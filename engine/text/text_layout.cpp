@@ -16,9 +16,9 @@ struct Item {
   char32_t cp;
   int glyph;
   size_t run;
-  uint32_t cluster;      // index into the flattened text
-  uint32_t clusterLength;  // 0: continues the previous item's cluster
-  bool shaped = false;   // advance and offsets below replace the font's metrics and kerning
+  uint32_t cluster;                            // index into the flattened text
+  uint32_t clusterLength;                      // 0: continues the previous item's cluster
+  bool shaped = false;                         // advance and offsets below replace the font's metrics and kerning
   float advance = 0.0f, dx = 0.0f, dy = 0.0f;  // pixels per em pixel, y down
 };
 
@@ -31,8 +31,9 @@ bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 bool inList(char32_t c, std::u32string_view list) { return list.find(c) != std::u32string_view::npos; }
 
 // Kinsoku: these never start a line...
-constexpr std::u32string_view kNoLineStart = U",.;:?!)]}%\u3001\u3002\uFF0C\uFF0E\uFF1B\uFF1A\uFF1F\uFF01\uFF09"
-                                             U"\u300D\u300F\u3011\u300B\u3009\u201D\u2019\u00B7\u2026\u2014\uFF5E\u30FC";
+constexpr std::u32string_view kNoLineStart =
+    U",.;:?!)]}%\u3001\u3002\uFF0C\uFF0E\uFF1B\uFF1A\uFF1F\uFF01\uFF09"
+    U"\u300D\u300F\u3011\u300B\u3009\u201D\u2019\u00B7\u2026\u2014\uFF5E\u30FC";
 // ...and these never end one.
 constexpr std::u32string_view kNoLineEnd = U"([{\uFF08\u300C\u300E\u3010\u300A\u3008\u201C\u2018";
 
@@ -43,7 +44,8 @@ void appendShaped(const Font& font, const std::u32string& text, size_t begin, si
                   std::vector<Item>& items) {
   const Font* script = font.scriptFont();
   const std::u32string_view word(text.data() + begin, end - begin);
-  const std::vector<ShapedGlyph> shaped = script ? script->shape(word, ShapeScript::Devanagari) : std::vector<ShapedGlyph>{};
+  const std::vector<ShapedGlyph> shaped =
+      script ? script->shape(word, ShapeScript::Devanagari) : std::vector<ShapedGlyph>{};
   if (shaped.empty()) {  // no Devanagari font: the main face's boxes, one per code point
     for (size_t i = begin; i < end; ++i)
       items.push_back({text[i], font.glyphIndex(text[i]), run, static_cast<uint32_t>(i), 1});
@@ -147,7 +149,8 @@ class Breaker {
         continue;
       }
       const float a = step(i, begin);
-      const size_t cut = limit && i > begin && !isSpace(cp) && x + a > width + kFitSlack ? cutBefore(i, begin, breakAt) : begin;
+      const size_t cut =
+          limit && i > begin && !isSpace(cp) && x + a > width + kFitSlack ? cutBefore(i, begin, breakAt) : begin;
       if (cut > begin) {
         out.push_back({begin, cut});
         begin = cut;
@@ -238,7 +241,9 @@ bool isCjk(char32_t c) {
          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
-bool isDevanagari(char32_t c) { return (c >= 0x0900 && c <= 0x097F) || (c >= 0xA8E0 && c <= 0xA8FF) || (c >= 0x1CD0 && c <= 0x1CFF); }
+bool isDevanagari(char32_t c) {
+  return (c >= 0x0900 && c <= 0x097F) || (c >= 0xA8E0 && c <= 0xA8FF) || (c >= 0x1CD0 && c <= 0x1CFF);
+}
 
 bool canBreakBetween(char32_t before, char32_t after) {
   if (inList(after, kNoLineStart) || inList(before, kNoLineEnd)) return false;

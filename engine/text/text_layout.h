@@ -37,9 +37,9 @@ struct TextStyle {
 };
 
 struct LaidGlyph {
-  char32_t codepoint = 0;  // shaped glyphs: the first code point of their cluster
-  int glyph = 0;           // font glyph index
-  uint32_t cluster = 0;    // index into TextLayout::text of the first code point it shows
+  char32_t codepoint = 0;      // shaped glyphs: the first code point of their cluster
+  int glyph = 0;               // font glyph index
+  uint32_t cluster = 0;        // index into TextLayout::text of the first code point it shows
   uint32_t clusterLength = 1;  // code points it stands for; 0 for the further glyphs of a cluster
   float x = 0.0f, y = 0.0f;
   glm::vec4 color{1.0f};
@@ -54,13 +54,13 @@ struct LaidLine {
 };
 
 struct TextLayout {
-  std::u32string text;  // the runs' code points, '\r' dropped and '\t' as ' '
+  std::u32string text;            // the runs' code points, '\r' dropped and '\t' as ' '
   std::vector<LaidGlyph> glyphs;  // spaces kept (they have a position), line breaks dropped
   std::vector<LaidLine> lines;
-  float fontSize = 0.0f;  // the size used (best fit may have shrunk it)
-  glm::vec2 size{0.0f};   // extent of the text block
+  float fontSize = 0.0f;   // the size used (best fit may have shrunk it)
+  glm::vec2 size{0.0f};    // extent of the text block
   glm::vec2 origin{0.0f};  // top-left of the text block after alignment
-  bool fits = true;       // inside the box (always true for unlimited boxes)
+  bool fits = true;        // inside the box (always true for unlimited boxes)
 
   std::u32string lineText(size_t line) const;
 };

@@ -13,7 +13,8 @@ bool sameManager(TweenManager* mine, const Tween& other, TweenManager* theirs) {
 }  // namespace
 
 Sequence& Sequence::append(Tween tween) {
-  if (state() && sameManager(manager_, tween, tween.manager())) manager_->sequenceAdd(index_, -1.0, tween.index(), false);
+  if (state() && sameManager(manager_, tween, tween.manager()))
+    manager_->sequenceAdd(index_, -1.0, tween.index(), false);
   return *this;
 }
 

@@ -27,11 +27,11 @@ class Sequence : public Tween {
   Sequence() = default;
   Sequence(TweenManager* manager, uint32_t index, uint32_t generation) : Tween(manager, index, generation) {}
 
-  Sequence& append(Tween tween);                 // at the current end
-  Sequence& join(Tween tween);                   // with the last added tween
+  Sequence& append(Tween tween);  // at the current end
+  Sequence& join(Tween tween);    // with the last added tween
   Sequence& insert(float atTime, Tween tween);
   Sequence& appendInterval(float seconds);
-  Sequence& prependInterval(float seconds);      // shifts everything already added
+  Sequence& prependInterval(float seconds);  // shifts everything already added
   Sequence& appendCallback(std::function<void()> fn);
   Sequence& insertCallback(float atTime, std::function<void()> fn);
 };

@@ -75,8 +75,8 @@ TweenState* TweenManager::find(uint32_t index, uint32_t generation) {
   return t.live() && t.generation == generation ? &t : nullptr;
 }
 
-Tween TweenManager::makeValue(const TweenOwner& owner, int dims, Getter get, Setter set, glm::vec4 end,
-                              float duration, glm::vec4 start) {
+Tween TweenManager::makeValue(const TweenOwner& owner, int dims, Getter get, Setter set, glm::vec4 end, float duration,
+                              glm::vec4 start) {
   const uint32_t index = allocate(owner, TweenState::Kind::Value);
   TweenState& t = slot(index);
   t.dims = std::clamp(dims, 1, 4);
@@ -156,17 +156,19 @@ static int killMatching(const std::vector<uint32_t>& running, std::deque<TweenSt
 
 int TweenManager::kill(const void* target, bool complete) {
   if (!target) return 0;
-  return killMatching(running_, pool_, [target](const TweenState& t) { return t.target == target; }, *this,
-                      complete);
+  return killMatching(
+      running_, pool_, [target](const TweenState& t) { return t.target == target; }, *this, complete);
 }
 
 int TweenManager::killById(std::string_view id, bool complete) {
   if (id.empty()) return 0;
-  return killMatching(running_, pool_, [id](const TweenState& t) { return t.id == id; }, *this, complete);
+  return killMatching(
+      running_, pool_, [id](const TweenState& t) { return t.id == id; }, *this, complete);
 }
 
 int TweenManager::killAll(bool complete) {
-  return killMatching(running_, pool_, [](const TweenState&) { return true; }, *this, complete);
+  return killMatching(
+      running_, pool_, [](const TweenState&) { return true; }, *this, complete);
 }
 
 bool TweenManager::isTweening(const void* target) const {

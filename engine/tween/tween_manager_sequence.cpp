@@ -78,9 +78,8 @@ bool TweenManager::showSequence(uint32_t index, int loop, double x) {
   const bool backwards = s.loopType == LoopType::Yoyo && loop % 2 == 1;
   const double forward = backwards ? 1.0 - x : x;
   // Linear timelines stay in double, so children start and end on the exact frame.
-  const double e = s.ease == Ease::Linear
-                       ? forward
-                       : evaluate(s.ease, static_cast<float>(forward), s.easeParam, s.easePeriod);
+  const double e =
+      s.ease == Ease::Linear ? forward : evaluate(s.ease, static_cast<float>(forward), s.easeParam, s.easePeriod);
   const double position = std::clamp(e * s.duration, 0.0, s.duration);
   if (loop != s.shownLoop && s.loopType != LoopType::Yoyo) rewindChildren(index);
   s.shownLoop = loop;
@@ -95,8 +94,10 @@ void TweenManager::rewindChildren(uint32_t index) {
     if (it->child == kNoTween) continue;
     TweenState& c = slot(it->child);
     if (!c.live() || !c.started) continue;
-    if (c.kind == TweenState::Kind::Sequence) rewindChildren(it->child);
-    else showValue(c, 0, 0.0f);
+    if (c.kind == TweenState::Kind::Sequence)
+      rewindChildren(it->child);
+    else
+      showValue(c, 0, 0.0f);
     c.time = 0.0;
     c.completedLoops = 0;
     c.completed = false;

@@ -22,8 +22,8 @@ enum class LoopType { Restart, Yoyo, Incremental };
 inline constexpr uint32_t kNoTween = std::numeric_limits<uint32_t>::max();
 
 struct SequenceEntry {
-  double at = 0.0;     // start time within the sequence
-  double span = 0.0;   // the child's whole length (delay + loops * duration); 0 for callbacks
+  double at = 0.0;            // start time within the sequence
+  double span = 0.0;          // the child's whole length (delay + loops * duration); 0 for callbacks
   uint32_t child = kNoTween;  // kNoTween: a callback entry
   std::function<void()> callback;
   bool passed = false;  // callback fired in the current pass

@@ -93,8 +93,8 @@ Tween punchScale(Node& node, const glm::vec3& punch, float duration, int vibrato
 // the jolts shrink to nothing by the end. Directions come from the engine's Random.
 Tween shakePosition(Node& node, float duration, float strength = 1.0f, int vibrato = 10, float randomness = 90.0f,
                     bool fadeOut = true);
-Tween shakePosition(Node& node, float duration, const glm::vec3& strength, int vibrato = 10,
-                    float randomness = 90.0f, bool fadeOut = true);
+Tween shakePosition(Node& node, float duration, const glm::vec3& strength, int vibrato = 10, float randomness = 90.0f,
+                    bool fadeOut = true);
 Tween shakeRotation(Node& node, float duration, float strengthDegrees = 90.0f, int vibrato = 10,
                     float randomness = 90.0f, bool fadeOut = true);
 Tween shakeRotation(Node& node, float duration, const glm::vec3& strengthDegrees, int vibrato = 10,
@@ -137,27 +137,40 @@ bool isTweening(Component& target);
 namespace detail {
 template <class T>
 constexpr int dims() {
-  if constexpr (std::is_same_v<T, float>) return 1;
-  else if constexpr (std::is_same_v<T, glm::vec2>) return 2;
-  else if constexpr (std::is_same_v<T, glm::vec3>) return 3;
-  else if constexpr (std::is_same_v<T, glm::vec4>) return 4;
-  else static_assert(sizeof(T) == 0, "tween::to works on float, glm::vec2, glm::vec3 and glm::vec4");
+  if constexpr (std::is_same_v<T, float>)
+    return 1;
+  else if constexpr (std::is_same_v<T, glm::vec2>)
+    return 2;
+  else if constexpr (std::is_same_v<T, glm::vec3>)
+    return 3;
+  else if constexpr (std::is_same_v<T, glm::vec4>)
+    return 4;
+  else
+    static_assert(sizeof(T) == 0, "tween::to works on float, glm::vec2, glm::vec3 and glm::vec4");
 }
 
 template <class T>
 glm::vec4 widen(const T& v) {
-  if constexpr (std::is_same_v<T, float>) return glm::vec4(v, 0.0f, 0.0f, 0.0f);
-  else if constexpr (std::is_same_v<T, glm::vec2>) return glm::vec4(v, 0.0f, 0.0f);
-  else if constexpr (std::is_same_v<T, glm::vec3>) return glm::vec4(v, 0.0f);
-  else return v;
+  if constexpr (std::is_same_v<T, float>)
+    return glm::vec4(v, 0.0f, 0.0f, 0.0f);
+  else if constexpr (std::is_same_v<T, glm::vec2>)
+    return glm::vec4(v, 0.0f, 0.0f);
+  else if constexpr (std::is_same_v<T, glm::vec3>)
+    return glm::vec4(v, 0.0f);
+  else
+    return v;
 }
 
 template <class T>
 T narrow(const glm::vec4& v) {
-  if constexpr (std::is_same_v<T, float>) return v.x;
-  else if constexpr (std::is_same_v<T, glm::vec2>) return glm::vec2(v);
-  else if constexpr (std::is_same_v<T, glm::vec3>) return glm::vec3(v);
-  else return v;
+  if constexpr (std::is_same_v<T, float>)
+    return v.x;
+  else if constexpr (std::is_same_v<T, glm::vec2>)
+    return glm::vec2(v);
+  else if constexpr (std::is_same_v<T, glm::vec3>)
+    return glm::vec3(v);
+  else
+    return v;
 }
 }  // namespace detail
 

@@ -223,8 +223,7 @@ Tween shakeRotation(Node& node, float duration, const glm::vec3& strength, int v
 Tween shakeScale(Node& node, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
   return shake(node, Channel::Scale, duration, glm::vec3(strength), vibrato, randomness, fadeOut);
 }
-Tween shakeScale(Node& node, float duration, const glm::vec3& strength, int vibrato, float randomness,
-                 bool fadeOut) {
+Tween shakeScale(Node& node, float duration, const glm::vec3& strength, int vibrato, float randomness, bool fadeOut) {
   return shake(node, Channel::Scale, duration, strength, vibrato, randomness, fadeOut);
 }
 

@@ -21,7 +21,8 @@ Tween axis(Node& node, int axis, float to, float duration, bool local) {
           glm::vec3 p = n->localPosition();
           p[axis] = v;
           n->setLocalPosition(p);
-        }, to, duration);
+        },
+        to, duration);
   return tween::to(
       node, [n, axis] { return n->position()[axis]; },
       [n, axis](float v) {
@@ -40,7 +41,8 @@ Tween scaleAxis(Node& node, int axis, float to, float duration) {
         glm::vec3 s = n->localScale();
         s[axis] = v;
         n->setLocalScale(s);
-      }, to, duration);
+      },
+      to, duration);
 }
 
 float wrapDegrees(float a) {
@@ -107,7 +109,8 @@ Tween eulerTurn(Node& node, const glm::vec3& degrees, float duration, bool local
 
 Tween value(TweenOwner owner, float from, float to, float duration, std::function<void(float)> onValue) {
   return owner.manager->makeValue(
-      owner, 1, nullptr, [fn = std::move(onValue)](const glm::vec4& v) {
+      owner, 1, nullptr,
+      [fn = std::move(onValue)](const glm::vec4& v) {
         if (fn) fn(v.x);
       },
       glm::vec4(to, 0, 0, 0), duration, glm::vec4(from, 0, 0, 0));
@@ -124,8 +127,7 @@ Tween move(Node& node, const glm::vec3& to, float duration) {
 Tween moveLocal(Node& node, const glm::vec3& to, float duration) {
   Node* n = &node;
   return tween::to(
-      node, [n] { return n->localPosition(); }, [n](const glm::vec3& p) { n->setLocalPosition(p); },
-      to, duration);
+      node, [n] { return n->localPosition(); }, [n](const glm::vec3& p) { n->setLocalPosition(p); }, to, duration);
 }
 
 Tween moveX(Node& node, float to, float duration) { return axis(node, 0, to, duration, false); }
@@ -151,8 +153,7 @@ Tween rotateLocal(Node& node, const glm::quat& to, float duration) { return sler
 Tween scale(Node& node, const glm::vec3& to, float duration) {
   Node* n = &node;
   return tween::to(
-      node, [n] { return n->localScale(); }, [n](const glm::vec3& s) { n->setLocalScale(s); }, to,
-      duration);
+      node, [n] { return n->localScale(); }, [n](const glm::vec3& s) { n->setLocalScale(s); }, to, duration);
 }
 
 Tween scale(Node& node, float uniform, float duration) { return scale(node, glm::vec3(uniform), duration); }

@@ -23,15 +23,9 @@ float Canvas::scaleFor(glm::vec2 screen) const {
       s = std::exp2(std::log2(ratio.x) * (1.0f - m) + std::log2(ratio.y) * m);
       break;
     }
-    case CanvasScaleMode::ConstantPixelSize:
-      s = scaleFactor;
-      break;
-    case CanvasScaleMode::Expand:
-      s = std::min(ratio.x, ratio.y);
-      break;
-    case CanvasScaleMode::Shrink:
-      s = std::max(ratio.x, ratio.y);
-      break;
+    case CanvasScaleMode::ConstantPixelSize: s = scaleFactor; break;
+    case CanvasScaleMode::Expand: s = std::min(ratio.x, ratio.y); break;
+    case CanvasScaleMode::Shrink: s = std::max(ratio.x, ratio.y); break;
   }
   return s > 1e-6f ? s : 1.0f;
 }

@@ -76,7 +76,8 @@ class LayoutGroup : public Component, public LayoutDriver {
     bool operator==(const Settings&) const = default;
   };
   Settings settings() const {
-    return {kind, spacing, padding, childAlignment, cellSize, constraintCount, childControlWidth, childControlHeight,
+    return {kind,      spacing,         padding,           childAlignment,
+            cellSize,  constraintCount, childControlWidth, childControlHeight,
             fitContent};
   }
   struct Item {

@@ -19,10 +19,10 @@ class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
   std::string text;
-  float fontSize = 36.0f;    // reference pixels
+  float fontSize = 36.0f;  // reference pixels
   TextAlign align = TextAlign::Center;
   bool wrap = true;
-  bool bestFit = false;      // shrink down to minSize until it fits its rect
+  bool bestFit = false;  // shrink down to minSize until it fits its rect
   float minSize = 10.0f;
   glm::vec4 outlineColor{0.0f};  // alpha 0: no outline
   float outlineWidth = 0.0f;

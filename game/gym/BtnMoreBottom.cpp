@@ -22,28 +22,36 @@ const std::vector<BtnMoreBottom*>& BtnMoreBottom::all() { return bars(); }
 
 int* BtnMoreBottom::coinCounter(STATUS s) {
   switch (s) {
-    case STATUS::BOXING: case STATUS::BOXING_SPEED: case STATUS::BOXING_THREE:
-      return &common::number_can_coin_each_open_boxing;
-    case STATUS::RUNNING: case STATUS::RUNNING_SPEED: case STATUS::RUNNING_THREE:
-      return &common::number_can_coin_each_open_running;
-    case STATUS::SWAT: case STATUS::SWAT_SPEED: case STATUS::SWAT_THREE:
-      return &common::number_can_coin_each_open_swaping;
-    case STATUS::LIFT: case STATUS::LIFTING_SPEED: case STATUS::LIFT_THREE:
-      return &common::number_can_coin_each_open_lifting;
+    case STATUS::BOXING:
+    case STATUS::BOXING_SPEED:
+    case STATUS::BOXING_THREE: return &common::number_can_coin_each_open_boxing;
+    case STATUS::RUNNING:
+    case STATUS::RUNNING_SPEED:
+    case STATUS::RUNNING_THREE: return &common::number_can_coin_each_open_running;
+    case STATUS::SWAT:
+    case STATUS::SWAT_SPEED:
+    case STATUS::SWAT_THREE: return &common::number_can_coin_each_open_swaping;
+    case STATUS::LIFT:
+    case STATUS::LIFTING_SPEED:
+    case STATUS::LIFT_THREE: return &common::number_can_coin_each_open_lifting;
     default: return nullptr;
   }
 }
 
 int* BtnMoreBottom::muscleCounter(STATUS s) {
   switch (s) {
-    case STATUS::BOXING: case STATUS::BOXING_SPEED: case STATUS::BOXING_THREE:
-      return &common::number_can_muscle_each_open_boxing;
-    case STATUS::RUNNING: case STATUS::RUNNING_SPEED: case STATUS::RUNNING_THREE:
-      return &common::number_can_muscle_each_open_running;
-    case STATUS::SWAT: case STATUS::SWAT_SPEED: case STATUS::SWAT_THREE:
-      return &common::number_can_muscle_each_open_swaping;
-    case STATUS::LIFT: case STATUS::LIFTING_SPEED: case STATUS::LIFT_THREE:
-      return &common::number_can_muscle_each_open_lifting;
+    case STATUS::BOXING:
+    case STATUS::BOXING_SPEED:
+    case STATUS::BOXING_THREE: return &common::number_can_muscle_each_open_boxing;
+    case STATUS::RUNNING:
+    case STATUS::RUNNING_SPEED:
+    case STATUS::RUNNING_THREE: return &common::number_can_muscle_each_open_running;
+    case STATUS::SWAT:
+    case STATUS::SWAT_SPEED:
+    case STATUS::SWAT_THREE: return &common::number_can_muscle_each_open_swaping;
+    case STATUS::LIFT:
+    case STATUS::LIFTING_SPEED:
+    case STATUS::LIFT_THREE: return &common::number_can_muscle_each_open_lifting;
     default: return nullptr;
   }
 }

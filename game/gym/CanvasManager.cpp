@@ -1,6 +1,6 @@
 // CanvasManager: scene start and end.
-#include "engine/core/content_fields.h"
 #include "game/gym/CanvasManager.h"
+#include "engine/core/content_fields.h"
 
 #include <nlohmann/json.hpp>
 #include <sstream>

@@ -121,7 +121,7 @@ class CanvasManager : public gr::Behaviour {
   // -- panel switching
   void onShowUI(gr::Node* panel, bool offOther);
   void onShowUI(const std::string& panelName, bool offOther);  // by the panel's node name
-  gr::Node* panel(const std::string& name) const;               // a child of "Panels"
+  gr::Node* panel(const std::string& name) const;              // a child of "Panels"
   // True while settings or a full panel is open: a panel of "Panels" whose first child is a
   // backdrop over the whole panel that takes taps ("Dim", "Shade"). The gym is covered then and
   // the character hides its joystick (it would move nothing).

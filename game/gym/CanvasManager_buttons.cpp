@@ -4,9 +4,9 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/ui/event_system.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/event_system.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/Control_Boxing.h"
@@ -77,7 +77,8 @@ const std::vector<CanvasManager::Handler>& CanvasManager::handlers() {
          gym::pendingCall("Tutorial.ContinousTutorial");
        }},
       // Side buttons whose panels come with later work.
-      {"onTouchLuckySpin", [](C&, bool) { gym::pendingCall("Control_LuckySpin: the lucky-spin panel (TaySpinDaily)"); }},
+      {"onTouchLuckySpin",
+       [](C&, bool) { gym::pendingCall("Control_LuckySpin: the lucky-spin panel (TaySpinDaily)"); }},
       {"onTouchDailyTask", [](C&, bool) { gym::pendingCall("Control_DailyTask: the daily-task panel"); }},
   };
   return table;
@@ -120,8 +121,8 @@ void CanvasManager::requestReward(int kind) {
   Advertisements* ads = Advertisements::Instance();
   if (!ads) {
     const auto* info = Advertisements::rewardKind(kind);
-    gr::log::error("gym", std::string("Failed to show rewarded video '") + (info ? info->field : "?") +
-                              "': no ad policy object");
+    gr::log::error(
+        "gym", std::string("Failed to show rewarded video '") + (info ? info->field : "?") + "': no ad policy object");
     return;
   }
   ads->TYPE_REWARD = kind;

@@ -37,9 +37,9 @@ void showItem(gr::Node* item, gr::Image* fill, float left, float full) {
 
 void CanvasManager::update() {
   const float dt = time().deltaTime;
-  runStrengthBoost(dt);       // 1
-  runInterstitialNotice(dt);  // 2
-  count_time_play += dt;      // 3
+  runStrengthBoost(dt);                                    // 1
+  runInterstitialNotice(dt);                               // 2
+  count_time_play += dt;                                   // 3
   pendingOnce("CanvasManager: the daily-task countdown");  // 4
   refreshHudLabels();
   CharacterScript* c = CharacterScript::Instance();
@@ -48,12 +48,12 @@ void CanvasManager::update() {
     showThinking(false);
     return;
   }
-  runSkate(dt);           // 6
-  runCrowd(dt);           // 7
-  runBoostClocks(dt);     // 8
-  runNeedMeters(dt);      // 9
-  needsConsequences();    // 10
-  runFightTurns(dt);      // 11
+  runSkate(dt);         // 6
+  runCrowd(dt);         // 7
+  runBoostClocks(dt);   // 8
+  runNeedMeters(dt);    // 9
+  needsConsequences();  // 10
+  runFightTurns(dt);    // 11
 }
 
 void CanvasManager::pendingOnce(std::string_view what) {
@@ -85,7 +85,8 @@ void CanvasManager::runStrengthBoost(float dt) {
 void CanvasManager::runInterstitialNotice(float dt) {
   if (!common::start_count_time_show_inter) return;
   common::count_time_show_inter += dt;
-  const int left = static_cast<int>(common::max_time_count_down_inter) - static_cast<int>(common::count_time_show_inter);
+  const int left =
+      static_cast<int>(common::max_time_count_down_inter) - static_cast<int>(common::count_time_show_inter);
   if (txt_count) txt_count->setText(std::to_string(left > 0 ? left : 0));
   if (common::count_time_show_inter < common::max_time_count_down_inter) return;
   common::count_time_show_inter = 0.0f;
@@ -143,9 +144,9 @@ void CanvasManager::runBoostClocks(float dt) {
     gr::Node* item;
     gr::Image* fill;
   };
-  for (const Boost& b : {Boost{&time_x2_coin, item_x2_coin, fill_x2_coin},
-                         Boost{&time_x2_energy, item_x2_energy, fill_x2_energy},
-                         Boost{&time_x2_dame, item_x2_dame, fill_x2_dame}}) {
+  for (const Boost& b :
+       {Boost{&time_x2_coin, item_x2_coin, fill_x2_coin}, Boost{&time_x2_energy, item_x2_energy, fill_x2_energy},
+        Boost{&time_x2_dame, item_x2_dame, fill_x2_dame}}) {
     if (*b.left > 0.0f) *b.left -= dt;
     showItem(b.item, b.fill, *b.left, config_time);
   }

@@ -13,9 +13,7 @@ using Ultility::common;
 
 namespace {
 
-bool needsPaused() {
-  return common::isTutorial || common::isShowFirstTutorialEat || common::isShowFirstTutorialToilet;
-}
+bool needsPaused() { return common::isTutorial || common::isShowFirstTutorialEat || common::isShowFirstTutorialToilet; }
 
 // The meter never reads below 0: a guide that pauses it at once would keep a negative value.
 void runDown(float& meter, float dt) { meter = meter > dt ? meter - dt : 0.0f; }

@@ -130,7 +130,8 @@ bool CanvasManager::OpenHatInList(int id, int reward) {
 }
 
 void CanvasManager::saveListMyHat() {
-  if (gr::Prefs* prefs = common::prefs()) prefs->setString(common::Save_Lis_My_Hat, common::joinList(common::list_my_hat));
+  if (gr::Prefs* prefs = common::prefs())
+    prefs->setString(common::Save_Lis_My_Hat, common::joinList(common::list_my_hat));
 }
 
 // The lucky-spin hat: one hat still at count 0 or 1 reaches 2; a full collection gets nothing.
@@ -157,7 +158,8 @@ void CanvasManager::onShowItemSupport(TYPE_ITEM_FLY type) {
   // kind counts as double damage, as the pickups always have.
   switch (type) {
     case TYPE_ITEM_FLY::GOLD:
-      if (EventAnimation::Instants) EventAnimation::Instants->addItemEarn(0, Ultility::mulClamped(5, common::Unit_InCome), 0.0f);
+      if (EventAnimation::Instants)
+        EventAnimation::Instants->addItemEarn(0, Ultility::mulClamped(5, common::Unit_InCome), 0.0f);
       break;
     case TYPE_ITEM_FLY::GOLD_X2: time_x2_coin = config_time; break;
     case TYPE_ITEM_FLY::ENERGY: time_x2_energy = config_time; break;
@@ -225,8 +227,8 @@ void CanvasManager::enterDate(Date date, bool show) {
   gr::Node* place = scene().findByName(row.object);
   if (show && !place) {
     // Without the date's place the gym would go dark with no way back.
-    gr::log::error("gym", std::string("Failed to enter date '") + row.choice + "': no scene object '" + row.object +
-                              "'");
+    gr::log::error("gym",
+                   std::string("Failed to enter date '") + row.choice + "': no scene object '" + row.object + "'");
     return;
   }
   common::fireBaseLogEventModeDate(row.option);

@@ -179,9 +179,7 @@ void CanvasManager::ShowAllGirlAround() {
     for (gr::Node* girl : girls->children()) girl->setActive(true);
 }
 
-void CanvasManager::hideInGameAds() {
-  InGameAdBoard::hideAll();
-}
+void CanvasManager::hideInGameAds() { InGameAdBoard::hideAll(); }
 
 // Runs at start and whenever the controller is enabled.
 void CanvasManager::checkInGameAds() {

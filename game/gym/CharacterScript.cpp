@@ -5,9 +5,9 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/core/time.h"
 #include "engine/anim/animator.h"
 #include "engine/automation/context.h"
+#include "engine/core/time.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/virtual_joystick.h"

@@ -83,7 +83,7 @@ class CharacterScript : public gr::Behaviour {
   std::array<std::string, 2> OverrideController{"", "ride"};
 
   static constexpr float kJumpTapSeconds = 0.15f;
-  static constexpr float kCornerWidth = 165.0f;   // top-left buttons: touches there are ignored
+  static constexpr float kCornerWidth = 165.0f;  // top-left buttons: touches there are ignored
   static constexpr float kCornerHeight = 190.0f;
   static constexpr float kWaveAfterSeconds = 10.0f;
 
@@ -227,7 +227,7 @@ class CharacterScript : public gr::Behaviour {
   gr::Node* effect20Exp_ = nullptr;
   mutable gr::Node* joymove_ = nullptr;
   gr::Node* currentSkin_ = nullptr;
-  gr::RoutineId punchLoop_ = 0;  // the running punch loop (0: none started)
-  bool joystickWanted_ = true;   // setJoystickOn's last word; a full panel hides the stick meanwhile
+  gr::RoutineId punchLoop_ = 0;        // the running punch loop (0: none started)
+  bool joystickWanted_ = true;         // setJoystickOn's last word; a full panel hides the stick meanwhile
   std::set<std::string> loggedZones_;  // later activities log their first entry only
 };

@@ -11,9 +11,8 @@ void CharacterScript::registerAutomation(gr::automation::Registry& registry) {
     for (gr::Node* n : m.list_player_three) names.push_back(n ? n->name() : "");
     return names;
   });
-  c.field("OverrideController", [](C& m) {
-    return std::vector<std::string>(m.OverrideController.begin(), m.OverrideController.end());
-  });
+  c.field("OverrideController",
+          [](C& m) { return std::vector<std::string>(m.OverrideController.begin(), m.OverrideController.end()); });
   c.field("position", [](C& m) {
     const glm::vec3 p = m.node().localPosition();
     return std::vector<float>{p.x, p.y, p.z};

@@ -21,12 +21,9 @@ struct ReturnPoint {
 };
 
 const ReturnPoint kReturnPoints[] = {
-    {"boxing", {{2.1f, 1.6f}, {3.9f, 1.23f}}, 90.0f},
-    {"running", {{0.97f, 3.0f}, {1.361f, 3.659f}}, 0.0f},
-    {"swating", {{-1.7f, 1.7f}, {-4.193f, 1.374f}}, -90.0f},
-    {"lifting", {{-2.38f, 3.0f}, {-2.034f, 3.492f}}, 0.0f},
-    {"gototoilet", {{0.39f, 4.5f}, {0.39f, 4.5f}}, 0.0f},
-    {"eating", {{1.38f, 0.655f}, {1.38f, 0.655f}}, 180.0f},
+    {"boxing", {{2.1f, 1.6f}, {3.9f, 1.23f}}, 90.0f},        {"running", {{0.97f, 3.0f}, {1.361f, 3.659f}}, 0.0f},
+    {"swating", {{-1.7f, 1.7f}, {-4.193f, 1.374f}}, -90.0f}, {"lifting", {{-2.38f, 3.0f}, {-2.034f, 3.492f}}, 0.0f},
+    {"gototoilet", {{0.39f, 4.5f}, {0.39f, 4.5f}}, 0.0f},    {"eating", {{1.38f, 0.655f}, {1.38f, 0.655f}}, 180.0f},
     {"Olympic", {{1.6f, 10.5f}, {1.6f, 10.5f}}, 0.0f},
 };
 
@@ -81,12 +78,12 @@ void CharacterScript::returnCommon() {
   if (auto* box = node().getComponent<gr::BoxCollider>()) box->setEnabled(false);
   gr::tween::kill(node());
   if (body_) gr::tween::kill(*body_);
-  stopAllRoutines();  // the punch loop and any speed-up end here
+  stopAllRoutines();                         // the punch loop and any speed-up end here
   if (animator_) animator_->setSpeed(1.0f);  // a stopped speed-up would leave it doubled
   for (const char* p : {"is_wait_boxing", "is_punch", "is_punch_combo", "is_boxing", "is_die"}) setParam(p, false);
   // The station loops too: our graph would re-enter a pose whose flag stayed set.
-  for (const char* p : {"is_run", "is_lift_0", "is_lift_1", "is_lift_2", "is_lift_3", "is_swat_1", "is_swat_2",
-                        "is_swat_3"})
+  for (const char* p :
+       {"is_run", "is_lift_0", "is_lift_1", "is_lift_2", "is_lift_3", "is_swat_1", "is_swat_2", "is_swat_3"})
     setParam(p, false);
   setParam("is_idle", true);
   setParam("is_walk", true);

@@ -22,12 +22,12 @@ using Ultility::common;
 struct CharacterScript::StationEntry {
   const char* tag;
   STATUS status;
-  const char* panel;  // the station panel of the scene controller
+  const char* panel;    // the station panel of the scene controller
   glm::vec2 anchor[2];  // [0] normal map, [1] holiday map
   float y;
   float walkTime;
   float yaw[2];
-  float turnTime[2];  // 0: turned at once
+  float turnTime[2];       // 0: turned at once
   glm::vec3 cameraOffset;  // x and z added to the anchor; y is the camera's height
   float cameraMove;
   glm::vec3 cameraEuler;
@@ -49,14 +49,54 @@ struct CharacterScript::ZoneRule {
 
 const CharacterScript::StationEntry* CharacterScript::stationEntry(const std::string& tag) {
   static const StationEntry entries[] = {
-      {"boxing_area", STATUS::BOXING, "TapBoxing", {{2.4f, 1.45f}, {4.255f, 1.156f}}, 0.0f, 0.5f, {-90.0f, -90.0f},
-       {0.5f, 0.5f}, {-0.75f, 0.485f, -0.83f}, 0.5f, {8.5f, 40.0f, 0.0f}, 0.5f},
-      {"running_area", STATUS::RUNNING, "TapRunning", {{0.97f, 3.8f}, {1.9f, 4.333f}}, 0.06f, 1.0f, {180.0f, -145.0f},
-       {0.5f, 0.0f}, {-1.0f, 0.5f, 0.0f}, 0.5f, {10.0f, 85.0f, 0.0f}, 0.5f},
-      {"swat_area", STATUS::SWAT, "TapSwat", {{-2.3f, 1.7f}, {-4.705f, 1.585f}}, 0.02f, 0.5f, {-90.0f, -70.0f},
-       {0.5f, 0.5f}, {1.0f, 0.623f, 0.0f}, 0.2f, {18.0f, -90.0f, 0.0f}, 0.5f},
-      {"lifting_area", STATUS::LIFT, "TapLifting", {{-2.38f, 3.38f}, {-2.239f, 3.873f}}, 0.04f, 0.5f, {0.0f, -20.0f},
-       {0.5f, 0.5f}, {0.0f, 0.5f, -1.0f}, 0.2f, {16.0f, 0.0f, 0.0f}, 0.2f},
+      {"boxing_area",
+       STATUS::BOXING,
+       "TapBoxing",
+       {{2.4f, 1.45f}, {4.255f, 1.156f}},
+       0.0f,
+       0.5f,
+       {-90.0f, -90.0f},
+       {0.5f, 0.5f},
+       {-0.75f, 0.485f, -0.83f},
+       0.5f,
+       {8.5f, 40.0f, 0.0f},
+       0.5f},
+      {"running_area",
+       STATUS::RUNNING,
+       "TapRunning",
+       {{0.97f, 3.8f}, {1.9f, 4.333f}},
+       0.06f,
+       1.0f,
+       {180.0f, -145.0f},
+       {0.5f, 0.0f},
+       {-1.0f, 0.5f, 0.0f},
+       0.5f,
+       {10.0f, 85.0f, 0.0f},
+       0.5f},
+      {"swat_area",
+       STATUS::SWAT,
+       "TapSwat",
+       {{-2.3f, 1.7f}, {-4.705f, 1.585f}},
+       0.02f,
+       0.5f,
+       {-90.0f, -70.0f},
+       {0.5f, 0.5f},
+       {1.0f, 0.623f, 0.0f},
+       0.2f,
+       {18.0f, -90.0f, 0.0f},
+       0.5f},
+      {"lifting_area",
+       STATUS::LIFT,
+       "TapLifting",
+       {{-2.38f, 3.38f}, {-2.239f, 3.873f}},
+       0.04f,
+       0.5f,
+       {0.0f, -20.0f},
+       {0.5f, 0.5f},
+       {0.0f, 0.5f, -1.0f},
+       0.2f,
+       {16.0f, 0.0f, 0.0f},
+       0.2f},
   };
   for (const StationEntry& e : entries)
     if (tag == e.tag) return &e;

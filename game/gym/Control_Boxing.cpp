@@ -10,13 +10,24 @@
 using Ultility::common;
 
 Control_Boxing::Control_Boxing()
-    : Control_Station({.area = "boxing", .infoType = EventAnimation::kBoxing, .rest = STATUS::BOXING,
-                       .fast = STATUS::BOXING_SPEED, .three = STATUS::BOXING_THREE, .level = &common::save_level_Boxing,
-                       .trainedSeconds = &common::time_upgrade_boxing, .trainedKey = &common::Show_Time_Upgrade_Boxing,
-                       .tapName = "TabToPunch", .upgradeName = "onTouchUpdateBoxing", .crowdType = 0,
-                       .equipped = &common::save_item_box, .owned = &common::item_box_can_use,
-                       .equippedKey = &common::Save_Item_Box, .ownedKey = &common::Save_List_Item_Box_Can_Use,
-                       .itemSound = true, .gear = "glove", .standModels = "list_item_box"}) {}
+    : Control_Station({.area = "boxing",
+                       .infoType = EventAnimation::kBoxing,
+                       .rest = STATUS::BOXING,
+                       .fast = STATUS::BOXING_SPEED,
+                       .three = STATUS::BOXING_THREE,
+                       .level = &common::save_level_Boxing,
+                       .trainedSeconds = &common::time_upgrade_boxing,
+                       .trainedKey = &common::Show_Time_Upgrade_Boxing,
+                       .tapName = "TabToPunch",
+                       .upgradeName = "onTouchUpdateBoxing",
+                       .crowdType = 0,
+                       .equipped = &common::save_item_box,
+                       .owned = &common::item_box_can_use,
+                       .equippedKey = &common::Save_Item_Box,
+                       .ownedKey = &common::Save_List_Item_Box_Can_Use,
+                       .itemSound = true,
+                       .gear = "glove",
+                       .standModels = "list_item_box"}) {}
 
 void Control_Boxing::awake() {
   Control_Station::awake();

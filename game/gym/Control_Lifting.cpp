@@ -11,13 +11,24 @@
 using Ultility::common;
 
 Control_Lifting::Control_Lifting()
-    : Control_Station({.area = "lifting", .infoType = EventAnimation::kLift, .rest = STATUS::LIFT,
-                       .fast = STATUS::LIFTING_SPEED, .three = STATUS::LIFT_THREE, .level = &common::save_level_Lift,
-                       .trainedSeconds = &common::time_upgrade_lift, .trainedKey = &common::Show_Time_Upgrade_Lift,
-                       .tapName = "TabToSpeed", .upgradeName = "onTouchUpdateLift", .crowdType = 2,
-                       .equipped = &common::save_item_lift, .owned = &common::item_lift_can_use,
-                       .equippedKey = &common::Save_Item_Lift, .ownedKey = &common::Save_List_Item_Lift_Can_Use,
-                       .itemSound = false, .gear = "dumbbell", .standModels = "list_item_lift"}) {}
+    : Control_Station({.area = "lifting",
+                       .infoType = EventAnimation::kLift,
+                       .rest = STATUS::LIFT,
+                       .fast = STATUS::LIFTING_SPEED,
+                       .three = STATUS::LIFT_THREE,
+                       .level = &common::save_level_Lift,
+                       .trainedSeconds = &common::time_upgrade_lift,
+                       .trainedKey = &common::Show_Time_Upgrade_Lift,
+                       .tapName = "TabToSpeed",
+                       .upgradeName = "onTouchUpdateLift",
+                       .crowdType = 2,
+                       .equipped = &common::save_item_lift,
+                       .owned = &common::item_lift_can_use,
+                       .equippedKey = &common::Save_Item_Lift,
+                       .ownedKey = &common::Save_List_Item_Lift_Can_Use,
+                       .itemSound = false,
+                       .gear = "dumbbell",
+                       .standModels = "list_item_lift"}) {}
 
 void Control_Lifting::awake() {
   Control_Station::awake();

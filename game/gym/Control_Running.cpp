@@ -8,13 +8,24 @@
 using Ultility::common;
 
 Control_Running::Control_Running()
-    : Control_Station({.area = "running", .infoType = EventAnimation::kRun, .rest = STATUS::RUNNING,
-                       .fast = STATUS::RUNNING_SPEED, .three = STATUS::RUNNING_THREE, .level = &common::save_level_Run,
-                       .trainedSeconds = &common::time_upgrade_run, .trainedKey = &common::Show_Time_Upgrade_Run,
-                       .tapName = "TabToSpeed", .upgradeName = "onTouchUpdateRun", .crowdType = 1,
-                       .equipped = &common::save_item_run, .owned = &common::item_run_can_use,
-                       .equippedKey = &common::Save_Item_Run, .ownedKey = &common::Save_List_Item_Run_Can_Use,
-                       .itemSound = true, .gear = "shoe", .standModels = "list_item_run"}) {}
+    : Control_Station({.area = "running",
+                       .infoType = EventAnimation::kRun,
+                       .rest = STATUS::RUNNING,
+                       .fast = STATUS::RUNNING_SPEED,
+                       .three = STATUS::RUNNING_THREE,
+                       .level = &common::save_level_Run,
+                       .trainedSeconds = &common::time_upgrade_run,
+                       .trainedKey = &common::Show_Time_Upgrade_Run,
+                       .tapName = "TabToSpeed",
+                       .upgradeName = "onTouchUpdateRun",
+                       .crowdType = 1,
+                       .equipped = &common::save_item_run,
+                       .owned = &common::item_run_can_use,
+                       .equippedKey = &common::Save_Item_Run,
+                       .ownedKey = &common::Save_List_Item_Run_Can_Use,
+                       .itemSound = true,
+                       .gear = "shoe",
+                       .standModels = "list_item_run"}) {}
 
 void Control_Running::publish(bool on) {
   if (on) {

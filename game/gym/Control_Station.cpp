@@ -88,8 +88,10 @@ void Control_Station::onDestroy() { publish(false); }
 
 void Control_Station::onEnable() {
   shownExtra();
-  if (recomputesWhenShown()) refreshItem();
-  else updateInfoUpdate();
+  if (recomputesWhenShown())
+    refreshItem();
+  else
+    updateInfoUpdate();
   if (CharacterScript* c = CharacterScript::Instance()) c->hideSkateWhenTrainning();
   collapsibleBanner();
   if (EventAnimation::Instants) EventAnimation::Instants->startCountTimeNoTouchInTraining();
@@ -97,13 +99,13 @@ void Control_Station::onEnable() {
   if (btn_three_person) {
     btn_three_person->setActive(true);
     // While the offer is timed the button waits unseen (no full-size flash on the first frame).
-    if (common::isCountTimeThreePersonTraining && !common::isTutorial)
-      btn_three_person->setLocalScale(glm::vec3(0.0f));
+    if (common::isCountTimeThreePersonTraining && !common::isTutorial) btn_three_person->setLocalScale(glm::vec3(0.0f));
   }
 }
 
 bool Control_Station::owns(int id) const {
-  return row_.owned && id >= 0 && id < static_cast<int>(row_.owned->size()) && (*row_.owned)[static_cast<size_t>(id)] == 1;
+  return row_.owned && id >= 0 && id < static_cast<int>(row_.owned->size()) &&
+         (*row_.owned)[static_cast<size_t>(id)] == 1;
 }
 
 std::string Control_Station::multiplierText(int id) const {
@@ -146,8 +148,10 @@ void Control_Station::drawCards() {
     const int id = static_cast<int>(i);
     const int price = price_weapon[i];
     EquipmentCard::Look look = EquipmentCard::Look::ForSale;
-    if (owns(id)) look = id == *row_.equipped ? EquipmentCard::Look::Equipped : EquipmentCard::Look::Owned;
-    else if (common::TotalCoin < price) look = EquipmentCard::Look::Locked;
+    if (owns(id))
+      look = id == *row_.equipped ? EquipmentCard::Look::Equipped : EquipmentCard::Look::Owned;
+    else if (common::TotalCoin < price)
+      look = EquipmentCard::Look::Locked;
     card->show(look, common::FormatMoneyK(static_cast<float>(price)), multiplierText(id));
   }
 }
@@ -273,7 +277,8 @@ void Control_Station::TabToSpeed() {
 }
 
 void Control_Station::onClickThreeSome() {
-  gym::pendingCall(("CharacterScript.onClickThreeSome(" + std::to_string(row_.crowdType) + "): the crowd boost").c_str());
+  gym::pendingCall(
+      ("CharacterScript.onClickThreeSome(" + std::to_string(row_.crowdType) + "): the crowd boost").c_str());
 }
 
 void Control_Station::BackHome() {
@@ -326,7 +331,5 @@ void Control_Station::registerShared(gr::automation::Registry& registry, const s
   c.field("owned", [](S& s) { return s.hasEquipment() ? *s.row().owned : std::vector<int>{}; });
   c.field("priceUpdate", [](S& s) { return s.priceUpdate ? s.priceUpdate->text : std::string(); });
   c.field("upgradeShown", [](S& s) { return s.UpdateItem && s.UpdateItem->activeSelf(); });
-  c.field("crowdButtonScale", [](S& s) {
-    return s.btn_three_person ? s.btn_three_person->localScale().x : 0.0f;
-  });
+  c.field("crowdButtonScale", [](S& s) { return s.btn_three_person ? s.btn_three_person->localScale().x : 0.0f; });
 }

@@ -55,9 +55,9 @@ class Control_Station : public gr::Behaviour {
     std::vector<int>* owned = nullptr;
     const std::string* equippedKey = nullptr;
     const std::string* ownedKey = nullptr;
-    bool itemSound = false;          // the button sound on a card touch
-    const char* gear = "";           // the cards' item drawing: "dumbbell", "shoe", "glove"
-    const char* standModels = "";    // scene node whose children stand at the station
+    bool itemSound = false;        // the button sound on a card touch
+    const char* gear = "";         // the cards' item drawing: "dumbbell", "shoe", "glove"
+    const char* standModels = "";  // scene node whose children stand at the station
   };
 
   static constexpr int kItemCount = 7;
@@ -77,8 +77,7 @@ class Control_Station : public gr::Behaviour {
   gr::Node* list_item_update = nullptr;  // the cards
   std::vector<EquipmentCard*> cards;
   // Plain fields: declared, and registered for automation, from this list (field_list.h).
-#define CONTROL_STATION_FIELDS(X)       \
-  X(std::vector<int>, price_weapon, {})
+#define CONTROL_STATION_FIELDS(X) X(std::vector<int>, price_weapon, {})
   CONTROL_STATION_FIELDS(GR_DECLARE_FIELD)
 
   const Row& row() const { return row_; }
@@ -116,9 +115,9 @@ class Control_Station : public gr::Behaviour {
  protected:
   explicit Control_Station(Row row);
   virtual void publish(bool on) = 0;
-  virtual void upgradeRequested() = 0;     // the EventAnimation upgrade of this station
-  virtual void tapCharacter() = 0;         // the character's speed-up of this station
-  virtual void shownExtra() {}             // lifting: texts and the tutorial layout
+  virtual void upgradeRequested() = 0;                       // the EventAnimation upgrade of this station
+  virtual void tapCharacter() = 0;                           // the character's speed-up of this station
+  virtual void shownExtra() {}                               // lifting: texts and the tutorial layout
   virtual bool recomputesWhenShown() const { return true; }  // squats recompute at entry
   virtual bool tutorialBlocksTap() const { return false; }
   virtual bool tutorialBack() { return false; }  // true: handled the back press

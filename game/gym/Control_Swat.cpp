@@ -8,10 +8,17 @@
 using Ultility::common;
 
 Control_Swat::Control_Swat()
-    : Control_Station({.area = "swating", .infoType = EventAnimation::kSwat, .rest = STATUS::SWAT,
-                       .fast = STATUS::SWAT_SPEED, .three = STATUS::SWAT_THREE, .level = &common::save_level_Swat,
-                       .trainedSeconds = &common::time_upgrade_swat, .trainedKey = &common::Show_Time_Upgrade_Swat,
-                       .tapName = "TabToSpeed", .upgradeName = "onTouchUpdateSwat", .crowdType = 3}) {}
+    : Control_Station({.area = "swating",
+                       .infoType = EventAnimation::kSwat,
+                       .rest = STATUS::SWAT,
+                       .fast = STATUS::SWAT_SPEED,
+                       .three = STATUS::SWAT_THREE,
+                       .level = &common::save_level_Swat,
+                       .trainedSeconds = &common::time_upgrade_swat,
+                       .trainedKey = &common::Show_Time_Upgrade_Swat,
+                       .tapName = "TabToSpeed",
+                       .upgradeName = "onTouchUpdateSwat",
+                       .crowdType = 3}) {}
 
 void Control_Swat::publish(bool on) {
   if (on) {

@@ -17,18 +17,20 @@ struct Shape {
 // Shapes in a 120 x 120 box around the icon's centre.
 const std::vector<Shape>& gearShapes(const std::string& gear) {
   static const std::vector<Shape> dumbbell{
-      {"rounded", {0, 0}, {96, 12}, false, 6},     {"rounded", {-32, 0}, {20, 64}, true, 6},
-      {"rounded", {32, 0}, {20, 64}, true, 6},     {"rounded", {-48, 0}, {14, 44}, true, 5},
+      {"rounded", {0, 0}, {96, 12}, false, 6}, {"rounded", {-32, 0}, {20, 64}, true, 6},
+      {"rounded", {32, 0}, {20, 64}, true, 6}, {"rounded", {-48, 0}, {14, 44}, true, 5},
       {"rounded", {48, 0}, {14, 44}, true, 5},
   };
   static const std::vector<Shape> shoe{
-      {"rounded", {-6, -4}, {70, 46}, true, 18},   {"circle", {26, -14}, {46, 30}, true, 0},
-      {"rounded", {4, -32}, {104, 14}, false, 7},  {"rounded", {-10, 4}, {26, 5}, false, 2},
+      {"rounded", {-6, -4}, {70, 46}, true, 18},  {"circle", {26, -14}, {46, 30}, true, 0},
+      {"rounded", {4, -32}, {104, 14}, false, 7}, {"rounded", {-10, 4}, {26, 5}, false, 2},
       {"rounded", {-10, -6}, {26, 5}, false, 2},
   };
   static const std::vector<Shape> glove{
-      {"circle", {4, 10}, {72, 78}, true, 0},     {"circle", {-34, 0}, {28, 38}, true, 0},
-      {"rounded", {4, -38}, {56, 26}, false, 8},  {"rounded", {4, 28}, {40, 6}, false, 3},
+      {"circle", {4, 10}, {72, 78}, true, 0},
+      {"circle", {-34, 0}, {28, 38}, true, 0},
+      {"rounded", {4, -38}, {56, 26}, false, 8},
+      {"rounded", {4, 28}, {40, 6}, false, 3},
   };
   if (gear == "dumbbell") return dumbbell;
   if (gear == "shoe") return shoe;
@@ -104,10 +106,13 @@ void EquipmentCard::show(Look look, const std::string& price, const std::string&
     stateImage_->color = look == Look::Equipped ? glm::vec4{0.35f, 0.80f, 0.42f, 1} : glm::vec4{0.24f, 0.60f, 0.98f, 1};
   }
   if (background_) {
-    const glm::vec4 face[] = {{1.0f, 0.96f, 0.80f, 1}, {0.95f, 0.97f, 1.0f, 1}, {0.95f, 0.97f, 1.0f, 1},
+    const glm::vec4 face[] = {{1.0f, 0.96f, 0.80f, 1},
+                              {0.95f, 0.97f, 1.0f, 1},
+                              {0.95f, 0.97f, 1.0f, 1},
                               {0.70f, 0.72f, 0.78f, 1}};
     background_->color = face[static_cast<int>(look)];
-    background_->outlineColor = look == Look::Equipped ? glm::vec4{0.35f, 0.80f, 0.42f, 1} : glm::vec4{0.16f, 0.2f, 0.35f, 1};
+    background_->outlineColor =
+        look == Look::Equipped ? glm::vec4{0.35f, 0.80f, 0.42f, 1} : glm::vec4{0.16f, 0.2f, 0.35f, 1};
     background_->outlineWidth = look == Look::Equipped ? 6.0f : 3.0f;
   }
 }

@@ -1,11 +1,11 @@
 #include "game/gym/EquipmentHolder.h"
 
+#include "engine/prefs/prefs.h"
 #include "engine/render/humanoid_visual.h"
 #include "engine/scene/scene.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/EquipmentCard.h"
-#include "engine/prefs/prefs.h"
 #include "game/state/common.h"
 
 using Ultility::common;
@@ -61,8 +61,8 @@ CharacterScript* EquipmentHolder::owner() const {
 }
 
 void EquipmentHolder::start() {
-  for (gr::Node* n : {TaLeft, TaRight, Hamberger, GloverLeft, GloverRight, Baseball_bat, Hammer, EffectLeft,
-                      EffectRight})
+  for (gr::Node* n :
+       {TaLeft, TaRight, Hamberger, GloverLeft, GloverRight, Baseball_bat, Hammer, EffectLeft, EffectRight})
     n->setActive(false);
   UpdateItemUse();
 }

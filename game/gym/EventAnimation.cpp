@@ -1,15 +1,15 @@
 // EventAnimation: tables, the per-loop values, event dispatch and the idle timer.
-#include "engine/core/content_fields.h"
 #include "game/gym/EventAnimation.h"
+#include "engine/core/content_fields.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/core/time.h"
 #include "engine/anim/animator.h"
 #include "engine/automation/context.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/engine.h"
 #include "engine/tween/tweens.h"
 #include "game/gym/CanvasManager.h"
@@ -20,9 +20,9 @@
 #include "game/state/common.h"
 #include "game/state/counters.h"
 
-using Ultility::common;
 using Ultility::addClamped;
 using Ultility::clampToInt;
+using Ultility::common;
 
 static_assert(EventAnimation::kStationLevels == common::kStationLevelCount, "the load checks station levels");
 
@@ -132,13 +132,22 @@ void EventAnimation::updateInfoPlayer(int type) {
   float m = 1.0f;
   auto scale = [this](int item) {
     return item >= 0 && item < static_cast<int>(scale_training.size()) ? scale_training[static_cast<size_t>(item)]
-                                                                        : 1.0f;
+                                                                       : 1.0f;
   };
   switch (type) {
     case kSwat: level = common::save_level_Swat; break;
-    case kLift: level = common::save_level_Lift; m = scale(common::save_item_lift); break;
-    case kRun: level = common::save_level_Run; m = scale(common::save_item_run); break;
-    case kBoxing: level = common::save_level_Boxing; m = scale(common::save_item_box); break;
+    case kLift:
+      level = common::save_level_Lift;
+      m = scale(common::save_item_lift);
+      break;
+    case kRun:
+      level = common::save_level_Run;
+      m = scale(common::save_item_run);
+      break;
+    case kBoxing:
+      level = common::save_level_Boxing;
+      m = scale(common::save_item_box);
+      break;
     default: break;
   }
   // Income counts the 70 bought levels; damage and health every level up to the top one. A
@@ -194,15 +203,24 @@ void EventAnimation::update() {
 void EventAnimation::onAnimationEvent(const gr::AnimationEvent& e) {
   if (!isPlayer) return;
   const std::string& f = e.function;
-  if (f == "endOfAnimation") endOfAnimation(e.stringParameter);
-  else if (f == "endOfAnimationJump") endOfAnimationJump();
-  else if (f == "SfxSupper") SfxSupper();
-  else if (f == "soundStepRunMain") soundStepRunMain(e.stringParameter);
-  else if (f == "soundRunTraining") soundRunTraining(e.stringParameter);
-  else if (f == "throwBaseBall") throwBaseBall();
-  else if (f == "StrikeBall") StrikeBall();
-  else if (f == "HammerEvent") HammerEvent();
-  else if (f == "EndSuperHummer") EndSuperHummer();
+  if (f == "endOfAnimation")
+    endOfAnimation(e.stringParameter);
+  else if (f == "endOfAnimationJump")
+    endOfAnimationJump();
+  else if (f == "SfxSupper")
+    SfxSupper();
+  else if (f == "soundStepRunMain")
+    soundStepRunMain(e.stringParameter);
+  else if (f == "soundRunTraining")
+    soundRunTraining(e.stringParameter);
+  else if (f == "throwBaseBall")
+    throwBaseBall();
+  else if (f == "StrikeBall")
+    StrikeBall();
+  else if (f == "HammerEvent")
+    HammerEvent();
+  else if (f == "EndSuperHummer")
+    EndSuperHummer();
 }
 
 void EventAnimation::endOfAnimationJump() {

@@ -36,19 +36,19 @@ class EventAnimation : public gr::Behaviour, public gr::AnimationEventReceiver {
   static constexpr int kStationLevels = 70;  // entries of the income table and of the prices
 
   // Plain fields: declared, and registered for automation, from this list (field_list.h).
-#define EVENTANIMATION_FIELDS(X)                                                    \
-  X(bool, isPlayer, true)                                                           \
-  X(std::vector<int>, list_rate_InCome_And_Exp_level, {}) /* 1, 2, ..., 70 */       \
-  X(std::vector<int>, list_rate_Attack_level, {}) /* 4, 6, ..., 102 (50 entries) */ \
-  X(std::vector<int>, list_rate_HP_level, {}) /* 10, 15, ..., 255 (50 entries) */   \
-  X(std::vector<float>, scale_training, {1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f}) \
-  X(std::vector<int>, gold_need_update, {})                                         \
-  X(std::vector<int>, list_rank_level, {})                                          \
-  X(float, Unit_Exp, 0.0f)                                                          \
-  X(int, Unit_InCome, 0)                                                            \
-  X(int, Unit_HP, 0)                                                                \
-  X(int, Unit_Dame, 0)                                                              \
-  X(bool, is_start_count_no_touch, false)                                           \
+#define EVENTANIMATION_FIELDS(X)                                                              \
+  X(bool, isPlayer, true)                                                                     \
+  X(std::vector<int>, list_rate_InCome_And_Exp_level, {}) /* 1, 2, ..., 70 */                 \
+  X(std::vector<int>, list_rate_Attack_level, {})         /* 4, 6, ..., 102 (50 entries) */   \
+  X(std::vector<int>, list_rate_HP_level, {})             /* 10, 15, ..., 255 (50 entries) */ \
+  X(std::vector<float>, scale_training, {1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f})           \
+  X(std::vector<int>, gold_need_update, {})                                                   \
+  X(std::vector<int>, list_rank_level, {})                                                    \
+  X(float, Unit_Exp, 0.0f)                                                                    \
+  X(int, Unit_InCome, 0)                                                                      \
+  X(int, Unit_HP, 0)                                                                          \
+  X(int, Unit_Dame, 0)                                                                        \
+  X(bool, is_start_count_no_touch, false)                                                     \
   X(float, count_no_touch, 0.0f)
   EVENTANIMATION_FIELDS(GR_DECLARE_FIELD)
 

@@ -17,8 +17,8 @@
 #include "game/state/counters.h"
 #include "game/widgets/item_strength.h"
 
-using Ultility::common;
 using Ultility::addClamped;
+using Ultility::common;
 
 namespace {
 

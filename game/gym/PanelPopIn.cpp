@@ -17,8 +17,8 @@ void PanelPopIn::deserialize(const nlohmann::json& data) {
     if (data[key].is_number() && data[key].get<float>() >= low) {
       out = data[key].get<float>();
     } else {
-      gr::log::error("gym", std::string("Failed to read PanelPopIn '") + key + "': not a number >= " +
-                                std::to_string(low) + "; keeping " + std::to_string(out));
+      gr::log::error("gym", std::string("Failed to read PanelPopIn '") + key +
+                                "': not a number >= " + std::to_string(low) + "; keeping " + std::to_string(out));
     }
   };
   number("from", from, 0.0f);

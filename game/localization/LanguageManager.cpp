@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "engine/automation/context.h"
+#include "engine/core/content_fields.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/core/content_fields.h"
 #include "engine/ui/ui_json.h"
 #include "game/services/AdManager.h"
 #include "game/services/VondraLog.h"
@@ -66,8 +66,8 @@ void LanguageManager::start() {
   ChangeLanguage(language.value_or(LanguageName::EN));
 }
 
-bool LanguageManager::parseTable(const std::string& text, std::map<std::string, std::map<std::string, std::string>>& out,
-                                 std::string* error) {
+bool LanguageManager::parseTable(const std::string& text,
+                                 std::map<std::string, std::map<std::string, std::string>>& out, std::string* error) {
   out.clear();
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {

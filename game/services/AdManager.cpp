@@ -1,6 +1,6 @@
 // AdManager: start-up, settings, retries, the no-ad popup and the event helpers.
-#include "engine/core/content_fields.h"
 #include "game/services/AdManager.h"
+#include "engine/core/content_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,8 +165,10 @@ gr::Routine AdManager::waitSdkInitThen(std::function<void()> then) {
 }
 
 void AdManager::runOnMainThread(std::function<void()> job) {
-  if (MainThreadWorker::wkr) MainThreadWorker::wkr->AddJob(std::move(job));
-  else engine().jobs().post(std::move(job));
+  if (MainThreadWorker::wkr)
+    MainThreadWorker::wkr->AddJob(std::move(job));
+  else
+    engine().jobs().post(std::move(job));
 }
 
 const std::string& AdManager::openUnit(int ID) const {

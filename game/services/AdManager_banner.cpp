@@ -183,7 +183,8 @@ void AdManager::registerMrecEvents() {
     if (self->_isMrecCurrentlyAllow && sdk) sdk->showView(AdFormat::MRec, unit);
     Log("[3rdLib]==> Mrec ad loaded " + unit + " <==");
     if (sdk) sdk->startViewAutoRefresh(AdFormat::MRec, unit);
-    if (FireBaseManager* fb = FireBaseManager::registered()) fb->LogADEvent(AD_TYPE::mrec, AD_STATE::load_done, info.networkName);
+    if (FireBaseManager* fb = FireBaseManager::registered())
+      fb->LogADEvent(AD_TYPE::mrec, AD_STATE::load_done, info.networkName);
     self->mrecRetryAttempt = 0;
     // The loading screen shows the MREC until the game opens.
     if (!common::is_open_game && sdk) sdk->showView(AdFormat::MRec, unit);

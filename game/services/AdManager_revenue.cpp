@@ -14,20 +14,21 @@ gr::Routine sendWhenAttributionExists(gr::Engine& engine, platform::EventParams 
   auto send = [engine = &engine, params = std::move(params)]() mutable {
     platform::services(*engine).send(platform::EventKind::AdRevenue, "ad_revenue", std::move(params));
   };
-  if (MainThreadWorker::wkr) MainThreadWorker::wkr->AddJob(std::move(send));
-  else engine.jobs().post(std::move(send));
+  if (MainThreadWorker::wkr)
+    MainThreadWorker::wkr->AddJob(std::move(send));
+  else
+    engine.jobs().post(std::move(send));
 }
 
 }  // namespace
 
 void AdManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const platform::AdInfo& adInfo) {
-  platform::services(engine()).send(_paid_ad_revenue,
-                                    {{"ad_platform", std::string(kPlatformName)},
-                                     {"ad_source", adInfo.networkName},
-                                     {"ad_unit_name", adUnitId},
-                                     {"ad_format", std::string(platform::toString(adInfo.format))},
-                                     {"value", adInfo.revenue},
-                                     {"currency", std::string(kCurrency)}});
+  platform::services(engine()).send(_paid_ad_revenue, {{"ad_platform", std::string(kPlatformName)},
+                                                       {"ad_source", adInfo.networkName},
+                                                       {"ad_unit_name", adUnitId},
+                                                       {"ad_format", std::string(platform::toString(adInfo.format))},
+                                                       {"value", adInfo.revenue},
+                                                       {"currency", std::string(kCurrency)}});
   SendAttributionAdRevenue(*this, adInfo.networkName, adInfo.revenue, kCurrency,
                            {{"ad_format", adInfo.placement}, {"ad_unit_name", adUnitId}});
 }
@@ -42,9 +43,9 @@ void AdManager::SendAttributionAdRevenue(gr::Behaviour& owner, const std::string
 
 void AdManager::SendAdQualityRevenue(gr::Engine& engine, const std::string& adType, const std::string& network,
                                      double revenue, const std::string& currency) {
-  platform::services(engine).send(platform::EventKind::AdQuality, "custom_mediation_revenue",
-                                  {{"ad_type", adType}, {"network", network}, {"revenue", revenue},
-                                   {"currency", currency}});
+  platform::services(engine).send(
+      platform::EventKind::AdQuality, "custom_mediation_revenue",
+      {{"ad_type", adType}, {"network", network}, {"revenue", revenue}, {"currency", currency}});
 }
 
 }  // namespace Vondra

@@ -77,21 +77,21 @@ class Advertisements : public AdvertisementsBanners {
 
   // -- data model
   // Plain fields: declared, and registered for automation, from this list (field_list.h).
-#define ADVERTISEMENTS_FIELDS(X)                                                                        \
-  X(int, TYPE_REWARD, 0) /* the kind of the rewarded ad in progress; 0: none */                         \
-  X(bool, is_offBanner, false)                                                                          \
-  X(bool, is_offInter, false)                                                                           \
-  X(bool, is_offMrec, false)                                                                            \
-  X(int, config_time_countdown_show_inter, 30)                                                          \
-  X(float, count_time_countdown_inter, 0.0f)                                                            \
-  X(bool, start_countdown_show_inter, false)                                                            \
-  X(bool, can_show_inter, false)                                                                        \
-  X(int, total_param_remote, 24)                                                                        \
-  X(int, cur_param_done, 0)                                                                             \
-  X(bool, start_count_time_3minute, false)                                                              \
-  X(float, count_time_play_3minute, 0.0f)                                                               \
-  X(bool, is_holliday, false) /* the holiday map is current (kept here: this object outlives scenes) */ \
-  X(bool, is_init_lib, false) /* the service libraries were started in this run */                      \
+#define ADVERTISEMENTS_FIELDS(X)                                                                                  \
+  X(int, TYPE_REWARD, 0) /* the kind of the rewarded ad in progress; 0: none */                                   \
+  X(bool, is_offBanner, false)                                                                                    \
+  X(bool, is_offInter, false)                                                                                     \
+  X(bool, is_offMrec, false)                                                                                      \
+  X(int, config_time_countdown_show_inter, 30)                                                                    \
+  X(float, count_time_countdown_inter, 0.0f)                                                                      \
+  X(bool, start_countdown_show_inter, false)                                                                      \
+  X(bool, can_show_inter, false)                                                                                  \
+  X(int, total_param_remote, 24)                                                                                  \
+  X(int, cur_param_done, 0)                                                                                       \
+  X(bool, start_count_time_3minute, false)                                                                        \
+  X(float, count_time_play_3minute, 0.0f)                                                                         \
+  X(bool, is_holliday, false)           /* the holiday map is current (kept here: this object outlives scenes) */ \
+  X(bool, is_init_lib, false)           /* the service libraries were started in this run */                      \
   X(bool, is_fisrt_show_app_open, true) /* no app-open ad shown at start in this run yet */
   ADVERTISEMENTS_FIELDS(GR_DECLARE_FIELD)
   dataConfig data;
@@ -160,17 +160,17 @@ class Advertisements : public AdvertisementsBanners {
 
   platform::AudioAdPlugin* audioMobPlugin = nullptr;  // the plugin subscribed to; nullptr: none
   // The audio ads' plain fields, declared and registered for automation like the data model's.
-#define ADVERTISEMENTS_AUDIO_FIELDS(X)                                                   \
-  X(bool, startCountAudioMob, true)                                                      \
-  X(float, countTimeAudioMob, 0.0f)                                                      \
-  X(bool, canshowAudioMobAds, false)                                                     \
-  X(bool, startCountAudioMobReward, true)                                                \
-  X(float, countTimeAudioMobReward, 0.0f)                                                \
-  X(bool, canshowAudioMobAdsReward, false)                                               \
-  X(bool, playingAudioAds, false)                                                        \
-  X(int, TYPE_AUDIO_ADS, 0) /* the rewarded kind in progress; 0: none */                 \
-  X(int, TYPE_AUDIO_ADS_20_EXP, 1)                                                       \
-  X(int, TYPE_AUDIO_ADS_20_DAME, 2)                                                      \
+#define ADVERTISEMENTS_AUDIO_FIELDS(X)                                   \
+  X(bool, startCountAudioMob, true)                                      \
+  X(float, countTimeAudioMob, 0.0f)                                      \
+  X(bool, canshowAudioMobAds, false)                                     \
+  X(bool, startCountAudioMobReward, true)                                \
+  X(float, countTimeAudioMobReward, 0.0f)                                \
+  X(bool, canshowAudioMobAdsReward, false)                               \
+  X(bool, playingAudioAds, false)                                        \
+  X(int, TYPE_AUDIO_ADS, 0) /* the rewarded kind in progress; 0: none */ \
+  X(int, TYPE_AUDIO_ADS_20_EXP, 1)                                       \
+  X(int, TYPE_AUDIO_ADS_20_DAME, 2)                                      \
   X(int, checkCappingAudio, 0) /* calls of checkCappingAudioAds (one per remote key) */
   ADVERTISEMENTS_AUDIO_FIELDS(GR_DECLARE_FIELD)
 

@@ -58,7 +58,8 @@ void AdvertisementsBanners::resolveUnits() {
   platform::AdSettings settings;
   platform::loadAdSettings(platform::adSettingsFile(engine()), settings);
   const platform::SecondNetworkSettings& s = settings.secondNetwork;
-  if (adUnitBannerCollapsive.empty()) adUnitBannerCollapsive = is_test ? s.testCollapsibleBannerUnit : s.collapsibleBannerUnit;
+  if (adUnitBannerCollapsive.empty())
+    adUnitBannerCollapsive = is_test ? s.testCollapsibleBannerUnit : s.collapsibleBannerUnit;
   if (adUnitBannerAdaptive.empty()) adUnitBannerAdaptive = s.adaptiveBannerUnit;
   if (adUnitAppOpen.empty()) adUnitAppOpen = is_test ? s.testAppOpenUnit : s.appOpenUnit;
 }
@@ -68,9 +69,12 @@ void AdvertisementsBanners::resolveUnits() {
 void AdvertisementsBanners::ShowBanner() {
   if (bannersRemoved()) return;
   if (adaptiveMode() || collapsibleMode()) {
-    if (bannerShowing && bannerView) bannerView->show();
-    else if (adaptiveMode()) RequestBannerAdaptive();
-    else RequestBannerCollapsiveAd();
+    if (bannerShowing && bannerView)
+      bannerView->show();
+    else if (adaptiveMode())
+      RequestBannerAdaptive();
+    else
+      RequestBannerCollapsiveAd();
     if (Vondra::AdManager* m = manager()) m->DestroyBanner();
     return;
   }
@@ -82,8 +86,10 @@ void AdvertisementsBanners::ShowBanner() {
 
 void AdvertisementsBanners::showBannerAdaptive() {
   if (bannersRemoved()) return;
-  if (bannerShowing && bannerView) bannerView->show();
-  else RequestBannerAdaptive();
+  if (bannerShowing && bannerView)
+    bannerView->show();
+  else
+    RequestBannerAdaptive();
   if (Vondra::AdManager* m = manager()) m->DestroyBanner();
 }
 
@@ -100,9 +106,12 @@ void AdvertisementsBanners::showCollapBannerWithOption(int opt) {
 }
 
 void AdvertisementsBanners::ManuallyLoadBanner() {
-  if (adaptiveMode()) RequestBannerAdaptive();
-  else if (collapsibleMode()) RequestBannerCollapsiveAd();
-  else ShowBanner();
+  if (adaptiveMode())
+    RequestBannerAdaptive();
+  else if (collapsibleMode())
+    RequestBannerCollapsiveAd();
+  else
+    ShowBanner();
 }
 
 // ---------------------------------------------------------------- requests
@@ -196,9 +205,12 @@ void AdvertisementsBanners::changeToShowMrecHideBanner() {
 void AdvertisementsBanners::changeToShowBannerHideMrec() {
   if (!common::Mrec_Max_On_Off) return;
   isTypeBanner = true;
-  if (adaptiveMode()) RequestBannerAdaptive();
-  else if (collapsibleMode()) RequestBannerCollapsiveAd();
-  else ShowBanner();
+  if (adaptiveMode())
+    RequestBannerAdaptive();
+  else if (collapsibleMode())
+    RequestBannerCollapsiveAd();
+  else
+    ShowBanner();
   if (Vondra::AdManager* m = manager()) m->DestroyMrec();
 }
 
@@ -248,9 +260,12 @@ void AdvertisementsBanners::tickFirstBanner(float dt) {
   prefs.setString(common::IS_FIRST_WAIT_OPEN_BANNER, "ok");
   start_countdown_banner_first = false;
   canShowBannerFirst = true;
-  if (common::config_banner_adaptive) showBannerAdaptive();
-  else if (common::showCollapsibleBanner) RequestBannerCollapsiveAd();
-  else ShowBanner();
+  if (common::config_banner_adaptive)
+    showBannerAdaptive();
+  else if (common::showCollapsibleBanner)
+    RequestBannerCollapsiveAd();
+  else
+    ShowBanner();
 }
 
 void AdvertisementsBanners::tickCappings(float dt) {

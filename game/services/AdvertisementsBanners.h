@@ -49,26 +49,26 @@ class AdvertisementsBanners : public gr::Behaviour {
   // -- data model
   std::shared_ptr<platform::SecondBannerView> bannerView;
   // Plain fields: declared, and registered for automation, from this list (field_list.h).
-#define ADVERTISEMENTSBANNERS_FIELDS(X)                                                                     \
-  X(bool, bannerShowing, false)                                                                             \
-  X(int, bannerRetryAttempt, 0)                                                                             \
-  X(bool, isTypeBanner, true)                                                                               \
-  X(bool, canShowBannerFirst, false)                                                                        \
-  X(bool, start_countdown_banner_first, false) /* set when the gym scene is loaded */                       \
-  X(float, count_time_show_banner_fisrt, 0.0f)                                                              \
-  X(bool, canShowCollap, true)                                                                              \
-  X(bool, start_countdown_collap, false)                                                                    \
-  X(float, count_collap, 0.0f)                                                                              \
-  X(bool, canShowAdaptive, true)                                                                            \
-  X(bool, start_countdown_adaptive, false)                                                                  \
-  X(float, count_adaptive, 0.0f)                                                                            \
-  X(bool, start_countdown_app_open, false)                                                                  \
-  X(float, count_app_open, 0.0f)                                                                            \
-  X(std::string, adUnitBannerCollapsive, {})                                                                \
-  X(std::string, adUnitBannerAdaptive, {})                                                                  \
-  X(std::string, adUnitAppOpen, {})                                                                         \
-  X(bool, is_test, true) /* the test unit ids of the settings replace the collapsible and app-open units */ \
-  X(double, appOpenExpireTime, 0.0) /* unscaled seconds of the run */                                       \
+#define ADVERTISEMENTSBANNERS_FIELDS(X)                                                                                \
+  X(bool, bannerShowing, false)                                                                                        \
+  X(int, bannerRetryAttempt, 0)                                                                                        \
+  X(bool, isTypeBanner, true)                                                                                          \
+  X(bool, canShowBannerFirst, false)                                                                                   \
+  X(bool, start_countdown_banner_first, false) /* set when the gym scene is loaded */                                  \
+  X(float, count_time_show_banner_fisrt, 0.0f)                                                                         \
+  X(bool, canShowCollap, true)                                                                                         \
+  X(bool, start_countdown_collap, false)                                                                               \
+  X(float, count_collap, 0.0f)                                                                                         \
+  X(bool, canShowAdaptive, true)                                                                                       \
+  X(bool, start_countdown_adaptive, false)                                                                             \
+  X(float, count_adaptive, 0.0f)                                                                                       \
+  X(bool, start_countdown_app_open, false)                                                                             \
+  X(float, count_app_open, 0.0f)                                                                                       \
+  X(std::string, adUnitBannerCollapsive, {})                                                                           \
+  X(std::string, adUnitBannerAdaptive, {})                                                                             \
+  X(std::string, adUnitAppOpen, {})                                                                                    \
+  X(bool, is_test, true)            /* the test unit ids of the settings replace the collapsible and app-open units */ \
+  X(double, appOpenExpireTime, 0.0) /* unscaled seconds of the run */                                                  \
   X(std::string, appOpenStatus, {}) /* the last app-open status line (set on the main thread) */
   ADVERTISEMENTSBANNERS_FIELDS(GR_DECLARE_FIELD)
   std::shared_ptr<platform::SecondAppOpenAd> appOpenAd;

@@ -108,9 +108,9 @@ void AdvertisementsBanners::ShowAppOpenAd() {
 
 void AdvertisementsBanners::OnSecondNetworkPaid(const platform::AdValue& value, bool isBanner) {
   const double revenue = static_cast<double>(value.valueMicros) / 1000000.0;
-  platform::services(engine()).send("ad_impression", {{"ad_platform", std::string(kSecondNetworkName)},
-                                                      {"value", revenue},
-                                                      {"currency", value.currencyCode}});
+  platform::services(engine()).send(
+      "ad_impression",
+      {{"ad_platform", std::string(kSecondNetworkName)}, {"value", revenue}, {"currency", value.currencyCode}});
   Vondra::AdManager::SendAttributionAdRevenue(*this, kSecondNetworkName, revenue, value.currencyCode, {});
   Vondra::AdManager::SendAdQualityRevenue(engine(), isBanner ? "banner" : "none", kSecondNetworkName, revenue,
                                           value.currencyCode);

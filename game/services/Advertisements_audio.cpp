@@ -19,8 +19,8 @@
 #include "game/state/common.h"
 #include "platform/services.h"
 
-using Ultility::common;
 using platform::AudioAdFormat;
+using Ultility::common;
 
 namespace {
 
@@ -64,9 +64,7 @@ bool Advertisements::setupAudioMobPlugin() {
 }
 
 // An ad playing, or one requested and not yet answered.
-bool Advertisements::audioAdBusy() {
-  return playingAudioAds || (setupAudioMobPlugin() && audioMobPlugin->busy());
-}
+bool Advertisements::audioAdBusy() { return playingAudioAds || (setupAudioMobPlugin() && audioMobPlugin->busy()); }
 
 // ---------------------------------------------------------------- timers
 

@@ -86,10 +86,14 @@ void Advertisements::tickArmingOption3(float dt) {
 bool Advertisements::interstitialBlocked(const char* placement) const {
   const char* why = nullptr;
   Vondra::AdManager* manager = Vondra::AdManager::registered();
-  if (common::isTutorial) why = "the tutorial runs";
-  else if (interInFlight_) why = "another interstitial is on its way";
-  else if (manager && manager->isShowingAd) why = "a full-screen ad is on screen";
-  else if (!answeringManager()) why = "the mediation manager shows no interstitials";
+  if (common::isTutorial)
+    why = "the tutorial runs";
+  else if (interInFlight_)
+    why = "another interstitial is on its way";
+  else if (manager && manager->isShowingAd)
+    why = "a full-screen ad is on screen";
+  else if (!answeringManager())
+    why = "the mediation manager shows no interstitials";
   if (!why) return false;
   gr::log::info(kLog, std::string("Skipped interstitial '") + placement + "': " + why);
   return true;

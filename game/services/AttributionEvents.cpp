@@ -4,7 +4,8 @@
 
 namespace AttributionEvents {
 
-void sendEvent(gr::Engine& engine, std::string_view name, const std::vector<std::pair<std::string, std::string>>& values) {
+void sendEvent(gr::Engine& engine, std::string_view name,
+               const std::vector<std::pair<std::string, std::string>>& values) {
   platform::EventParams params;
   params.reserve(values.size());
   for (const auto& [key, value] : values) params.push_back({key, value});

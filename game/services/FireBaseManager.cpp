@@ -102,15 +102,9 @@ void FireBaseManager::FetchFireBase() {
 
 void FireBaseManager::onFetchEnded(platform::FetchOutcome outcome) {
   switch (outcome) {
-    case platform::FetchOutcome::Canceled:
-      Log("[3rdLib]==> Fetch canceled. <==");
-      break;
-    case platform::FetchOutcome::Faulted:
-      Log("[3rdLib]==> Fetch encountered an error <==");
-      break;
-    case platform::FetchOutcome::Completed:
-      Log("[3rdLib]==> Fetch completed successfully! <==");
-      break;
+    case platform::FetchOutcome::Canceled: Log("[3rdLib]==> Fetch canceled. <=="); break;
+    case platform::FetchOutcome::Faulted: Log("[3rdLib]==> Fetch encountered an error <=="); break;
+    case platform::FetchOutcome::Completed: Log("[3rdLib]==> Fetch completed successfully! <=="); break;
   }
   platform::RemoteConfigService* remote = platform::services(engine()).remoteConfig();
   if (!remote) return;
@@ -126,9 +120,7 @@ void FireBaseManager::onFetchEnded(platform::FetchOutcome outcome) {
         if (value.readBool(useMaxSdk) && onUseMaxSdk) onUseMaxSdk(useMaxSdk);
       });
       break;
-    case platform::LastFetchStatus::Pending:
-      Log("[3rdLib]==> Latest Fetch call still pending. <==");
-      break;
+    case platform::LastFetchStatus::Pending: Log("[3rdLib]==> Latest Fetch call still pending. <=="); break;
     case platform::LastFetchStatus::Failure:
       if (info.reason == platform::FetchFailureReason::Throttled) {
         Log("[3rdLib]==> Fetch throttled until " + info.throttledEndTime + " <==");
@@ -136,8 +128,7 @@ void FireBaseManager::onFetchEnded(platform::FetchOutcome outcome) {
         Log("[3rdLib]==> Fetch failed for unknown reason <==");
       }
       break;
-    case platform::LastFetchStatus::NoFetchYet:
-      break;
+    case platform::LastFetchStatus::NoFetchYet: break;
   }
 }
 

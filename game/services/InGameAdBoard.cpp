@@ -67,7 +67,8 @@ void InGameAdBoard::deserialize(const nlohmann::json& data) {
   auto list = data.find("creatives");
   if (list == data.end()) return;
   if (!list->is_array()) {
-    gr::log::warning(kLog, "Failed to read field 'creatives' of board " + where + ": not a list; using the built-in ones");
+    gr::log::warning(kLog,
+                     "Failed to read field 'creatives' of board " + where + ": not a list; using the built-in ones");
     return;
   }
   creatives.clear();
@@ -92,8 +93,8 @@ void InGameAdBoard::deserialize(const nlohmann::json& data) {
                       ? gr::parseHtmlColor(colors[1].get<std::string>())
                       : std::nullopt;
     if (!first || !second) {
-      gr::log::warning(kLog, "Failed to read creative " + entry + ": 'colors' " + colors.dump() +
-                                 " is not two colours; skipped");
+      gr::log::warning(
+          kLog, "Failed to read creative " + entry + ": 'colors' " + colors.dump() + " is not two colours; skipped");
       continue;
     }
     out.primary = *first;
@@ -101,7 +102,8 @@ void InGameAdBoard::deserialize(const nlohmann::json& data) {
     creatives.push_back(std::move(out));
   }
   if (creatives.empty())
-    gr::log::warning(kLog, "Failed to read field 'creatives' of board " + where + ": none usable; using the built-in ones");
+    gr::log::warning(kLog,
+                     "Failed to read field 'creatives' of board " + where + ": none usable; using the built-in ones");
 }
 
 void InGameAdBoard::awake() {

@@ -26,7 +26,8 @@ void NotiManager::onDestroy() {
 
 void NotiManager::clearBanner() {
   AdManager* ads = AdManager::registered();
-  if (!panelNoti || !ads || !ads->isAdBanner() || ads->_bannerPosition != platform::BannerPosition::BottomCenter) return;
+  if (!panelNoti || !ads || !ads->isAdBanner() || ads->_bannerPosition != platform::BannerPosition::BottomCenter)
+    return;
   // Raise the lower edge only; the top stays where the layout put it.
   gr::RectTransform& r = panelNoti->rectTransform();
   const float top = r.anchoredPosition.y + r.sizeDelta.y * (1.0f - r.pivot.y);

@@ -1,6 +1,5 @@
 #include "game/services/QuickStart.h"
 
-
 #include "engine/automation/context.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -28,7 +27,8 @@ void startServices(gr::Engine& engine, const QuickStartOptions& options) {
   gr::Node* services = engine.scene().instantiatePrefab(options.servicesPrefab, nullptr);
   if (!services->persistent()) services->setPersistent(true);
   // The quick start enters a scene at once: no first-launch language chooser in its way.
-  if (auto* languages = services->getComponentInChildren<Vondra::LanguageManager>(true)) languages->offerChooser = false;
+  if (auto* languages = services->getComponentInChildren<Vondra::LanguageManager>(true))
+    languages->offerChooser = false;
   Advertisements* ads = Advertisements::instant;
   if (!ads)
     gr::log::error(kLog, "Failed to start services '" + options.servicesPrefab + "': it holds no Advertisements");

@@ -28,9 +28,9 @@ class Vondra3rdLib : public gr::Behaviour {
 
   std::vector<gr::Node*> ChildLibs;
   // Plain fields: declared, and registered for automation, from this list (field_list.h).
-#define VONDRA3RDLIB_FIELDS(X)                                                           \
-  X(bool, isInitByOrder, false)                                                          \
-  X(bool, isAutoInit, false)                                                             \
+#define VONDRA3RDLIB_FIELDS(X)  \
+  X(bool, isInitByOrder, false) \
+  X(bool, isAutoInit, false)    \
   X(bool, is_check_internet, true) /* cleared by the remote "offline_play_on_off" = 1 */
   VONDRA3RDLIB_FIELDS(GR_DECLARE_FIELD)
 

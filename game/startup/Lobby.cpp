@@ -37,7 +37,8 @@ bool Lobby::enter(gr::Engine& engine) {
   registerGameComponents();
   common::attachPrefs(&engine.prefs());
   common::attachServices(platform::services(engine).handle());
-  if (auto* automation = gr::automation::Context::of(engine)) Ultility::registerCommonAutomation(automation->registry());
+  if (auto* automation = gr::automation::Context::of(engine))
+    Ultility::registerCommonAutomation(automation->registry());
   if (!engine.scene().loadNow(kSceneName)) return false;
   if (engine.scenes().onLoaded) engine.scenes().onLoaded(kSceneName);
   return true;

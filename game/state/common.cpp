@@ -38,8 +38,8 @@ void writeInt(const std::string& key, int value) {
 }
 
 void replaced(const std::string& key, const std::string& stored, const std::string& with) {
-  gr::log::warning("state", "Failed to read '" + key + "': stored text '" + stored + "' is damaged; using '" +
-                                with + "'");
+  gr::log::warning("state",
+                   "Failed to read '" + key + "': stored text '" + stored + "' is damaged; using '" + with + "'");
 }
 
 bool parseInt(std::string_view text, int& out) {
@@ -124,8 +124,7 @@ int readIntIn(const std::string& key, int absent, int lo, int hi) {
   const int value = std::clamp(stored, lo, hi);
   if (value != stored)
     gr::log::warning("state", "Failed to read '" + key + "': stored " + std::to_string(stored) + " is outside " +
-                                  std::to_string(lo) + ".." + std::to_string(hi) + "; using " +
-                                  std::to_string(value));
+                                  std::to_string(lo) + ".." + std::to_string(hi) + "; using " + std::to_string(value));
   return value;
 }
 
@@ -162,9 +161,9 @@ std::string common::joinList(const StringList& list) {
 // about 26 minutes, the last body model (level 18) after about 73 minutes, and a long tail to
 // level 40 for players who stay. Past the last entry the level simply stops rising.
 const IntList& common::defaultRankExp() {
-  static const IntList table{0,      40,     280,    870,    1940,   3620,   6040,   9300,   13510,  18790,
-                             25240,  32960,  42050,  52610,  64750,  78540,  94100,  111510, 130860, 152250,
-                             175770, 201500, 229530, 259950, 292850, 328320, 366430, 407270, 450920, 497480,
+  static const IntList table{0,      40,     280,    870,    1940,   3620,   6040,   9300,   13510,   18790,
+                             25240,  32960,  42050,  52610,  64750,  78540,  94100,  111510, 130860,  152250,
+                             175770, 201500, 229530, 259950, 292850, 328320, 366430, 407270, 450920,  497480,
                              547020, 599620, 655360, 714330, 776610, 842270, 911400, 984070, 1060360, 1140360};
   return table;
 }
@@ -192,8 +191,7 @@ int common::loadInt(const std::string& key, int absent, int lo, int hi) { return
 void common::loadAtGymStart(const GymStartHooks& hooks) {
   // 1. daily task progress, then rewards taken
   for (int i = 0; i < 7; ++i) my_daily_task[i] = readIntIn(DAILY_TASK_PROCESS + std::to_string(i), 0, 0, kIntMax);
-  for (int i = 0; i < 7; ++i)
-    receive_daily_task[i] = readIntIn(DAILY_TASK_RECEIVE + std::to_string(i), 0, 0, kIntMax);
+  for (int i = 0; i < 7; ++i) receive_daily_task[i] = readIntIn(DAILY_TASK_RECEIVE + std::to_string(i), 0, 0, kIntMax);
   // 2-3. hats; the festive gift counts as received whenever its key exists, even as 0
   loadHats(Save_Lis_My_Hat);
   current_hat = readIntIn(Save_Current_Hat, 6, 0, kHatCount - 1);
@@ -254,8 +252,8 @@ void common::loadAtGymStart(const GymStartHooks& hooks) {
   if (!(count_time_20_exp >= 0.0f && count_time_20_exp <= fullBoost)) {
     const float kept = std::clamp(count_time_20_exp, 0.0f, fullBoost);
     gr::log::warning("state", "Failed to read '" + SAVE_TIME_20_PERCENT_EXP + "': stored " +
-                                  std::to_string(count_time_20_exp) + " s is outside 0.." +
-                                  std::to_string(fullBoost) + " s; using " + std::to_string(kept));
+                                  std::to_string(count_time_20_exp) + " s is outside 0.." + std::to_string(fullBoost) +
+                                  " s; using " + std::to_string(kept));
     count_time_20_exp = kept;
   }
   if (count_time_20_exp > 0.0f) {

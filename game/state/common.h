@@ -21,7 +21,7 @@
 namespace gr {
 class Prefs;
 class PrefsBatch;
-}
+}  // namespace gr
 namespace platform {
 class Services;
 }
@@ -67,7 +67,7 @@ class common {
   // weakly: once that record closes the helpers send nothing, and a later engine attaches its own.
   static void attachServices(std::weak_ptr<platform::Services> services);
   static std::shared_ptr<platform::Services> services();  // nullptr when none is attached or alive
-  static void resetToDefaults();              // every in-memory field back to its default
+  static void resetToDefaults();                          // every in-memory field back to its default
 
   // -- the gym-start load, in its fixed order (the scene controller calls it first thing)
   static void loadAtGymStart(const GymStartHooks& hooks);
@@ -83,7 +83,7 @@ class common {
   // with the key and replaced by the nearest valid one. For loads outside loadAtGymStart.
   static int loadInt(const std::string& key, int absent, int lo, int hi);
   static void Update_Gold_Coin();
-  static void addGoldCoin(gr::PrefsBatch& batch);  // the two coin totals, as Update_Gold_Coin saves them
+  static void addGoldCoin(gr::PrefsBatch& batch);         // the two coin totals, as Update_Gold_Coin saves them
   static void saveTogether(const gr::PrefsBatch& batch);  // one transaction (nowhere without a store)
   static void save_my_daily_task(int index);
   static void save_receive_task(int index);
@@ -101,8 +101,7 @@ class common {
   // -- analytics helpers (straight to the analytics service)
   static void fireBaseLogEventBossSlap(int lvl_boss, int lvl_user);
   static void fireBaseLogEventBossPunch(int lvl_boss, int lvl_user);
-  static void fireBaseLogEventTrainingUpgrade(int lvl_upgrade, int lvl_user, const std::string& zone,
-                                              int timeplayed);
+  static void fireBaseLogEventTrainingUpgrade(int lvl_upgrade, int lvl_user, const std::string& zone, int timeplayed);
   static void fireBaseLogEventModeSwim(const std::string& action);
   static void fireBaseLogEventModeBaseball(const std::string& action);
   static void fireBaseLogEventModeMinigame(const std::string& action);

@@ -23,8 +23,7 @@ void common::fireBaseLogEventBossPunch(int lvl_boss, int lvl_user) {
   send("boss_punch_start", {{"boss_punch_level", std::int64_t{lvl_boss}}, {"user_level", std::int64_t{lvl_user}}});
 }
 
-void common::fireBaseLogEventTrainingUpgrade(int lvl_upgrade, int lvl_user, const std::string& zone,
-                                             int timeplayed) {
+void common::fireBaseLogEventTrainingUpgrade(int lvl_upgrade, int lvl_user, const std::string& zone, int timeplayed) {
   send("training_upgrade", {{"upgrade_level", std::int64_t{lvl_upgrade}},
                             {"user_level", std::int64_t{lvl_user}},
                             {"zone", zone},
@@ -32,17 +31,13 @@ void common::fireBaseLogEventTrainingUpgrade(int lvl_upgrade, int lvl_user, cons
                             {"timeplayed", std::int64_t{timeplayed}}});
 }
 
-void common::fireBaseLogEventModeSwim(const std::string& action) {
-  send("mode_swim", {{"swim_option", action}});
-}
+void common::fireBaseLogEventModeSwim(const std::string& action) { send("mode_swim", {{"swim_option", action}}); }
 
 void common::fireBaseLogEventModeBaseball(const std::string&) { send("mode_baseball_result"); }
 
 void common::fireBaseLogEventModeMinigame(const std::string&) { send("mode_minigame_jump"); }
 
-void common::fireBaseLogEventModeDate(const std::string& action) {
-  send("mode_date", {{"date_option", action}});
-}
+void common::fireBaseLogEventModeDate(const std::string& action) { send("mode_date", {{"date_option", action}}); }
 
 // Kept for callers; they send nothing.
 void common::LogFirebaseEventLevel(const std::string&) {}

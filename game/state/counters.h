@@ -12,9 +12,7 @@ inline constexpr int kIntMax = std::numeric_limits<int>::max();
 inline constexpr int kIntMin = std::numeric_limits<int>::min();
 
 // v held to the int's range.
-constexpr int clampToInt(long long v) {
-  return v > kIntMax ? kIntMax : v < kIntMin ? kIntMin : static_cast<int>(v);
-}
+constexpr int clampToInt(long long v) { return v > kIntMax ? kIntMax : v < kIntMin ? kIntMin : static_cast<int>(v); }
 
 // a + b held to the int's range (b may be any long long).
 constexpr int addClamped(int a, long long b) {

@@ -50,8 +50,7 @@ void ControlSkyBox::stepLights() {
   const double red = colorAt(0, isDimming, count_frame).r * 255.0;
   const bool turn = isDimming ? red <= kNight + 1e-3 : red >= kDay[0][0] - 1e-3;
   const std::vector<gr::Light*> bound = boundLights();
-  for (size_t i = 0; i < bound.size(); ++i)
-    bound[i]->color = colorAt(static_cast<int>(i), isDimming, count_frame);
+  for (size_t i = 0; i < bound.size(); ++i) bound[i]->color = colorAt(static_cast<int>(i), isDimming, count_frame);
   if (turn) {
     isDimming = !isDimming;
     count_frame = 0;
@@ -91,7 +90,8 @@ void ControlSkyBox::deserialize(const nlohmann::json& data) {
   if (!data.is_object()) return;
   std::string errors;
   if (auto it = data.find("lights"); it != data.end()) {
-    if (it->is_array() && it->size() <= kLights && std::all_of(it->begin(), it->end(), [](auto& p) { return p.is_string(); }))
+    if (it->is_array() && it->size() <= kLights &&
+        std::all_of(it->begin(), it->end(), [](auto& p) { return p.is_string(); }))
       for (const auto& p : *it) lights.emplace_back(p.template get<std::string>());
     else
       errors += "field 'lights' expects up to three path strings";

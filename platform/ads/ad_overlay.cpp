@@ -147,8 +147,10 @@ void AdOverlay::refreshCountdown() {
   if (!fullScreen_ || !countdown_) return;
   const int left = std::max(0, static_cast<int>(std::ceil(fullScreen_->duration - elapsed_ - 1e-9)));
   const bool rewarded = fullScreen_->format == AdFormat::Rewarded;
-  if (finished_) countdown_->text = rewarded ? "奖励已获得" : "";
-  else countdown_->text = rewarded ? std::to_string(left) + " 秒后获得奖励" : std::to_string(left);
+  if (finished_)
+    countdown_->text = rewarded ? "奖励已获得" : "";
+  else
+    countdown_->text = rewarded ? std::to_string(left) + " 秒后获得奖励" : std::to_string(left);
   // An interstitial can be closed only once it has run; a rewarded video at any time.
   if (auto* button = closeButton_->getComponent<gr::Button>()) button->interactable = rewarded || finished_;
   closeButton_->setActive(rewarded || finished_);
@@ -233,8 +235,9 @@ void AdOverlay::buildViewContent(int id, View& v) {
   const float s = std::min(h, 112.0f);
   adTag(n, {0, 1}, {8, -8}, {s * 0.9f, s * 0.42f}, s * 0.28f);
   const bool tall = h > 200.0f;
-  gr::Node& title = tall ? place(n, "AdTitle", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -s * 0.6f}, {v.layout.size.x - 40, 110})
-                         : place(n, "AdTitle", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * s, -8});
+  gr::Node& title =
+      tall ? place(n, "AdTitle", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -s * 0.6f}, {v.layout.size.x - 40, 110})
+           : place(n, "AdTitle", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * s, -8});
   gr::Text& t = text(title, v.layout.creative.title, tall ? 72.0f : s * 0.42f, true);
   t.bestFit = true;
   t.minSize = 16.0f;

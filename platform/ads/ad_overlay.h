@@ -49,12 +49,12 @@ class AdOverlay : public gr::Behaviour {
   };
 
   struct ViewLayout {
-    std::string name;                 // node name
-    glm::vec2 size{720.0f, 112.0f};   // reference pixels
-    glm::vec2 expandedSize{0.0f};     // a collapsible view's expanded size
+    std::string name;                // node name
+    glm::vec2 size{720.0f, 112.0f};  // reference pixels
+    glm::vec2 expandedSize{0.0f};    // a collapsible view's expanded size
     BannerPosition position = BannerPosition::BottomCenter;
     AdCreative creative;
-    std::string caption;              // small text beside the title
+    std::string caption;  // small text beside the title
   };
 
   // -- full-screen ad (one at a time; a second show while one is up is refused: false)

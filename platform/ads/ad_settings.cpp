@@ -33,8 +33,10 @@ class FieldReader {
 
   void text(const char* name, std::string& out) const {
     if (const Json* v = find(name)) {
-      if (v->is_string()) out = v->get<std::string>();
-      else fail(name, "must be a text");
+      if (v->is_string())
+        out = v->get<std::string>();
+      else
+        fail(name, "must be a text");
     }
   }
   void number(const char* name, double& out, double min, double max) const {
@@ -47,8 +49,10 @@ class FieldReader {
   }
   void flag(const char* name, bool& out) const {
     if (const Json* v = find(name)) {
-      if (v->is_boolean()) out = v->get<bool>();
-      else fail(name, "must be true or false");
+      if (v->is_boolean())
+        out = v->get<bool>();
+      else
+        fail(name, "must be true or false");
     }
   }
   void texts(const char* name, std::vector<std::string>& out) const {
@@ -64,15 +68,19 @@ class FieldReader {
   }
   void unsignedNumber(const char* name, std::uint64_t& out) const {
     if (const Json* v = find(name)) {
-      if (v->is_number_unsigned()) out = v->get<std::uint64_t>();
-      else fail(name, "must be a whole number of 0 or more");
+      if (v->is_number_unsigned())
+        out = v->get<std::uint64_t>();
+      else
+        fail(name, "must be a whole number of 0 or more");
     }
   }
   void outcome(const char* name, RewardedOutcome& out) const {
     const Json* v = find(name);
     if (!v) return;
-    if (auto o = v->is_string() ? rewardedOutcomeFromString(v->get<std::string>()) : std::nullopt) out = *o;
-    else fail(name, "must be watch, watch_twice, close_early or fail");
+    if (auto o = v->is_string() ? rewardedOutcomeFromString(v->get<std::string>()) : std::nullopt)
+      out = *o;
+    else
+      fail(name, "must be watch, watch_twice, close_early or fail");
   }
   void creatives(const char* name, std::vector<AdCreative>& out) const {
     const Json* v = find(name);
@@ -93,7 +101,8 @@ class FieldReader {
   }
 
   void fail(const std::string& name, const std::string& why) const {
-    gr::log::error(kLog, "Failed to read '" + source_ + "': field '" + where(name) + "' " + why + "; the default stays");
+    gr::log::error(kLog,
+                   "Failed to read '" + source_ + "': field '" + where(name) + "' " + why + "; the default stays");
   }
 
  private:
@@ -263,7 +272,8 @@ bool parseAdSettings(std::string_view json, const std::string& source, AdSetting
     return false;
   }
   if (!doc.is_object()) {
-    gr::log::error(kLog, "Failed to read '" + source + "': the document is not an object; built-in ad settings are used");
+    gr::log::error(kLog,
+                   "Failed to read '" + source + "': the document is not an object; built-in ad settings are used");
     return false;
   }
   out.source = source;

@@ -60,10 +60,10 @@ struct AdSimulationSettings {
   double rewardedDuration = 15.0;
   double appOpenDuration = 4.0;
   RewardedOutcome rewarded = RewardedOutcome::Watch;
-  bool autoClose = true;              // a finished full-screen ad closes by itself
-  bool reachable = true;              // the device has a network
-  double bannerRefresh = 30.0;        // seconds between banner/MREC refreshes
-  double collapseAfter = 8.0;         // an expanded collapsible banner collapses by itself
+  bool autoClose = true;        // a finished full-screen ad closes by itself
+  bool reachable = true;        // the device has a network
+  double bannerRefresh = 30.0;  // seconds between banner/MREC refreshes
+  double collapseAfter = 8.0;   // an expanded collapsible banner collapses by itself
   std::string currency = "USD";
   // Revenue per impression, in `currency`.
   double bannerRevenue = 0.0004;

@@ -20,12 +20,12 @@ enum class BannerPosition { TopCenter, BottomCenter, Centered };
 struct AdInfo {
   std::string adUnitIdentifier;
   AdFormat format = AdFormat::Banner;
-  std::string networkName;       // the ad source that filled the request
-  std::string placement;         // the unit's placement name (settings)
+  std::string networkName;  // the ad source that filled the request
+  std::string placement;    // the unit's placement name (settings)
   std::string creativeIdentifier;
-  double revenue = 0.0;          // per impression, in `currency`
+  double revenue = 0.0;  // per impression, in `currency`
   std::string currency = "USD";
-  std::int64_t showId = 0;       // 0: not a full-screen show
+  std::int64_t showId = 0;  // 0: not a full-screen show
 };
 
 struct AdError {

@@ -50,9 +50,9 @@ std::string parse(const Json& cmd, AdsCommand& c) {
                                 std::tuple{"duration", &c.duration, kMaxSeconds}}) {
     if (std::string e = readSeconds(cmd, name, *out, max); !e.empty()) return e;
   }
-  for (auto [name, out] : {std::pair{"reachable", &c.reachable}, std::pair{"auto_close", &c.autoClose},
-                           std::pair{"close", &c.close}, std::pair{"click", &c.click},
-                           std::pair{"foreground", &c.foreground}}) {
+  for (auto [name, out] :
+       {std::pair{"reachable", &c.reachable}, std::pair{"auto_close", &c.autoClose}, std::pair{"close", &c.close},
+        std::pair{"click", &c.click}, std::pair{"foreground", &c.foreground}}) {
     if (std::string e = readFlag(cmd, name, *out); !e.empty()) return e;
   }
   if (auto it = cmd.find("rewarded"); it != cmd.end()) {
@@ -92,9 +92,12 @@ void actOnScreen(LocalAds& ads, const AdsCommand& c) {
   if (c.close.value_or(false)) overlay.pressClose();
   if (c.banner) {
     auto banner = ads.second().currentBanner();
-    if (*c.banner == "collapse") banner->collapse();
-    else if (*c.banner == "expand") banner->expand();
-    else banner->click();
+    if (*c.banner == "collapse")
+      banner->collapse();
+    else if (*c.banner == "expand")
+      banner->expand();
+    else
+      banner->click();
   }
   if (c.foreground.value_or(false)) ads.notifyForeground();
 }
@@ -147,25 +150,36 @@ void registerAdsAutomation(gr::automation::Registry& registry, gr::Engine& engin
   auto group = registry.group("Ads");
   auto local = [&engine] { return services(engine).localAds(); };
   auto sim = [local] { return local() ? &local()->network().simulation() : nullptr; };
-  group.field("fill", [sim] { return sim() ? sim()->fill : 0.0; }, [sim](double v) {
-    if (sim()) sim()->fill = std::clamp(v, 0.0, 1.0);
-  });
-  group.field("load_delay", [sim] { return sim() ? sim()->loadDelay : 0.0; }, [sim](double v) {
-    if (sim()) sim()->loadDelay = std::max(0.0, v);
-  });
-  group.field("rewarded_duration", [sim] { return sim() ? sim()->rewardedDuration : 0.0; }, [sim](double v) {
-    if (sim()) sim()->rewardedDuration = std::max(0.0, v);
-  });
-  group.field("interstitial_duration", [sim] { return sim() ? sim()->interstitialDuration : 0.0; }, [sim](double v) {
-    if (sim()) sim()->interstitialDuration = std::max(0.0, v);
-  });
-  group.field("rewarded", [sim] { return std::string(sim() ? toString(sim()->rewarded) : "none"); },
-              [sim](std::string v) {
-                if (auto o = rewardedOutcomeFromString(v); o && sim()) sim()->rewarded = *o;
-              });
-  group.field("reachable", [sim] { return sim() ? sim()->reachable : false; }, [sim](bool v) {
-    if (sim()) sim()->reachable = v;
-  });
+  group.field(
+      "fill", [sim] { return sim() ? sim()->fill : 0.0; },
+      [sim](double v) {
+        if (sim()) sim()->fill = std::clamp(v, 0.0, 1.0);
+      });
+  group.field(
+      "load_delay", [sim] { return sim() ? sim()->loadDelay : 0.0; },
+      [sim](double v) {
+        if (sim()) sim()->loadDelay = std::max(0.0, v);
+      });
+  group.field(
+      "rewarded_duration", [sim] { return sim() ? sim()->rewardedDuration : 0.0; },
+      [sim](double v) {
+        if (sim()) sim()->rewardedDuration = std::max(0.0, v);
+      });
+  group.field(
+      "interstitial_duration", [sim] { return sim() ? sim()->interstitialDuration : 0.0; },
+      [sim](double v) {
+        if (sim()) sim()->interstitialDuration = std::max(0.0, v);
+      });
+  group.field(
+      "rewarded", [sim] { return std::string(sim() ? toString(sim()->rewarded) : "none"); },
+      [sim](std::string v) {
+        if (auto o = rewardedOutcomeFromString(v); o && sim()) sim()->rewarded = *o;
+      });
+  group.field(
+      "reachable", [sim] { return sim() ? sim()->reachable : false; },
+      [sim](bool v) {
+        if (sim()) sim()->reachable = v;
+      });
   group.field("showing", [local] {
     LocalAds* ads = local();
     return std::string(ads && ads->overlay().fullScreenShowing() ? toString(ads->overlay().fullScreenFormat()) : "");

@@ -14,7 +14,8 @@ AdSettings readSettings(const std::string& file) {
 LocalAds::LocalAds(gr::Engine& engine, AdSettings settings)
     : network_(engine, std::move(settings)), mediation_(network_), second_(network_) {}
 
-LocalAds::LocalAds(gr::Engine& engine, const std::string& settingsFile) : LocalAds(engine, readSettings(settingsFile)) {}
+LocalAds::LocalAds(gr::Engine& engine, const std::string& settingsFile)
+    : LocalAds(engine, readSettings(settingsFile)) {}
 
 LocalAds::~LocalAds() = default;
 

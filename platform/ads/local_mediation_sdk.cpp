@@ -8,7 +8,9 @@ namespace {
 
 constexpr const char* kLog = "ads";
 
-bool isFullScreen(AdFormat f) { return f == AdFormat::Interstitial || f == AdFormat::Rewarded || f == AdFormat::AppOpen; }
+bool isFullScreen(AdFormat f) {
+  return f == AdFormat::Interstitial || f == AdFormat::Rewarded || f == AdFormat::AppOpen;
+}
 bool isView(AdFormat f) { return f == AdFormat::Banner || f == AdFormat::MRec; }
 
 // Callbacks handed to the network's clock or the overlay run only while the SDK lives.
@@ -50,11 +52,11 @@ void LocalMediationSdk::initializeSdk(std::function<void(const SdkConfiguration&
   initializing_ = true;
   if (sdkKey_.empty()) gr::log::warning(kLog, "Failed to check 'sdk key': none was set before the SDK started");
   network_.after(network_.simulation().initDelay, guarded(alive_, [this] {
-    initialized_ = true;
-    initializing_ = false;
-    auto waiters = std::move(initWaiters_);
-    for (auto& w : waiters) w(SdkConfiguration{true, "VN"});
-  }));
+                   initialized_ = true;
+                   initializing_ = false;
+                   auto waiters = std::move(initWaiters_);
+                   for (auto& w : waiters) w(SdkConfiguration{true, "VN"});
+                 }));
 }
 
 void LocalMediationSdk::notifyForeground() {
@@ -166,20 +168,23 @@ void LocalMediationSdk::showFullScreen(AdFormat format, const std::string& unit,
   ad.duration = sim.durationOf(format);
   ad.autoClose = sim.autoClose;
   const RewardedOutcome outcome = sim.rewarded;
-  ad.onClicked = guarded(alive_, [this, format, unit, info] { reportInfo(format, &AdListener::onClicked, unit, info); });
+  ad.onClicked =
+      guarded(alive_, [this, format, unit, info] { reportInfo(format, &AdListener::onClicked, unit, info); });
   if (format == AdFormat::Rewarded && outcome != RewardedOutcome::CloseEarly) {
     const int times = outcome == RewardedOutcome::WatchTwice ? 2 : 1;
     ad.onFinished = guarded(alive_, [this, unit, info, times] { grantReward(unit, info, times); });
   }
-  ad.onClosed = guarded(alive_, [this, format, unit, info](bool) { reportInfo(format, &AdListener::onHidden, unit, info); });
+  ad.onClosed =
+      guarded(alive_, [this, format, unit, info](bool) { reportInfo(format, &AdListener::onHidden, unit, info); });
   network_.overlay().showFullScreen(std::move(ad));
   reportInfo(format, &AdListener::onDisplayed, unit, info);
   reportInfo(format, &AdListener::onRevenuePaid, unit, info);
   if (format == AdFormat::Rewarded && outcome == RewardedOutcome::CloseEarly) {
     // The player gives up half-way: the close button before the end.
     network_.after(sim.durationOf(format) * 0.5, guarded(alive_, [this, showId = info.showId] {
-      if (lastShowId_ == showId && network_.overlay().fullScreenShowing()) network_.overlay().pressClose();
-    }));
+                     if (lastShowId_ == showId && network_.overlay().fullScreenShowing())
+                       network_.overlay().pressClose();
+                   }));
   }
 }
 
@@ -207,8 +212,8 @@ void LocalMediationSdk::createView(AdFormat format, const std::string& unit, Ban
   layout.size = format == AdFormat::Banner ? glm::vec2(720, 112) : glm::vec2(600, 500);
   layout.position = position;
   layout.creative = AdCreative{"", "#444444", "#222222"};
-  v.view = network_.overlay().createView(
-      layout, guarded(alive_, [this, key] { clickView(key.first, key.second); }), {});
+  v.view =
+      network_.overlay().createView(layout, guarded(alive_, [this, key] { clickView(key.first, key.second); }), {});
   // The first load starts on the next tick, so extras set right after creation apply to it.
   network_.post(guarded(alive_, [this, key] { startViewLoad(key); }));
 }
@@ -251,9 +256,12 @@ void LocalMediationSdk::answerViewLoad(const Key& key) {
   ViewUnit& v = it->second;
   v.loading = false;
   AdError error;
-  if (!initialized_) error = {AdError::kNotInitialized, "SDK not initialized"};
-  else if (!network_.simulation().reachable) error = {AdError::kNoNetwork, "No network"};
-  else if (!network_.drawFill()) error = {AdError::kNoFill, "No Fill"};
+  if (!initialized_)
+    error = {AdError::kNotInitialized, "SDK not initialized"};
+  else if (!network_.simulation().reachable)
+    error = {AdError::kNoNetwork, "No network"};
+  else if (!network_.drawFill())
+    error = {AdError::kNoFill, "No Fill"};
   if (error.code != 0) {
     scheduleRefresh(key);
     if (const AdListener* l = listener(key.first); l && l->onLoadFailed) l->onLoadFailed(key.second, error);
@@ -276,11 +284,11 @@ void LocalMediationSdk::scheduleRefresh(const Key& key) {
   const double every = network_.simulation().bannerRefresh;
   if (!v.autoRefresh || every <= 0.0) return;
   v.refresh = network_.after(every, guarded(alive_, [this, key] {
-    if (auto it = views_.find(key); it != views_.end()) {
-      it->second.refresh = 0;
-      startViewLoad(key);
-    }
-  }));
+                               if (auto it = views_.find(key); it != views_.end()) {
+                                 it->second.refresh = 0;
+                                 startViewLoad(key);
+                               }
+                             }));
 }
 
 // Shows the view when it is wanted and holds a creative; the first time a creative is seen it
@@ -358,7 +366,10 @@ bool LocalMediationSdk::clickView(AdFormat format, const std::string& unit) {
 void LocalMediationSdk::showMediationDebugger() {
   std::string text = "Mediation debugger: sdk " + std::string(initialized_ ? "initialised" : "not initialised");
   for (const auto& [key, u] : units_) {
-    text += "; " + std::string(toString(key.first)) + " " + key.second + (u.ready ? " ready" : u.loading ? " loading" : " empty");
+    text += "; " + std::string(toString(key.first)) + " " + key.second +
+            (u.ready     ? " ready"
+             : u.loading ? " loading"
+                         : " empty");
   }
   for (const auto& [key, v] : views_) {
     text += "; " + std::string(toString(key.first)) + " view " + key.second + (v.loaded ? " loaded" : " empty") +

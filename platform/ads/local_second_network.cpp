@@ -98,9 +98,12 @@ void LocalSecondBannerView::answerLoad() {
   LocalAdNetwork& net = owner_->network();
   loading_ = false;
   std::string error;
-  if (!net.simulation().reachable) error = "Network error.";
-  else if (!owner_->initialized()) error = "The network is not initialised.";
-  else if (!net.drawFill()) error = "No fill.";
+  if (!net.simulation().reachable)
+    error = "Network error.";
+  else if (!owner_->initialized())
+    error = "The network is not initialised.";
+  else if (!net.drawFill())
+    error = "No fill.";
   if (!error.empty()) {
     if (onBannerAdLoadFailed) onBannerAdLoadFailed(error);
     return;
@@ -115,8 +118,13 @@ void LocalSecondBannerView::answerLoad() {
     layout.position = position_;
     layout.creative = net.drawCreative();
     view_ = overlay.createView(
-        layout, [self = weak_from_this()] { if (auto s = self.lock()) s->click(); },
-        [self = weak_from_this()] { if (auto s = self.lock()) s->collapse(); });
+        layout,
+        [self = weak_from_this()] {
+          if (auto s = self.lock()) s->click();
+        },
+        [self = weak_from_this()] {
+          if (auto s = self.lock()) s->collapse();
+        });
   } else {
     overlay.setViewCreative(view_, net.drawCreative());
   }
@@ -219,10 +227,16 @@ void LocalSecondAppOpenAd::show() {
   ad.duration = net.simulation().appOpenDuration;
   ad.autoClose = net.simulation().autoClose;
   ad.onClicked = [self = weak_from_this()] {
-    if (auto s = self.lock()) s->post([p = s.get()] { if (p->onAdClicked) p->onAdClicked(); });
+    if (auto s = self.lock())
+      s->post([p = s.get()] {
+        if (p->onAdClicked) p->onAdClicked();
+      });
   };
   ad.onClosed = [self = weak_from_this()](bool) {
-    if (auto s = self.lock()) s->post([p = s.get()] { if (p->onAdFullScreenContentClosed) p->onAdFullScreenContentClosed(); });
+    if (auto s = self.lock())
+      s->post([p = s.get()] {
+        if (p->onAdFullScreenContentClosed) p->onAdFullScreenContentClosed();
+      });
   };
   net.overlay().showFullScreen(std::move(ad));
   const AdValue value = paidValue(net.simulation().secondAppOpenRevenue, net.simulation().currency);

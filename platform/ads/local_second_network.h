@@ -98,8 +98,7 @@ class LocalSecondBannerView final : public SecondBannerView,
   std::uint64_t loadSerial_ = 0;
 };
 
-class LocalSecondAppOpenAd final : public SecondAppOpenAd,
-                                   public std::enable_shared_from_this<LocalSecondAppOpenAd> {
+class LocalSecondAppOpenAd final : public SecondAppOpenAd, public std::enable_shared_from_this<LocalSecondAppOpenAd> {
  public:
   LocalSecondAppOpenAd(LocalSecondNetwork& owner, std::string unit);
 

@@ -77,7 +77,6 @@ class SecondNetworkSdk {
                              AppOpenLoaded done) = 0;
   // Runs `job` on the main thread (the SDK's main-thread executor).
   virtual void runOnMainThread(std::function<void()> job) = 0;
-
 };
 
 }  // namespace platform

@@ -4,14 +4,10 @@ namespace platform {
 
 const char* toString(EventKind kind) {
   switch (kind) {
-    case EventKind::Analytics:
-      return "analytics";
-    case EventKind::Attribution:
-      return "attribution";
-    case EventKind::AdRevenue:
-      return "ad_revenue";
-    case EventKind::AdQuality:
-      return "ad_quality";
+    case EventKind::Analytics: return "analytics";
+    case EventKind::Attribution: return "attribution";
+    case EventKind::AdRevenue: return "ad_revenue";
+    case EventKind::AdQuality: return "ad_quality";
   }
   return "?";
 }
@@ -24,14 +20,10 @@ std::optional<EventKind> eventKindFromString(std::string_view text) {
 
 const char* toString(DependencyStatus status) {
   switch (status) {
-    case DependencyStatus::Available:
-      return "Available";
-    case DependencyStatus::UnavailableMissing:
-      return "UnavailableMissing";
-    case DependencyStatus::UnavailableUpdateRequired:
-      return "UnavailableUpdaterequired";
-    case DependencyStatus::UnavailableOther:
-      return "UnavailableOther";
+    case DependencyStatus::Available: return "Available";
+    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdaterequired";
+    case DependencyStatus::UnavailableOther: return "UnavailableOther";
   }
   return "?";
 }

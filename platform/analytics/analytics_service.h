@@ -30,7 +30,6 @@ class AnalyticsService {
   virtual void setCollectionEnabled(bool enabled) = 0;  // off: events are dropped
   virtual bool collectionEnabled() const = 0;
   virtual void checkDependencies(std::function<void(DependencyStatus)> done) = 0;
-
 };
 
 }  // namespace platform

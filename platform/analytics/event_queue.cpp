@@ -59,8 +59,7 @@ bool isDamage(int rc) {
     case SQLITE_FORMAT:
     case SQLITE_ERROR:  // an "events" table of another shape
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -191,7 +190,8 @@ void EventQueue::writeLoop() {
     if (!ok) {
       // Back in front of what came meanwhile, for the next try; never more than the cap.
       batch.insert(batch.end(), std::make_move_iterator(incoming_.begin()), std::make_move_iterator(incoming_.end()));
-      if (batch.size() > cap_) batch.erase(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(batch.size() - cap_));
+      if (batch.size() > cap_)
+        batch.erase(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(batch.size() - cap_));
       incoming_ = std::move(batch);
     }
     recount();

@@ -52,7 +52,7 @@ class EventQueue {
   bool flush();
   std::vector<Row> oldest(std::size_t limit);
   std::size_t remove(const std::vector<std::string>& ids);
-  std::size_t size() const;  // stored and on their way; does not wait for the writer
+  std::size_t size() const;                             // stored and on their way; does not wait for the writer
   std::vector<AnalyticsEvent> peek(std::size_t limit);  // decoded, oldest first (tests, tools)
   const std::string& path() const { return path_; }
 
@@ -70,7 +70,7 @@ class EventQueue {
   mutable std::mutex mutex_;
   sqlite3* db_ = nullptr;
   std::string path_;
-  std::size_t stored_ = 0;  // rows in the file
+  std::size_t stored_ = 0;             // rows in the file
   std::unique_ptr<Statement> insert_;  // kept prepared: it runs for every batch
 
   // The hand-off to the writer (state_): the main thread holds it only to copy a batch in.
@@ -79,9 +79,9 @@ class EventQueue {
   std::condition_variable written_;  // a transaction of the writer ended
   std::vector<AnalyticsEvent> incoming_;
   std::size_t cap_ = 0;
-  std::size_t count_ = 0;         // stored and on their way
-  std::uint64_t handedIn_ = 0;    // batches handed in so far
-  std::uint64_t tried_ = 0;       // batches the writer's transactions have ended for
+  std::size_t count_ = 0;       // stored and on their way
+  std::uint64_t handedIn_ = 0;  // batches handed in so far
+  std::uint64_t tried_ = 0;     // batches the writer's transactions have ended for
   bool lastFailed_ = false;
   bool writerWaiting_ = false;
   bool closing_ = false;

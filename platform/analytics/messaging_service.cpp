@@ -4,12 +4,9 @@ namespace platform {
 
 const char* toString(PermissionAnswer answer) {
   switch (answer) {
-    case PermissionAnswer::Granted:
-      return "granted";
-    case PermissionAnswer::Denied:
-      return "denied";
-    case PermissionAnswer::DeniedAndDontAskAgain:
-      return "denied_dont_ask_again";
+    case PermissionAnswer::Granted: return "granted";
+    case PermissionAnswer::Denied: return "denied";
+    case PermissionAnswer::DeniedAndDontAskAgain: return "denied_dont_ask_again";
   }
   return "?";
 }

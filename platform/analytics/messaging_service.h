@@ -26,7 +26,6 @@ class MessagingService {
   virtual void subscribe(Listener listener) = 0;
   virtual void requestPermission(const std::string& permission,
                                  std::function<void(PermissionAnswer, const std::string& permission)> answer) = 0;
-
 };
 
 }  // namespace platform

@@ -39,7 +39,6 @@ class AudioAdPlugin {
   // An ad is on its way or playing.
   virtual bool busy() const = 0;
   virtual bool isPlaying() const = 0;
-
 };
 
 }  // namespace platform

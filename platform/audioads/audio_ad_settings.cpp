@@ -31,8 +31,10 @@ struct Reader {
   std::string where(const char* name) const { return path + "." + name; }
   void text(const char* name, std::string& out) const {
     if (const Json* v = find(name)) {
-      if (v->is_string()) out = v->get<std::string>();
-      else fail(source, where(name), "must be a text");
+      if (v->is_string())
+        out = v->get<std::string>();
+      else
+        fail(source, where(name), "must be a text");
     }
   }
   void number(const char* name, double& out, double min, double max) const {
@@ -45,8 +47,10 @@ struct Reader {
   }
   void flag(const char* name, bool& out) const {
     if (const Json* v = find(name)) {
-      if (v->is_boolean()) out = v->get<bool>();
-      else fail(source, where(name), "must be true or false");
+      if (v->is_boolean())
+        out = v->get<bool>();
+      else
+        fail(source, where(name), "must be true or false");
     }
   }
 };

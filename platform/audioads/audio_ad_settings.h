@@ -24,14 +24,14 @@ struct IconAdIds {
 };
 
 struct AudioAdSimulation {
-  double fill = 1.0;              // share of audio requests that get an ad (0..1)
-  double requestDelay = 0.5;      // seconds from a request to playback
+  double fill = 1.0;          // share of audio requests that get an ad (0..1)
+  double requestDelay = 0.5;  // seconds from a request to playback
   double skippableSeconds = 15.0;
   double rewardedSeconds = 20.0;
-  double initDelay = 0.5;         // seconds from the icon SDK's start to its answer
+  double initDelay = 0.5;  // seconds from the icon SDK's start to its answer
   bool initFails = false;
   double iconFill = 1.0;
-  double iconSeconds = 15.0;      // how long an icon ad stays up untouched
+  double iconSeconds = 15.0;            // how long an icon ad stays up untouched
   std::string sound = "clip_audio_ad";  // the catalogue sound the ads play
   std::vector<AdCreative> creatives;
   std::uint64_t seed = 11;

@@ -4,9 +4,7 @@
 
 namespace platform {
 
-const char* toString(AudioAdFormat format) {
-  return format == AudioAdFormat::Rewarded ? "rewarded" : "skippable";
-}
+const char* toString(AudioAdFormat format) { return format == AudioAdFormat::Rewarded ? "rewarded" : "skippable"; }
 
 AudioAdPlugin::~AudioAdPlugin() = default;
 

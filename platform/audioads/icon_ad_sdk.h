@@ -68,7 +68,6 @@ class IconAdSdk {
   virtual std::shared_ptr<IconAdPlacement> createIconPlacement(const std::string& placementId) = 0;
   // The application went to the background (true) or came back (false).
   virtual void onApplicationPause(bool paused) = 0;
-
 };
 
 }  // namespace platform

@@ -29,8 +29,7 @@ struct LocalIconAdSdk::Core {
   IconAdView* view = nullptr;
   std::weak_ptr<LocalIconPlacement> showing;  // the placement whose icon is up
 
-  Core(gr::Engine& e, SimClock& c, AudioAdSimulation& s)
-      : engine(e), clock(c), simulation(s), rng(s.seed + 1) {}
+  Core(gr::Engine& e, SimClock& c, AudioAdSimulation& s) : engine(e), clock(c), simulation(s), rng(s.seed + 1) {}
 
   void debug(const std::string& line) const {
     if (logLevel == IconAdLogLevel::Debug) gr::log::debug(kLog, line);
@@ -61,7 +60,9 @@ class LocalIconPlacement : public IconAdPlacement, public std::enable_shared_fro
     }
   }
 
-  Subscription subscribe(IconAdPlacementListener listener) override { return listeners_.subscribe(std::move(listener)); }
+  Subscription subscribe(IconAdPlacementListener listener) override {
+    return listeners_.subscribe(std::move(listener));
+  }
   void setLayout(const IconAdLayout& layout) override { layout_ = layout; }
   IconAdLayout layout() const override { return layout_; }
   void setPublisherUserId(const std::string& id) override { publisherSet_ = !id.empty(); }
@@ -72,9 +73,10 @@ class LocalIconPlacement : public IconAdPlacement, public std::enable_shared_fro
     auto core = core_.lock();
     if (!core) return;
     core->clock.post([weak = weak_from_this()] {
-      if (auto self = weak.lock()) self->listeners_.notify([](const IconAdPlacementListener& l) {
-        if (l.onAvailabilityChanged) l.onAvailabilityChanged(true);
-      });
+      if (auto self = weak.lock())
+        self->listeners_.notify([](const IconAdPlacementListener& l) {
+          if (l.onAvailabilityChanged) l.onAvailabilityChanged(true);
+        });
     });
   }
 
@@ -191,9 +193,12 @@ void LocalIconAdSdk::start(const std::string& applicationKey) {
   core.starting = true;
   ++core.starts;
   std::string error;
-  if (core.simulation.initFails) error = "the SDK refused to start";
-  else if (applicationKey.empty()) error = "no application key";
-  else if (!looksLikeIconApplicationKey(applicationKey)) error = "the application key is not valid";
+  if (core.simulation.initFails)
+    error = "the SDK refused to start";
+  else if (applicationKey.empty())
+    error = "no application key";
+  else if (!looksLikeIconApplicationKey(applicationKey))
+    error = "the application key is not valid";
   core.clock.after(core.simulation.initDelay, [answer, error] { answer(error.empty(), error); });
 }
 

@@ -39,8 +39,8 @@ class LocalIconAdSdk : public IconAdSdk {
   // -- test and automation knobs
   IconAdLogLevel logLevel() const;
   bool paused() const;
-  int starts() const;       // start() calls that began a start-up
-  bool iconShown() const;   // an icon is on screen
+  int starts() const;      // start() calls that began a start-up
+  bool iconShown() const;  // an icon is on screen
   // Touches the icon on screen (false when none is up).
   bool clickIcon();
   IconAdView* view() const;

@@ -15,7 +15,6 @@ class Engine;
 namespace platform {
 
 // Returns an empty text on success, else what was wrong (nothing is changed then).
-std::string handleConsentCommand(gr::Engine& engine, const nlohmann::ordered_json& cmd,
-                                 nlohmann::ordered_json& answer);
+std::string handleConsentCommand(gr::Engine& engine, const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer);
 
 }  // namespace platform

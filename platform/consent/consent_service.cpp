@@ -4,12 +4,9 @@ namespace platform {
 
 const char* toString(ConsentAnswer answer) {
   switch (answer) {
-    case ConsentAnswer::Accept:
-      return "accept";
-    case ConsentAnswer::Decline:
-      return "decline";
-    case ConsentAnswer::Unknown:
-      break;
+    case ConsentAnswer::Accept: return "accept";
+    case ConsentAnswer::Decline: return "decline";
+    case ConsentAnswer::Unknown: break;
   }
   return "unknown";
 }

@@ -29,7 +29,6 @@ class ConsentService {
   virtual bool formShowing() const = 0;
   // Answers the form on screen, as its buttons do. False (nothing changes) when no form is up.
   virtual bool answerForm(ConsentAnswer answer) = 0;
-
 };
 
 }  // namespace platform

@@ -32,8 +32,8 @@ std::optional<ConsentAnswer> LocalConsent::stored() const {
   if (text.empty()) return std::nullopt;
   const std::optional<ConsentAnswer> a = consentAnswerFromString(text);
   if (!a || *a == ConsentAnswer::Unknown) {
-    gr::log::warning(kLog, std::string("Failed to read consent '") + kStoreKey + "': '" + text +
-                            "' is not an answer; asking again");
+    gr::log::warning(
+        kLog, std::string("Failed to read consent '") + kStoreKey + "': '" + text + "' is not an answer; asking again");
     return std::nullopt;
   }
   return a;
@@ -75,8 +75,7 @@ bool LocalConsent::buildForm() {
   auto& form = node->addComponent<ConsentForm>(this);
   if (!errors.empty() || !form.wire()) {
     gr::log::error(kLog, std::string("Failed to show consent form '") + kFormPrefab + "': " +
-                             (errors.empty() ? "its buttons are missing" : errors.front()) +
-                             "; going on unanswered");
+                             (errors.empty() ? "its buttons are missing" : errors.front()) + "; going on unanswered");
     form.release();
     node->destroy();
     return false;

@@ -24,16 +24,11 @@ std::string utcText(std::time_t t) {
 
 const char* toString(ForcedFetch forced) {
   switch (forced) {
-    case ForcedFetch::Auto:
-      return "auto";
-    case ForcedFetch::Success:
-      return "success";
-    case ForcedFetch::Pending:
-      return "pending";
-    case ForcedFetch::Failure:
-      return "failure";
-    case ForcedFetch::Throttled:
-      return "throttled";
+    case ForcedFetch::Auto: return "auto";
+    case ForcedFetch::Success: return "success";
+    case ForcedFetch::Pending: return "pending";
+    case ForcedFetch::Failure: return "failure";
+    case ForcedFetch::Throttled: return "throttled";
   }
   return "?";
 }
@@ -68,9 +63,7 @@ void LocalRemoteConfig::fetch(double /*cacheExpirySeconds*/, std::function<void(
 void LocalRemoteConfig::readSource(std::function<void(SourceResult)> then) {
   SourceResult r;
   switch (options_.source) {
-    case RemoteConfigOptions::Source::Off:
-      r.reason = "the remote configuration is off (no network)";
-      break;
+    case RemoteConfigOptions::Source::Off: r.reason = "the remote configuration is off (no network)"; break;
     case RemoteConfigOptions::Source::Document:
       r.ok = true;
       r.text = options_.location;
@@ -160,8 +153,8 @@ void LocalRemoteConfig::finish(Finished f) {
     case ForcedFetch::Throttled:
       info_.status = LastFetchStatus::Failure;
       info_.reason = FetchFailureReason::Throttled;
-      info_.throttledEndTime =
-          utcText(static_cast<std::time_t>(engine_.deviceClock().unixTime()) + static_cast<std::time_t>(kThrottleSeconds));
+      info_.throttledEndTime = utcText(static_cast<std::time_t>(engine_.deviceClock().unixTime()) +
+                                       static_cast<std::time_t>(kThrottleSeconds));
       break;
     case ForcedFetch::Failure:
     case ForcedFetch::Auto:

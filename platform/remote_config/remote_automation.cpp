@@ -9,7 +9,9 @@
 namespace platform {
 namespace {
 
-LocalRemoteConfig* local(gr::Engine& engine) { return dynamic_cast<LocalRemoteConfig*>(services(engine).remoteConfig()); }
+LocalRemoteConfig* local(gr::Engine& engine) {
+  return dynamic_cast<LocalRemoteConfig*>(services(engine).remoteConfig());
+}
 
 constexpr const char* kNoService = "no local remote configuration in this run";
 
@@ -26,8 +28,7 @@ void describe(const LocalRemoteConfig& rc, nlohmann::ordered_json& answer) {
 
 }  // namespace
 
-std::string handleRemoteCommand(gr::Engine& engine, const nlohmann::ordered_json& cmd,
-                                nlohmann::ordered_json& answer) {
+std::string handleRemoteCommand(gr::Engine& engine, const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer) {
   LocalRemoteConfig* rc = local(engine);
   if (!rc) return kNoService;
   // Check every field before acting, so a bad command changes nothing.

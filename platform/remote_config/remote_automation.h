@@ -21,8 +21,7 @@ class Registry;
 namespace platform {
 
 // Returns an empty text on success, else what was wrong (the answer is then not filled).
-std::string handleRemoteCommand(gr::Engine& engine, const nlohmann::ordered_json& cmd,
-                                nlohmann::ordered_json& answer);
+std::string handleRemoteCommand(gr::Engine& engine, const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer);
 
 void registerRemoteConfigAutomation(gr::automation::Registry& registry, gr::Engine& engine);
 

@@ -28,15 +28,11 @@ std::optional<RemoteConfigOptions> RemoteConfigOptions::fromCommandLine(std::str
 
 std::string RemoteConfigOptions::describe() const {
   switch (source) {
-    case Source::Content:
-      return std::string("content/") + kContentFile;
+    case Source::Content: return std::string("content/") + kContentFile;
     case Source::File:
-    case Source::Url:
-      return location;
-    case Source::Off:
-      return "off";
-    case Source::Document:
-      return "an inline document";
+    case Source::Url: return location;
+    case Source::Off: return "off";
+    case Source::Document: return "an inline document";
   }
   return "?";
 }

@@ -43,7 +43,6 @@ class RemoteConfigService {
   virtual std::vector<std::string> keys() const = 0;  // in the document's order
   // The value of `key`; Source::Static with an empty text when the key is absent.
   virtual RemoteValue value(std::string_view key) const = 0;
-
 };
 
 }  // namespace platform

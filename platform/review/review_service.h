@@ -10,7 +10,13 @@
 
 namespace platform {
 
-enum class ReviewErrorCode { NoError, ErrorRequestFlowInvalid, ErrorLaunchFlowInvalid, PlayStoreNotFound, NetworkError };
+enum class ReviewErrorCode {
+  NoError,
+  ErrorRequestFlowInvalid,
+  ErrorLaunchFlowInvalid,
+  PlayStoreNotFound,
+  NetworkError
+};
 const char* toString(ReviewErrorCode code);
 
 // The ticket a request hands out; one launch spends it.
@@ -23,7 +29,6 @@ class ReviewService {
   virtual ~ReviewService();
   virtual void requestReviewFlow(std::function<void(ReviewErrorCode, std::optional<ReviewInfo>)> done) = 0;
   virtual void launchReviewFlow(const ReviewInfo& info, std::function<void(ReviewErrorCode)> done) = 0;
-
 };
 
 }  // namespace platform

@@ -39,8 +39,7 @@ class GymRestartTest : public ::testing::Test {
       return ok(game, {{"cmd", "prefs"}, {"op", "get"}, {"key", key}, {"type", "int"}, {"value", -1}})["value"];
     };
     return {ok(game, {{"cmd", "get"}, {"path", "common.TotalCoin"}})["value"],
-            ok(game, {{"cmd", "get"}, {"path", "common.save_current_exp"}})["value"], pref(kCoinKey),
-            pref(kExpKey)};
+            ok(game, {{"cmd", "get"}, {"path", "common.save_current_exp"}})["value"], pref(kCoinKey), pref(kExpKey)};
   }
 
   test::TempDir dir;

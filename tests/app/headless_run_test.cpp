@@ -153,7 +153,8 @@ TEST_F(HeadlessRunTest, HostileLinesAreRefusedAndSigtermStillStopsTheGame) {
   }
   EXPECT_EQ(game.send({{"cmd", "get"}, {"path", "timeScale"}})["value"], 1.0);
   ASSERT_EQ(game.send({{"cmd", "set"}, {"path", "timeScale"}, {"value", 100}})["ok"], true);  // the top is fine
-  ASSERT_TRUE(game.writeInput(R"({"cmd":"advance","seconds":1e8})" "\n"));  // years of frames
+  ASSERT_TRUE(game.writeInput(R"({"cmd":"advance","seconds":1e8})"
+                              "\n"));                           // years of frames
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // most likely inside the advance by now
   game.signal(SIGTERM);
   const std::string last = game.readLine();
@@ -166,8 +167,8 @@ TEST_F(HeadlessRunTest, HostileLinesAreRefusedAndSigtermStillStopsTheGame) {
 TEST_F(HeadlessRunTest, TheClockOffsetMovesTheDeviceTimeTheGameStores) {
   const double now = static_cast<double>(std::time(nullptr));
   {
-    AutomationClient game(args({"--automation", "--scene", "Scenes/Swiming", "--remote-config", "off",
-                                "--clock-offset", "86400"}));
+    AutomationClient game(
+        args({"--automation", "--scene", "Scenes/Swiming", "--remote-config", "off", "--clock-offset", "86400"}));
     const json clock = game.send({{"cmd", "clock"}});
     EXPECT_EQ(clock["offset"], 86400.0) << game.stderrText();
     EXPECT_NEAR(clock["unix"].get<double>(), now + 86400, 60);

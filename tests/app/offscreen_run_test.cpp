@@ -50,9 +50,9 @@ bool closedByGame(int fd) {
 TEST(OffscreenRunTest, AWindowedRunServesTheProtocolOnTheLoopbackPortToTheTokenHolder) {
   test::TempDir dir;
   const int port = test::freeLoopbackPort();
-  test::AutomationClient game({"--offscreen", "--automation-port", std::to_string(port), "--data-dir", dir.path(),
-                               "--scene", "Scenes/Test"},
-                              drawingEnv());
+  test::AutomationClient game(
+      {"--offscreen", "--automation-port", std::to_string(port), "--data-dir", dir.path(), "--scene", "Scenes/Test"},
+      drawingEnv());
   std::string error;
   auto tool = test::AutomationConnection::open(port, dir.path(), &error);
   ASSERT_TRUE(tool) << error << game.stderrText();
@@ -64,8 +64,8 @@ TEST(OffscreenRunTest, AWindowedRunServesTheProtocolOnTheLoopbackPortToTheTokenH
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
   // Another process without the token gets an error and a closed connection; the game goes on.
-  for (const std::string line : {"{\"cmd\":\"set\",\"path\":\"timeScale\",\"value\":0}\n",
-                                 "{\"cmd\":\"hello\",\"token\":\"guess\"}\n"}) {
+  for (const std::string line :
+       {"{\"cmd\":\"set\",\"path\":\"timeScale\",\"value\":0}\n", "{\"cmd\":\"hello\",\"token\":\"guess\"}\n"}) {
     const int intruder = test::connectLoopback(port);
     ASSERT_GE(intruder, 0);
     EXPECT_NE(exchange(intruder, line).find("needs the automation token"), std::string::npos);
@@ -82,7 +82,8 @@ TEST(OffscreenRunTest, AWindowedRunServesTheProtocolOnTheLoopbackPortToTheTokenH
 
 TEST(OffscreenRunTest, ScreenshotsAreWrittenInTheDataFoldersScreenshotsOnly) {
   test::TempDir dir;
-  test::AutomationClient game({"--headless", "--offscreen", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Test"}, drawingEnv());
+  test::AutomationClient game(
+      {"--headless", "--offscreen", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Test"}, drawingEnv());
   ASSERT_EQ(game.send({{"cmd", "frames"}, {"n", 2}})["ok"], true) << game.stderrText();
   const json shot = game.send({{"cmd", "screenshot"}, {"file", "shot.png"}});
   EXPECT_EQ(shot["ok"], true) << shot.dump();

@@ -13,8 +13,9 @@ TEST(EngineFrameTest, AnyTimeScaleLeavesTheFrameBounded) {
   const struct {
     float scale;
     double step;  // game time one 1/60 s frame adds
-  } cases[] = {{1e30f, 100.0 / 60}, {INFINITY, 100.0 / 60}, {100.0f, 100.0 / 60}, {2.0f, 2.0 / 60},
-               {-5.0f, 0.0},        {NAN, 0.0},             {0.0f, 0.0}};
+  } cases[] = {{1e30f, 100.0 / 60}, {INFINITY, 100.0 / 60}, {100.0f, 100.0 / 60},
+               {2.0f, 2.0 / 60},    {-5.0f, 0.0},           {NAN, 0.0},
+               {0.0f, 0.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scale);
     Engine engine;

@@ -48,8 +48,14 @@ TEST(ClusterVerticesTest, KeepsHardEdgesPaintAndJoints) {
   };
   const Case cases[] = {
       {"same face, same paint", false, [](Vertex&) {}},
-      {"a face turned the other way", true, [](Vertex& v) { v.normal = {1, 0, 0}; }},
-      {"another colour", true, [](Vertex& v) { v.color = {1, 0, 0, 1}; }},
+      {"a face turned the other way", true,
+       [](Vertex& v) {
+         v.normal = {1, 0, 0};
+       }},
+      {"another colour", true,
+       [](Vertex& v) {
+         v.color = {1, 0, 0, 1};
+       }},
       {"another joint", true, [](Vertex& v) { v.joint = 3; }},
       {"another colour slot", true, [](Vertex& v) { v.slot = 2; }},
   };

@@ -19,7 +19,8 @@ namespace {
 
 class GlesRendererTest : public LitStageFixture {
  protected:
-  MeshVisual& put(const char* mesh, glm::vec3 at, glm::vec3 scale = glm::vec3(1.0f), glm::vec4 color = glm::vec4(1.0f)) {
+  MeshVisual& put(const char* mesh, glm::vec3 at, glm::vec3 scale = glm::vec3(1.0f),
+                  glm::vec4 color = glm::vec4(1.0f)) {
     Node& n = scene().createNode(mesh);
     n.setLocalPosition(at);
     n.setLocalScale(scale);
@@ -131,7 +132,8 @@ TEST_F(GlesRendererTest, AWalkingCharactersShadowLeavesNoTrail) {
   EXPECT_TRUE(darkAt(image, shadowSpot(1.5f)));
   EXPECT_FALSE(darkAt(image, shadowSpot(-0.3f))) << "where it jumped from is lit again";
   EXPECT_FALSE(darkAt(image, shadowSpot(-1.2f))) << "and so is where it started";
-  EXPECT_TRUE(darkAt(image, pixelOf(glm::vec3(-2.0f, 0.4f, 1.5f) + dir * (0.4f / -dir.y)))) << "the cached shadow stays";
+  EXPECT_TRUE(darkAt(image, pixelOf(glm::vec3(-2.0f, 0.4f, 1.5f) + dir * (0.4f / -dir.y))))
+      << "the cached shadow stays";
 }
 
 TEST_F(GlesRendererTest, SkyIsAGradientFromHorizonToTop) {

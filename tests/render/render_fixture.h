@@ -9,8 +9,8 @@
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
-#include "engine/render/light.h"
 #include "engine/render/gles3/gles_renderer.h"
+#include "engine/render/light.h"
 #include "engine/render/rgba_image.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"

@@ -47,8 +47,8 @@ TEST_F(RenderScaleTest, TheScaledSceneFillsTheWholeWindowInItsPlace) {
     ASSERT_EQ(scaled.height, kHeight);
     // Corners are the clear colour (nothing left undrawn), the box's middle is red, and the
     // box's edges are where they were (up to the blur of the stretch).
-    for (glm::ivec2 corner : {glm::ivec2(1, 1), glm::ivec2(kWidth - 2, 1), glm::ivec2(1, kHeight - 2),
-                              glm::ivec2(kWidth - 2, kHeight - 2)})
+    for (glm::ivec2 corner :
+         {glm::ivec2(1, 1), glm::ivec2(kWidth - 2, 1), glm::ivec2(1, kHeight - 2), glm::ivec2(kWidth - 2, kHeight - 2)})
       EXPECT_NEAR(rgb(scaled, corner).b, 153, 2) << corner.x << "," << corner.y;
     const glm::ivec2 front = pixelOf({0, 0, 0.75f});
     EXPECT_GT(rgb(scaled, front).r, rgb(scaled, front).b + 30) << "the box is there";
@@ -145,27 +145,21 @@ TEST_P(SceneTargetSizeTest, EachSideIsScaledRoundedAndAtLeastAPixel) {
   EXPECT_EQ(SceneTarget::scaledSize(c.drawable, c.scale), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SceneTargetSizeTest,
-                         ::testing::Values(ScaledSizeCase{{1280, 720}, 0.7f, {896, 504}},
-                                           ScaledSizeCase{{1280, 720}, 1.0f, {1280, 720}},
-                                           ScaledSizeCase{{1280, 720}, 1.5f, {1280, 720}},  // never above the window
-                                           ScaledSizeCase{{3, 3}, 0.5f, {2, 2}},            // halves round up
-                                           ScaledSizeCase{{1, 1}, 0.25f, {1, 1}},
-                                           ScaledSizeCase{{400, 2}, 0.25f, {100, 1}}),
-                         [](const auto& info) {
-                           const ScaledSizeCase& c = info.param;
-                           return std::to_string(c.drawable.x) + "x" + std::to_string(c.drawable.y) + "At" +
-                                  gr::test::caseName(c.scale);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SceneTargetSizeTest,
+    ::testing::Values(ScaledSizeCase{{1280, 720}, 0.7f, {896, 504}}, ScaledSizeCase{{1280, 720}, 1.0f, {1280, 720}},
+                      ScaledSizeCase{{1280, 720}, 1.5f, {1280, 720}},  // never above the window
+                      ScaledSizeCase{{3, 3}, 0.5f, {2, 2}},            // halves round up
+                      ScaledSizeCase{{1, 1}, 0.25f, {1, 1}}, ScaledSizeCase{{400, 2}, 0.25f, {100, 1}}),
+    [](const auto& info) {
+      const ScaledSizeCase& c = info.param;
+      return std::to_string(c.drawable.x) + "x" + std::to_string(c.drawable.y) + "At" + gr::test::caseName(c.scale);
+    });
 
 TEST(SoftwareRasterizerTest, MesasAndGooglesCpuRasterizersAreKnownByName) {
   const std::pair<const char*, bool> cases[] = {
-      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
-      {"softpipe", true},
-      {"Google SwiftShader", true},
-      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
-      {"Adreno (TM) 640", false},
-      {"", false},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},          {"softpipe", true},         {"Google SwiftShader", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, {"Adreno (TM) 640", false}, {"", false},
   };
   for (const auto& [name, software] : cases) EXPECT_EQ(isSoftwareRasterizer(name), software) << name;
 }

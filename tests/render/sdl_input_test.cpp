@@ -68,7 +68,7 @@ TEST_F(SdlInputTest, FingersTakeTheLowestFreeIdFromOne) {
   EXPECT_FLOAT_EQ(first->position.y, 720.0f);
   EXPECT_FLOAT_EQ(second->position.y, 1440.0f) << "SDL's y runs down, ours up";
   send(finger(SDL_FINGERUP, 9001, 0.25f, 0.5f));
-  send(finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f));  // reuses the freed id 1
+  send(finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f));        // reuses the freed id 1
   send(finger(SDL_FINGERMOTION, 12345, 0.5f, 0.5f));  // never went down: dropped
   input.beginFrame();
   input.beginFrame();
@@ -97,10 +97,18 @@ TEST(SdlKeyMapTest, CoversTheKeysTheGameReads) {
     SDL_Keycode sdl;
     Key key;
   };
-  const Case cases[] = {{SDLK_a, Key::A},          {SDLK_z, Key::Z},         {SDLK_0, Key::Num0},
-                        {SDLK_9, Key::Num9},       {SDLK_F1, Key::F1},       {SDLK_F12, Key::F12},
-                        {SDLK_UP, Key::Up},        {SDLK_LEFT, Key::Left},   {SDLK_ESCAPE, Key::Escape},
-                        {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Enter}, {SDLK_LSHIFT, Key::LeftShift},
+  const Case cases[] = {{SDLK_a, Key::A},
+                        {SDLK_z, Key::Z},
+                        {SDLK_0, Key::Num0},
+                        {SDLK_9, Key::Num9},
+                        {SDLK_F1, Key::F1},
+                        {SDLK_F12, Key::F12},
+                        {SDLK_UP, Key::Up},
+                        {SDLK_LEFT, Key::Left},
+                        {SDLK_ESCAPE, Key::Escape},
+                        {SDLK_AC_BACK, Key::Escape},
+                        {SDLK_RETURN, Key::Enter},
+                        {SDLK_LSHIFT, Key::LeftShift},
                         {SDLK_CAPSLOCK, Key::Unknown}};
   for (const Case& c : cases) EXPECT_EQ(SdlInput::keyFor(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
 }

@@ -80,9 +80,9 @@ class UiGeometryTest : public ::testing::Test {
 Font* UiGeometryTest::font_ = nullptr;
 
 TEST_F(UiGeometryTest, EveryIconOfTheVocabularyDrawsAndUnknownNamesDoNot) {
-  const std::vector<std::string_view> expected = {"coin", "strength", "ticket", "heart", "clock", "lock",
-                                                  "video", "gift", "gear", "star", "arrow_left", "arrow_right",
-                                                  "arrow_up", "arrow_down", "close"};
+  const std::vector<std::string_view> expected = {"coin",       "strength",    "ticket",   "heart",      "clock",
+                                                  "lock",       "video",       "gift",     "gear",       "star",
+                                                  "arrow_left", "arrow_right", "arrow_up", "arrow_down", "close"};
   for (std::string_view name : expected) {
     UiGeometry natural, flat;
     ASSERT_TRUE(drawUiIcon(natural, name, glm::mat3(1.0f), {{0, 0}, {100, 60}}, glm::vec4(1.0f), false)) << name;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -76,8 +76,8 @@ class UiPainterTest : public ::testing::Test {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    if (const char* dir = std::getenv("GR_UI_TEST_DUMP")) dump(pixels, std::string(dir) + "/" +
-        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+    if (const char* dir = std::getenv("GR_UI_TEST_DUMP"))
+      dump(pixels, std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
     return pixels;
   }
 
@@ -163,7 +163,7 @@ TEST_F(UiPainterTest, WorldLabelDrawsAtItsScreenPointUnderTheCanvas) {
   style.size = 40;
   style.outlineColor = {0, 0, 0, 1};
   style.outlineWidth = 3;
-  painter_->drawTextAt({50, 180}, "+5", style);                 // under the blue cover
+  painter_->drawTextAt({50, 180}, "+5", style);                // under the blue cover
   painter_->drawTextAt({420, 180}, "+5 \u91D1\u5E01", style);  // in the open
   const auto pixels = render();
   EXPECT_GT(count(pixels, 340, 150, 500, 210, bright), 100);
@@ -193,8 +193,8 @@ TEST_F(UiPainterTest, SameSceneGivesTheSameImageInFewDrawCalls) {
 // The cheap variants (glyphs only, boxes only) must draw exactly what the full shader does, for
 // every shape and fill, glyphs with outlines, and quads of different variants interleaved.
 TEST_F(UiPainterTest, ShaderVariantsDrawWhatTheFullShaderDraws) {
-  const char* sprites[] = {"rect", "rounded", "circle", "pill", "ring", "shadow", "panel", "button",
-                           "star", "heart", "triangle", "gear", "ticket", "icon/coin"};
+  const char* sprites[] = {"rect",   "rounded", "circle", "pill",     "ring", "shadow", "panel",
+                           "button", "star",    "heart",  "triangle", "gear", "ticket", "icon/coin"};
   int i = 0;
   for (const char* sprite : sprites) {
     auto& image = place(sprite, {220, 220}, {-800.0f + 260.0f * static_cast<float>(i % 7), i < 7 ? 250.0f : -50.0f})

@@ -190,8 +190,7 @@ void AutomationClient::signal(int sig) {
 int AutomationClient::wait() {
   if (exitCode_ >= 0 || pid_ <= 0) return exitCode_;
   int status = 0;
-  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
   exitCode_ = exitCodeOf(status);
   return exitCode_;
 }

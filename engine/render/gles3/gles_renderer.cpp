@@ -27,17 +27,29 @@ GlesRenderer::Impl::~Impl() {
 }
 
 MeshUniforms MeshUniforms::of(GlProgram& p) {
-  return {p.uniform("uViewProjection"), p.uniform("uShadowMatrix"), p.uniform("uTime"),     p.uniform("uLightDir"),
-          p.uniform("uLightColor"),     p.uniform("uSkyColor"),     p.uniform("uGroundColor"), p.uniform("uAmbient"),
-          p.uniform("uEye"),            p.uniform("uFog"),          p.uniform("uFogColor"),   p.uniform("uShadowMap"),
-          p.uniform("uShadow"),         p.uniform("uJoints"),       p.uniform("uSlots")};
+  return {p.uniform("uViewProjection"),
+          p.uniform("uShadowMatrix"),
+          p.uniform("uTime"),
+          p.uniform("uLightDir"),
+          p.uniform("uLightColor"),
+          p.uniform("uSkyColor"),
+          p.uniform("uGroundColor"),
+          p.uniform("uAmbient"),
+          p.uniform("uEye"),
+          p.uniform("uFog"),
+          p.uniform("uFogColor"),
+          p.uniform("uShadowMap"),
+          p.uniform("uShadow"),
+          p.uniform("uJoints"),
+          p.uniform("uSlots")};
 }
 
 bool GlesRenderer::Impl::init(std::string* error) {
   if (!meshProgram.build("mesh", shaders::meshVertex(false).c_str(), shaders::kMeshFragment, error) ||
       !skinnedProgram.build("skinned", shaders::meshVertex(true).c_str(), shaders::kMeshFragment, error) ||
       !shadowProgram.build("shadow", shaders::shadowVertex(false).c_str(), shaders::kShadowFragment, error) ||
-      !skinnedShadowProgram.build("skinned shadow", shaders::shadowVertex(true).c_str(), shaders::kShadowFragment, error) ||
+      !skinnedShadowProgram.build("skinned shadow", shaders::shadowVertex(true).c_str(), shaders::kShadowFragment,
+                                  error) ||
       !skyProgram.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !particleProgram.build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
       !colorProgram.build("color", shaders::kColorVertex, shaders::kColorFragment, error))
@@ -107,8 +119,9 @@ void GlesRenderer::Impl::drawFrame(Scene& scene) {
   const bool scaled = bindSceneTarget();
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  const glm::vec4 clear = frame.hasCamera ? (frame.view.sky ? glm::vec4(frame.view.skyHorizon, 1.0f) : frame.view.clearColor)
-                                          : glm::vec4(0.13f, 0.15f, 0.22f, 1.0f);
+  const glm::vec4 clear = frame.hasCamera
+                              ? (frame.view.sky ? glm::vec4(frame.view.skyHorizon, 1.0f) : frame.view.clearColor)
+                              : glm::vec4(0.13f, 0.15f, 0.22f, 1.0f);
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   // The sky covers every pixel the scene leaves, so its colour needs no clear.
   const bool skyCovers = frame.hasCamera && frame.view.sky;
@@ -150,7 +163,8 @@ bool isSoftwareRasterizer(const std::string& glRenderer) {
 GlesRenderer::GlesRenderer() : impl_(std::make_unique<Impl>()) {}
 GlesRenderer::~GlesRenderer() = default;
 
-std::unique_ptr<GlesRenderer> createGlesRenderer(Window& window, std::string* error, const GlesRendererOptions& options) {
+std::unique_ptr<GlesRenderer> createGlesRenderer(Window& window, std::string* error,
+                                                 const GlesRendererOptions& options) {
   std::unique_ptr<GlesRenderer> r(new GlesRenderer());
   r->impl_->window = &window;
   r->impl_->options = options;
@@ -158,7 +172,8 @@ std::unique_ptr<GlesRenderer> createGlesRenderer(Window& window, std::string* er
   if (!r->impl_->init(error)) return nullptr;
   r->impl_->setRenderScale(options.renderScale);
   if (r->impl_->renderScale < 1.0f)
-    log::info("render", "Drawing the 3D scene at " + std::to_string(static_cast<int>(r->impl_->renderScale * 100.0f + 0.5f)) +
+    log::info("render", "Drawing the 3D scene at " +
+                            std::to_string(static_cast<int>(r->impl_->renderScale * 100.0f + 0.5f)) +
                             "% of the window on '" + window.glRenderer() + "'");
   return r;
 }

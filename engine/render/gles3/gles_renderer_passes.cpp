@@ -29,7 +29,8 @@ void GlesRenderer::Impl::shadowPass() {
   if (!frame.light.shadows || !shadowMap.valid()) return;
   const ShadowPlan& plan = shadowCache.plan(frame);
   if (plan.redrawStatic || plan.needsDynamic())
-    streamBuffer(shadowInstanceBuffer, frame.shadowInstances.data(), frame.shadowInstances.size() * sizeof(InstanceData));
+    streamBuffer(shadowInstanceBuffer, frame.shadowInstances.data(),
+                 frame.shadowInstances.size() * sizeof(InstanceData));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -153,7 +154,8 @@ void GlesRenderer::Impl::particlePass() {
   const glm::mat4& view = frame.view.view;
   const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
   const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
-  glUniformMatrix4fv(particleProgram.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.view.viewProjection));
+  glUniformMatrix4fv(particleProgram.uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(frame.view.viewProjection));
   glUniform3fv(particleProgram.uniform("uRight"), 1, glm::value_ptr(right));
   glUniform3fv(particleProgram.uniform("uUp"), 1, glm::value_ptr(up));
   glBindVertexArray(particleVao);

@@ -11,7 +11,7 @@ class Scene;
 struct FrameData;
 
 struct OverlayContext {
-  glm::ivec2 drawable{0};    // pixels
+  glm::ivec2 drawable{0};  // pixels
   // What the 3D pass drew: the camera, and frame->labels, the floating labels already placed
   // on screen (bottom-left origin, text height in pixels, far ones first) for the text painter.
   const FrameData* frame = nullptr;

@@ -16,7 +16,8 @@ namespace {
 void addBox(const Bounds& box, const glm::mat4& m, glm::vec4& r) {
   if (box.empty()) return;
   for (int i = 0; i < 8; ++i) {
-    const glm::vec3 c{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y, (i & 4) ? box.max.z : box.min.z};
+    const glm::vec3 c{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                      (i & 4) ? box.max.z : box.min.z};
     const glm::vec4 p = m * glm::vec4(c, 1.0f);
     r = {std::min(r.x, p.x), std::min(r.y, p.y), std::max(r.z, p.x), std::max(r.w, p.y)};
   }

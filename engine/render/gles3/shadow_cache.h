@@ -25,10 +25,10 @@ struct TexelRect {
 };
 
 struct ShadowPlan {
-  bool redrawStatic = false;           // the cached map is stale: draw staticBatches into it
+  bool redrawStatic = false;  // the cached map is stale: draw staticBatches into it
   std::vector<DrawBatch> staticBatches;
   std::vector<DrawBatch> dynamicBatches;
-  bool dynamicBodies = false;          // some character casts a shadow
+  bool dynamicBodies = false;  // some character casts a shadow
   bool needsDynamic() const { return dynamicBodies || !dynamicBatches.empty(); }
 };
 

@@ -28,7 +28,8 @@ bool ShadowMap::create(int size, std::string* error) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    if (error) *error = "Failed to create the shadow map: framebuffer incomplete (status " + std::to_string(status) + ")";
+    if (error)
+      *error = "Failed to create the shadow map: framebuffer incomplete (status " + std::to_string(status) + ")";
     glDeleteFramebuffers(1, &framebuffer_);
     framebuffer_ = 0;
     return false;

@@ -53,7 +53,8 @@ void StatsOverlay::draw(Scene&, const OverlayContext& context) {
   last_ = now;
   if (!visible_) return;
   drawBars(context.drawable);
-  if (textSink) textSink({kMargin, static_cast<float>(context.drawable.y) - kHeight - kMargin - 22.0f}, summary(), 18.0f);
+  if (textSink)
+    textSink({kMargin, static_cast<float>(context.drawable.y) - kHeight - kMargin - 22.0f}, summary(), 18.0f);
 }
 
 void StatsOverlay::drawBars(glm::ivec2 drawable) {
@@ -84,7 +85,7 @@ void StatsOverlay::drawBars(glm::ivec2 drawable) {
   const float budget = bottom + kHeight * (16.7f / kMaxMs);
   for (size_t i = 0; i < kFrames; ++i) {
     const float ms = frames_[(next_ + i) % kFrames];
-    const glm::vec4 c = ms < 16.7f ? glm::vec4(0.3f, 0.9f, 0.4f, 0.9f)
+    const glm::vec4 c = ms < 16.7f   ? glm::vec4(0.3f, 0.9f, 0.4f, 0.9f)
                         : ms < 33.3f ? glm::vec4(1.0f, 0.75f, 0.2f, 0.9f)
                                      : glm::vec4(1.0f, 0.3f, 0.3f, 0.9f);
     const float x = kMargin + kBarWidth * static_cast<float>(i);

@@ -11,9 +11,9 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_layout.h"
-#include "engine/ui/text.h"
 
 namespace gr {
 
@@ -104,9 +104,10 @@ void drawButton(const SpriteContext& c) {
   shine.bottom = glm::vec4(1, 1, 1, 0.05f * c.style.top.a);
   shine.param = radius * 0.8f;
   const float inset = std::max(2.0f, faceRect.size.y * 0.08f);
-  c.out.shape(UiShape::Box, c.m,
-              {{faceRect.min.x + inset, faceRect.center().y}, {faceRect.size.x - 2 * inset, faceRect.size.y * 0.5f - inset}},
-              shine);
+  c.out.shape(
+      UiShape::Box, c.m,
+      {{faceRect.min.x + inset, faceRect.center().y}, {faceRect.size.x - 2 * inset, faceRect.size.y * 0.5f - inset}},
+      shine);
 }
 
 void drawIconSprite(const SpriteContext& c, std::string_view name) {

@@ -24,9 +24,7 @@ glm::mat3 uiFrame(const glm::mat3& parent, glm::vec2 center, float degrees) {
   return parent * m;
 }
 
-float uiFrameScale(const glm::mat3& m) {
-  return 0.5f * (glm::length(glm::vec2(m[0])) + glm::length(glm::vec2(m[1])));
-}
+float uiFrameScale(const glm::mat3& m) { return 0.5f * (glm::length(glm::vec2(m[0])) + glm::length(glm::vec2(m[1]))); }
 
 void UiGeometry::clear() {
   vertices_.clear();
@@ -36,8 +34,8 @@ void UiGeometry::clear() {
 
 void UiGeometry::setClip(const std::optional<ClipRect>& clip) { clip_ = clip; }
 
-void UiGeometry::push(const glm::mat3& toScreen, const glm::vec2 corners[4], const glm::vec2 local[4],
-                      UiVertex base, const glm::vec4& top, const glm::vec4& bottom) {
+void UiGeometry::push(const glm::mat3& toScreen, const glm::vec2 corners[4], const glm::vec2 local[4], UiVertex base,
+                      const glm::vec4& top, const glm::vec4& bottom) {
   if (segments_.empty() || segments_.back().clip != clip_) segments_.push_back({quadCount(), 0, clip_});
   // corners: bottom-left, bottom-right, top-right, top-left
   for (int i = 0; i < 4; ++i) {
@@ -59,8 +57,7 @@ void UiGeometry::shapePart(UiShape kind, const glm::mat3& toScreen, const UiRect
                            const ShapeStyle& style) {
   const UiRect shown = rect.intersect(part);
   if (shown.size.x <= 0.0f || shown.size.y <= 0.0f) return;
-  if (style.top.a <= 0.0f && style.bottom.a <= 0.0f && (style.outline.a <= 0.0f || style.outlineWidth <= 0.0f))
-    return;
+  if (style.top.a <= 0.0f && style.bottom.a <= 0.0f && (style.outline.a <= 0.0f || style.outlineWidth <= 0.0f)) return;
   if (style.fillAmount <= 0.0f) return;
   const float pixels = std::max(uiFrameScale(toScreen), 1e-4f);
   // Room for anti-aliasing and blur, but only on the rect's own edges: fill cuts stay hard.
@@ -96,7 +93,10 @@ void UiGeometry::glyph(const glm::mat3& toScreen, const GlyphQuad& q) {
   if (q.color.a <= 0.0f && q.outline.a <= 0.0f) return;
   const glm::vec2 corners[4] = {{q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
   // The glyph's top-left texel is uvMin; local y grows upwards while texture rows grow down.
-  const glm::vec2 uv[4] = {{q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMin.x, q.uvMin.y}};
+  const glm::vec2 uv[4] = {{q.uvMin.x, q.uvMax.y},
+                           {q.uvMax.x, q.uvMax.y},
+                           {q.uvMax.x, q.uvMin.y},
+                           {q.uvMin.x, q.uvMin.y}};
   UiVertex base{};
   base.kind = static_cast<float>(UiShape::Glyph);
   base.halfW = q.unitsPerBasePixel;

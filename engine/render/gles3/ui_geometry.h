@@ -22,11 +22,11 @@ namespace gr {
 enum class UiShape : int { Glyph = 0, Box = 1, Ellipse = 2, Triangle = 3, Star = 4, Heart = 5, Gear = 6, Ticket = 7 };
 
 struct UiVertex {
-  float x, y;                // screen pixels
-  float u, v;                // shape-local coordinates (glyphs: atlas texture coordinates)
-  uint8_t color[4];          // fill, straight alpha
-  uint8_t line[4];           // outline
-  float kind, halfW, halfH, param;          // glyphs: kind, local units per base pixel, -, field scale
+  float x, y;                                 // screen pixels
+  float u, v;                                 // shape-local coordinates (glyphs: atlas texture coordinates)
+  uint8_t color[4];                           // fill, straight alpha
+  uint8_t line[4];                            // outline
+  float kind, halfW, halfH, param;            // glyphs: kind, local units per base pixel, -, field scale
   float outline, softness, fill, fillOrigin;  // glyphs: outline, softness, dilate, -
 };
 
@@ -50,7 +50,7 @@ struct ShapeStyle {
 };
 
 struct GlyphQuad {
-  glm::vec2 min, max;     // local rect of the glyph (y up)
+  glm::vec2 min, max;      // local rect of the glyph (y up)
   glm::vec2 uvMin, uvMax;  // uvMin is the texel at the glyph's top-left
   glm::vec4 color{1.0f};
   glm::vec4 outline{0.0f};

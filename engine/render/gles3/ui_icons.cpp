@@ -30,8 +30,8 @@ class IconPen {
     return {tint_.r * shade, tint_.g * shade, tint_.b * shade, tint_.a * natural.a};
   }
 
-  void shape(UiShape kind, glm::vec2 c, glm::vec2 half, const glm::vec4& color, float angle = 0.0f,
-             float param = 0.0f, const glm::vec4& outline = glm::vec4(0.0f), float outlineWidth = 0.0f) {
+  void shape(UiShape kind, glm::vec2 c, glm::vec2 half, const glm::vec4& color, float angle = 0.0f, float param = 0.0f,
+             const glm::vec4& outline = glm::vec4(0.0f), float outlineWidth = 0.0f) {
     ShapeStyle s = ShapeStyle::solid(color);
     s.param = param;
     s.outline = outline;
@@ -89,7 +89,8 @@ void strength(IconPen& p) {  // a dumbbell, tilted as if mid-curl
   for (float side : {-1.0f, 1.0f}) {
     p.box(along(0.44f * side), {0.15f, 0.66f}, 0.08f, p.paint(kRed), tilt);
     p.box(along(0.69f * side), {0.11f, 0.46f}, 0.06f, p.paint(kDarkRed, true), tilt);
-    p.box(along(0.41f * side) + glm::vec2(-0.1f, 0.3f), {0.04f, 0.2f}, 0.04f, p.paint(hex(0xFFFFFF, 0.45f), true), tilt);
+    p.box(along(0.41f * side) + glm::vec2(-0.1f, 0.3f), {0.04f, 0.2f}, 0.04f, p.paint(hex(0xFFFFFF, 0.45f), true),
+          tilt);
   }
 }
 
@@ -109,8 +110,7 @@ void clock(IconPen& p) {
   p.circle({0, 0}, 0.84f, p.paint(kWhite));
   for (int i = 0; i < 4; ++i) {
     const float a = i * 1.5707963f;
-    p.box({0.66f * std::sin(a), 0.66f * std::cos(a)}, {0.05f, 0.1f}, 0.03f, p.paint(kDarkGrey, true),
-          -glm::degrees(a));
+    p.box({0.66f * std::sin(a), 0.66f * std::cos(a)}, {0.05f, 0.1f}, 0.03f, p.paint(kDarkGrey, true), -glm::degrees(a));
   }
   p.capsule({0, 0}, {0, 0.52f}, 0.12f, p.paint(kDarkGrey, true));
   p.capsule({0, 0}, {0.38f, -0.1f}, 0.1f, p.paint(kRed, true));

@@ -5,9 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/scene/scene.h"
 #include "engine/render/gles3/ui_canvas_builder.h"
 #include "engine/render/gles3/ui_text_mesher.h"
+#include "engine/scene/scene.h"
 #include "engine/text/font.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/ui/event_system.h"
@@ -110,8 +110,9 @@ void UiPainter::buildLabels() {
       // Lay out first to size the pill, then draw the text over it.
       const TextLayout layout = layoutText(*font_, runs, style.layout);
       const float pad = label.style.size * 0.35f;
-      const UiRect pill{{label.position.x + layout.origin.x - pad, label.position.y - layout.origin.y - layout.size.y - pad * 0.5f},
-                        {layout.size.x + 2 * pad, layout.size.y + pad}};
+      const UiRect pill{
+          {label.position.x + layout.origin.x - pad, label.position.y - layout.origin.y - layout.size.y - pad * 0.5f},
+          {layout.size.x + 2 * pad, layout.size.y + pad}};
       ShapeStyle s = ShapeStyle::solid(label.style.background);
       s.param = pill.size.y * 0.5f;
       geometry_.shape(UiShape::Box, glm::mat3(1.0f), pill, s);
@@ -224,7 +225,8 @@ void UiPainter::submit(glm::vec2 screen) {
     const auto v = static_cast<UiShader::Variant>(i);
     glUseProgram(shader_.program(v));
     glUniform2f(shader_.screenLocation(v), screen.x, screen.y);
-    glUniform2f(shader_.atlasSizeLocation(v), static_cast<float>(atlas_->width()), static_cast<float>(atlas_->height()));
+    glUniform2f(shader_.atlasSizeLocation(v), static_cast<float>(atlas_->width()),
+                static_cast<float>(atlas_->height()));
     glUniform1i(shader_.atlasLocation(v), 0);
   }
   glActiveTexture(GL_TEXTURE0);

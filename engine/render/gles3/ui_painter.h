@@ -33,9 +33,9 @@ class UiCanvasBuilder;
 struct LabelStyle {
   float size = 24.0f;  // em size, screen pixels
   glm::vec4 color{1.0f};
-  glm::vec4 outlineColor{0.0f};  // alpha 0: none
-  float outlineWidth = 0.0f;     // screen pixels (at most a fifth of the size)
-  glm::vec4 background{0.0f};    // alpha 0: none; else a pill behind the text
+  glm::vec4 outlineColor{0.0f};         // alpha 0: none
+  float outlineWidth = 0.0f;            // screen pixels (at most a fifth of the size)
+  glm::vec4 background{0.0f};           // alpha 0: none; else a pill behind the text
   TextAlign align = TextAlign::Center;  // about the anchor point
   bool bold = false;
 };

@@ -21,10 +21,10 @@ class Font;
 class GlyphAtlas;
 
 struct UiTextStyle {
-  TextStyle layout;            // size, box (width/height from the rect), alignment, wrap, best fit
-  glm::vec4 multiply{1.0f};    // times every run colour (tint, group alpha)
+  TextStyle layout;          // size, box (width/height from the rect), alignment, wrap, best fit
+  glm::vec4 multiply{1.0f};  // times every run colour (tint, group alpha)
   glm::vec4 outline{0.0f};
-  float outlineWidth = 0.0f;   // local units
+  float outlineWidth = 0.0f;  // local units
   bool bold = false;
 };
 

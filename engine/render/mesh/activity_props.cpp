@@ -21,9 +21,9 @@ Mesh baseballBat(float detail) {
   MeshBuilder b(detail);
   // Knob, thin handle, a long taper into the barrel, a rounded end.
   const std::vector<LathePoint> profile = {
-      {0.0f, -0.09f},  {0.022f, -0.088f}, {0.028f, -0.078f}, {0.024f, -0.066f}, {0.016f, -0.058f},
-      {0.016f, 0.2f},  {0.02f, 0.34f},    {0.029f, 0.47f},   {0.034f, 0.6f},    {0.035f, 0.7f},
-      {0.031f, 0.735f}, {0.018f, 0.748f}, {0.0f, 0.75f},
+      {0.0f, -0.09f},   {0.022f, -0.088f}, {0.028f, -0.078f}, {0.024f, -0.066f}, {0.016f, -0.058f},
+      {0.016f, 0.2f},   {0.02f, 0.34f},    {0.029f, 0.47f},   {0.034f, 0.6f},    {0.035f, 0.7f},
+      {0.031f, 0.735f}, {0.018f, 0.748f},  {0.0f, 0.75f},
   };
   b.color(p::Wood).lathe(profile, 18, true, kAlongX);
   // Grip tape over the handle.
@@ -50,9 +50,9 @@ Mesh burger(float detail) {
   MeshBuilder b(detail);
   const float r = 0.08f;
   // Bottom bun: a flat-bottomed puck with soft edges.
-  b.color(p::Bun).lathe({{0.0f, -0.055f}, {r * 0.85f, -0.055f}, {r * 0.97f, -0.046f}, {r, -0.034f}, {r, -0.022f},
-                         {0.0f, -0.022f}},
-                        24, true);
+  b.color(p::Bun).lathe(
+      {{0.0f, -0.055f}, {r * 0.85f, -0.055f}, {r * 0.97f, -0.046f}, {r, -0.034f}, {r, -0.022f}, {0.0f, -0.022f}}, 24,
+      true);
   b.color(p::Patty).cylinder(r * 1.04f, 0.026f, 24, true, place({0, -0.009f, 0}));
   // Cheese: a square slice turned so its corners hang over the patty.
   b.color(p::Yellow).box({r * 1.6f, 0.006f, r * 1.6f}, place({0, 0.007f, 0}, {0, 45, 0}));
@@ -67,8 +67,8 @@ Mesh burger(float detail) {
   dome.insert(dome.begin(), {0.0f, 0.028f});
   b.color(p::Bun).lathe(dome, 24, true);
   // Sesame seeds on the crown.
-  const glm::vec2 seeds[] = {{0.0f, 0.0f}, {0.03f, 0.012f}, {-0.028f, 0.018f}, {0.012f, -0.032f}, {-0.02f, -0.022f},
-                             {0.036f, -0.02f}, {-0.04f, 0.0f}};
+  const glm::vec2 seeds[] = {{0.0f, 0.0f},      {0.03f, 0.012f},  {-0.028f, 0.018f}, {0.012f, -0.032f},
+                             {-0.02f, -0.022f}, {0.036f, -0.02f}, {-0.04f, 0.0f}};
   for (const glm::vec2& s : seeds) {
     const float d = glm::length(s) / r;
     const float y = 0.028f + 0.05f * std::sqrt(std::max(0.0f, 1.0f - d * d));

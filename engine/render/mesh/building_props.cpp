@@ -72,12 +72,14 @@ Mesh pool(float detail) {
   b.box({0.1f, depth, kPoolWidth}, place({hx + 0.05f, -depth * 0.5f, 0}));
   b.box({0.1f, depth, kPoolWidth}, place({-hx - 0.05f, -depth * 0.5f, 0}));
   b.box({kPoolLength, 0.1f, kPoolWidth}, place({0, -depth - 0.05f, 0}));
-  for (float z : {-1.33f, 0.0f, 1.33f}) b.color(p::Blue).box({kPoolLength - 1.0f, 0.02f, 0.2f}, place({0, -depth + 0.01f, z}));
+  for (float z : {-1.33f, 0.0f, 1.33f})
+    b.color(p::Blue).box({kPoolLength - 1.0f, 0.02f, 0.2f}, place({0, -depth + 0.01f, z}));
   // Lane ropes: striped floats, short tubes end to end.
   for (float z : {-0.67f, 0.67f})
     for (int i = 0; i < 16; ++i) {
       const float x0 = -hx + 0.5f * static_cast<float>(i);
-      b.color(i % 2 ? p::Cream : p::Red).tube({x0, kPoolWaterLevel + 0.02f, z}, {x0 + 0.5f, kPoolWaterLevel + 0.02f, z}, 0.06f, 8, false);
+      b.color(i % 2 ? p::Cream : p::Red)
+          .tube({x0, kPoolWaterLevel + 0.02f, z}, {x0 + 0.5f, kPoolWaterLevel + 0.02f, z}, 0.06f, 8, false);
     }
   // Ladder on the far side, starting blocks at the near end.
   for (float x : {hx - 0.6f, hx - 1.0f}) {
@@ -85,7 +87,8 @@ Mesh pool(float detail) {
     b.color(p::Steel).tube({x, 0.4f, -hz + 0.12f}, {x, 0.4f, -hz - 0.25f}, 0.025f);
     b.color(p::Steel).tube({x, 0.4f, -hz - 0.25f}, {x, 0.0f, -hz - 0.35f}, 0.025f);
   }
-  for (float y : {-0.8f, -0.5f, -0.2f}) b.color(p::Steel).tube({hx - 1.0f, y, -hz + 0.12f}, {hx - 0.6f, y, -hz + 0.12f}, 0.02f);
+  for (float y : {-0.8f, -0.5f, -0.2f})
+    b.color(p::Steel).tube({hx - 1.0f, y, -hz + 0.12f}, {hx - 0.6f, y, -hz + 0.12f}, 0.02f);
   for (float z : {-1.33f, 0.0f, 1.33f})
     b.color(p::Yellow).roundedBox({0.5f, 0.45f, 0.5f}, 0.06f, 2, place({-hx - 0.45f, 0.22f, z}, {0, 0, 8}));
   return b.take();
@@ -102,7 +105,8 @@ Mesh shopCounter(float detail) {
   b.color(p::Wood).roundedBox({2.0f, 1.0f, 0.7f}, 0.06f, 3, place({0, 0.5f, 0}));
   b.color(p::Cream).roundedBox({2.2f, 0.08f, 0.85f}, 0.03f, 2, place({0, 1.04f, 0}));
   for (int i = 0; i < 4; ++i)
-    b.color(i % 2 ? p::Yellow : p::Pink).box({0.42f, 0.5f, 0.02f}, place({-0.72f + 0.48f * static_cast<float>(i), 0.55f, 0.355f}));
+    b.color(i % 2 ? p::Yellow : p::Pink)
+        .box({0.42f, 0.5f, 0.02f}, place({-0.72f + 0.48f * static_cast<float>(i), 0.55f, 0.355f}));
   // Cash register with its screen.
   b.color(p::Frame).roundedBox({0.4f, 0.22f, 0.32f}, 0.04f, 2, place({0.6f, 1.19f, -0.05f}));
   b.color(p::Screen).box({0.3f, 0.12f, 0.02f}, place({0.6f, 1.36f, -0.12f}, {-20, 0, 0}));
@@ -119,15 +123,20 @@ Mesh shopCounter(float detail) {
 
 Mesh plant(float detail) {
   MeshBuilder b(detail);
-  b.color(p::Terracotta).lathe({{0.0f, 0.0f}, {0.17f, 0.0f}, {0.23f, 0.38f}, {0.27f, 0.4f}, {0.27f, 0.48f}, {0.21f, 0.48f}},
-                               24, false);
+  b.color(p::Terracotta)
+      .lathe({{0.0f, 0.0f}, {0.17f, 0.0f}, {0.23f, 0.38f}, {0.27f, 0.4f}, {0.27f, 0.48f}, {0.21f, 0.48f}}, 24, false);
   b.color(p::DarkWood).cylinder(0.21f, 0.02f, 20, true, place({0, 0.44f, 0}));
-  const struct { glm::vec3 at; float r; glm::vec3 colour; } leaves[] = {
-      {{0.0f, 0.85f, 0.0f}, 0.3f, p::Leaf},       {{0.16f, 0.7f, 0.1f}, 0.22f, p::Green},
-      {{-0.15f, 0.72f, 0.08f}, 0.22f, p::Green},  {{0.05f, 0.68f, -0.17f}, 0.22f, p::Leaf},
+  const struct {
+    glm::vec3 at;
+    float r;
+    glm::vec3 colour;
+  } leaves[] = {
+      {{0.0f, 0.85f, 0.0f}, 0.3f, p::Leaf},      {{0.16f, 0.7f, 0.1f}, 0.22f, p::Green},
+      {{-0.15f, 0.72f, 0.08f}, 0.22f, p::Green}, {{0.05f, 0.68f, -0.17f}, 0.22f, p::Leaf},
       {{0.0f, 1.1f, 0.02f}, 0.18f, p::Green},
   };
-  for (const auto& leaf : leaves) b.color(leaf.colour).sphere(leaf.r, 14, 9, place(leaf.at, {0, 0, 0}, {1.0f, 0.85f, 1.0f}));
+  for (const auto& leaf : leaves)
+    b.color(leaf.colour).sphere(leaf.r, 14, 9, place(leaf.at, {0, 0, 0}, {1.0f, 0.85f, 1.0f}));
   return b.take();
 }
 

@@ -91,7 +91,8 @@ Mesh squatRack(float detail) {
   MeshBuilder b(detail);
   const float hx = 0.62f, hz = 0.36f, height = 2.2f;
   for (float x : {-hx, hx}) {
-    for (float z : {-hz, hz}) b.color(p::Red).roundedBox({0.08f, height, 0.08f}, 0.02f, 2, place({x, height * 0.5f, z}));
+    for (float z : {-hz, hz})
+      b.color(p::Red).roundedBox({0.08f, height, 0.08f}, 0.02f, 2, place({x, height * 0.5f, z}));
     b.color(p::Frame).roundedBox({0.1f, 0.06f, 1.0f}, 0.02f, 2, place({x, 0.03f, 0}));
     b.color(p::Frame).box({0.07f, 0.07f, 2.0f * hz}, place({x, height - 0.04f, 0}));
     // Hooks on the front posts and safety arms between the posts.
@@ -133,8 +134,7 @@ Mesh boxingRing(float detail) {
   const glm::vec3 ropeColour[3] = {p::Red, p::Cream, p::Blue};
   for (int level = 0; level < 3; ++level) {
     const glm::vec3 up{0, top + 0.35f + 0.33f * static_cast<float>(level), 0};
-    for (int i = 0; i < 4; ++i)
-      b.color(ropeColour[level]).tube(corner[i] + up, corner[(i + 1) % 4] + up, 0.028f, 8);
+    for (int i = 0; i < 4; ++i) b.color(ropeColour[level]).tube(corner[i] + up, corner[(i + 1) % 4] + up, 0.028f, 8);
   }
   for (int step = 0; step < 3; ++step) {
     const float h = 0.2f * static_cast<float>(step + 1);

@@ -204,7 +204,12 @@ void MeshBuilder::roundedBox(const glm::vec3& size, float radius, int segments, 
   const int n = static_cast<int>(sx.size());
   Mesh m;
   // face: which axis is fixed, at which sign, and the two running axes (u, v) so u x v = normal.
-  struct Face { int axis; float sign; int u; int v; };
+  struct Face {
+    int axis;
+    float sign;
+    int u;
+    int v;
+  };
   const Face faces[6] = {{0, 1, 1, 2}, {0, -1, 2, 1}, {1, 1, 2, 0}, {1, -1, 0, 2}, {2, 1, 0, 1}, {2, -1, 1, 0}};
   const std::vector<float>* samples[3] = {&sx, &sy, &sz};
   for (const Face& f : faces) {

@@ -53,8 +53,7 @@ class MeshBuilder {
   // A cylinder from `a` to `b` (in the current transform).
   void tube(const glm::vec3& a, const glm::vec3& b, float radius, int segments = 10, bool caps = true);
   // `height` is the full length, caps included; (segments+1)*(2*rings+2) vertices.
-  void capsule(float radius, float height, int segments = 16, int rings = 6,
-               const glm::mat4& local = glm::mat4(1.0f));
+  void capsule(float radius, float height, int segments = 16, int rings = 6, const glm::mat4& local = glm::mat4(1.0f));
   // UV sphere: (segments+1)*(rings+1) vertices.
   void sphere(float radius, int segments = 16, int rings = 10, const glm::mat4& local = glm::mat4(1.0f));
   // (segments+1)*(sides+1) vertices.

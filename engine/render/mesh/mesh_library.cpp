@@ -129,7 +129,9 @@ MeshHandle MeshLibrary::find(std::string_view id) {
 
 const Mesh& MeshLibrary::mesh(MeshHandle handle) const { return entries_.at(static_cast<size_t>(handle))->mesh; }
 const Bounds& MeshLibrary::bounds(MeshHandle handle) const { return entries_.at(static_cast<size_t>(handle))->bounds; }
-size_t MeshLibrary::triangleCount(MeshHandle handle) const { return entries_.at(static_cast<size_t>(handle))->triangles; }
+size_t MeshLibrary::triangleCount(MeshHandle handle) const {
+  return entries_.at(static_cast<size_t>(handle))->triangles;
+}
 
 void MeshLibrary::releaseGeometry(MeshHandle handle) {
   Mesh& m = entries_.at(static_cast<size_t>(handle))->mesh;

@@ -46,8 +46,15 @@ Mesh clusterVertices(const Mesh& mesh, float cellSize) {
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     const Vertex& v = mesh.vertices[i];
     const glm::ivec3 cell = glm::ivec3(glm::floor(v.position / cellSize));
-    const Key key{cell.x, cell.y, cell.z, bucket(v.normal.x), bucket(v.normal.y), bucket(v.normal.z),
-                  v.joint, v.slot, packColor(v.color)};
+    const Key key{cell.x,
+                  cell.y,
+                  cell.z,
+                  bucket(v.normal.x),
+                  bucket(v.normal.y),
+                  bucket(v.normal.z),
+                  v.joint,
+                  v.slot,
+                  packColor(v.color)};
     auto [it, fresh] = cells.try_emplace(key, static_cast<uint32_t>(out.vertices.size()));
     if (fresh) {
       out.vertices.push_back(v);

@@ -8,16 +8,16 @@ namespace gr {
 inline constexpr int kBodyBuildCount = 6;
 
 struct BodyShape {
-  float armRadius;      // upper arm
+  float armRadius;  // upper arm
   float forearmRadius;
-  float legRadius;      // thigh
+  float legRadius;  // thigh
   float calfRadius;
   float chestWidth;
   float chestDepth;
   float waistWidth;
-  float shoulderHalf;   // chest centre to the arm socket, along X
+  float shoulderHalf;  // chest centre to the arm socket, along X
   float neckRadius;
-  float muscle;         // 0..1: pecs, deltoids, biceps
+  float muscle;  // 0..1: pecs, deltoids, biceps
   float heightScale;
   // Shared proportions (a big, friendly head).
   float upperLeg = 0.40f, lowerLeg = 0.38f, ankle = 0.08f, hipHalf = 0.09f;

@@ -68,20 +68,32 @@ void torso(PartList& L) {
   // Belly and chest are lathes squashed front to back: one smooth, V-shaped trunk.
   const float depthScale = s.chestDepth / s.chestWidth;
   L.begin("belly", Joint::Spine, BodySlot::Shirt)
-      .lathe({{0.0f, -0.1f * h}, {waist * 0.9f, -0.08f * h}, {waist * 1.02f, 0.02f * h}, {waist * 1.0f, 0.12f * h},
-              {waist * 0.95f, 0.2f * h}, {0.0f, 0.22f * h}},
+      .lathe({{0.0f, -0.1f * h},
+              {waist * 0.9f, -0.08f * h},
+              {waist * 1.02f, 0.02f * h},
+              {waist * 1.0f, 0.12f * h},
+              {waist * 0.95f, 0.2f * h},
+              {0.0f, 0.22f * h}},
              14, true, place({}, {}, {1.0f, 1.0f, depthScale * half / waist}));
   auto& chest = L.begin("chest", Joint::Chest, BodySlot::Shirt);
-  chest.lathe({{0.0f, -0.07f * h}, {waist * 0.95f, -0.06f * h}, {half * 0.9f, 0.07f * h}, {half, 0.16f * h},
-               {half * 0.86f, 0.23f * h}, {half * 0.45f, 0.27f * h}, {0.0f, 0.28f * h}},
+  chest.lathe({{0.0f, -0.07f * h},
+               {waist * 0.95f, -0.06f * h},
+               {half * 0.9f, 0.07f * h},
+               {half, 0.16f * h},
+               {half * 0.86f, 0.23f * h},
+               {half * 0.45f, 0.27f * h},
+               {0.0f, 0.28f * h}},
               14, true, place({}, {}, {1.0f, 1.0f, depthScale}));
   if (s.muscle > 0.3f)  // pecs: flat slabs under the shirt, not balls
     for (float side : {-1.0f, 1.0f})
-      chest.roundedBox({s.chestWidth * 0.38f, 0.11f * h, s.chestDepth * 0.2f}, 0.035f, 1,
-                       place({side * s.chestWidth * 0.2f, 0.15f * h, s.chestDepth * 0.33f}, {6, side * 8.0f, side * -6.0f}));
+      chest.roundedBox(
+          {s.chestWidth * 0.38f, 0.11f * h, s.chestDepth * 0.2f}, 0.035f, 1,
+          place({side * s.chestWidth * 0.2f, 0.15f * h, s.chestDepth * 0.33f}, {6, side * 8.0f, side * -6.0f}));
   if (s.muscle > 0.5f)  // trapezius: the neck sits in a slope of muscle
     L.begin("traps", Joint::Chest, BodySlot::Skin)
-        .sphere(1.0f, 12, 6, place({0, 0.24f * h, -0.02f}, {}, {s.chestWidth * 0.3f, 0.05f * s.muscle + 0.02f, s.chestDepth * 0.3f}));
+        .sphere(
+            1.0f, 12, 6,
+            place({0, 0.24f * h, -0.02f}, {}, {s.chestWidth * 0.3f, 0.05f * s.muscle + 0.02f, s.chestDepth * 0.3f}));
   L.begin("neck", Joint::Neck, BodySlot::Skin).capsule(s.neckRadius, 0.16f, 10, 2, place({0, 0.03f, 0}));
 }
 
@@ -97,7 +109,8 @@ void head(PartList& L) {
   for (float side : {-1.0f, 1.0f}) {
     fixed.color(kEyes).sphere(1.0f, 8, 4, place({side * r * 0.36f, r * 0.98f, r * 0.88f}, {}, {0.022f, 0.03f, 0.016f}));
     fixed.color(glm::vec3(1.0f)).sphere(0.007f, 5, 3, place({side * r * 0.36f + 0.006f, r * 1.04f, r * 0.93f}));
-    fixed.color(kBlush).sphere(1.0f, 6, 3, place({side * r * 0.58f, r * 0.66f, r * 0.78f}, {}, {0.025f, 0.014f, 0.01f}));
+    fixed.color(kBlush).sphere(1.0f, 6, 3,
+                               place({side * r * 0.58f, r * 0.66f, r * 0.78f}, {}, {0.025f, 0.014f, 0.01f}));
   }
   std::vector<glm::vec2> smile;
   for (int i = 0; i <= 8; ++i) {
@@ -124,8 +137,7 @@ void hair(PartList& L) {
     if (style == 1)
       for (int i = 0; i < 5; ++i) {
         const float a = -50.0f + 25.0f * static_cast<float>(i);
-        b.cylinder(0.035f, 0.0f, 0.11f, 6, true,
-                   place(centre, {-30, a, 0}) * place({0, r * 1.02f, 0}, {-25, 0, 0}));
+        b.cylinder(0.035f, 0.0f, 0.11f, 6, true, place(centre, {-30, a, 0}) * place({0, r * 1.02f, 0}, {-25, 0, 0}));
       }
     if (style == 2) {
       b.capsule(0.05f, 0.26f, 8, 3, place(centre + glm::vec3(0, -0.05f, -r * 1.02f), {20, 0, 0}));
@@ -158,10 +170,11 @@ void hats(PartList& L) {
         b.color(palette::Yellow).cylinder(r * 0.8f, 0.07f, 20, false, place(top + glm::vec3(0, -0.01f, 0)));
         for (int i = 0; i < 6; ++i) {
           const float a = glm::two_pi<float>() * static_cast<float>(i) / 6.0f;
-          b.color(palette::Yellow).cylinder(0.03f, 0.0f, 0.09f, 6, true,
-                                            place(top + glm::vec3(std::sin(a) * r * 0.78f, 0.07f, std::cos(a) * r * 0.78f)));
-          b.color(i % 2 ? palette::Red : palette::Blue).sphere(0.015f, 6, 4,
-                                            place(top + glm::vec3(std::sin(a) * r * 0.82f, 0.0f, std::cos(a) * r * 0.82f)));
+          b.color(palette::Yellow)
+              .cylinder(0.03f, 0.0f, 0.09f, 6, true,
+                        place(top + glm::vec3(std::sin(a) * r * 0.78f, 0.07f, std::cos(a) * r * 0.78f)));
+          b.color(i % 2 ? palette::Red : palette::Blue)
+              .sphere(0.015f, 6, 4, place(top + glm::vec3(std::sin(a) * r * 0.82f, 0.0f, std::cos(a) * r * 0.82f)));
         }
         break;
       case 5:  // sweatband
@@ -186,17 +199,19 @@ void limbs(PartList& L) {
     upper.capsule(s.armRadius, s.upperArm * h + s.armRadius, 10, 3, place({0, -s.upperArm * h * 0.5f, 0}));
     upper.sphere(s.armRadius * (1.2f + 0.25f * s.muscle), 10, 6, place({side * 0.01f, -0.01f, 0}));
     if (s.muscle > 0.2f)
-      upper.sphere(1.0f, 10, 6, place({0, -s.upperArm * h * 0.45f, s.armRadius * 0.35f}, {},
-                                      glm::vec3(0.8f, 1.5f, 0.9f) * s.armRadius * (0.8f + 0.35f * s.muscle)));
+      upper.sphere(1.0f, 10, 6,
+                   place({0, -s.upperArm * h * 0.45f, s.armRadius * 0.35f}, {},
+                         glm::vec3(0.8f, 1.5f, 0.9f) * s.armRadius * (0.8f + 0.35f * s.muscle)));
     if (s.muscle < 0.5f)  // T-shirt sleeves; the strong builds wear tank tops
       L.begin("sleeve" + tag, left ? Joint::UpperArmL : Joint::UpperArmR, BodySlot::Shirt)
-          .lathe({{s.armRadius * 1.3f, -0.1f}, {s.armRadius * 1.45f, -0.02f}, {s.armRadius * 1.3f, 0.04f},
-                  {0.0f, 0.07f}},
-                 10, true, place({side * 0.004f, 0, 0}));
+          .lathe(
+              {{s.armRadius * 1.3f, -0.1f}, {s.armRadius * 1.45f, -0.02f}, {s.armRadius * 1.3f, 0.04f}, {0.0f, 0.07f}},
+              10, true, place({side * 0.004f, 0, 0}));
     L.begin("lowerArm" + tag, left ? Joint::LowerArmL : Joint::LowerArmR, BodySlot::Skin)
         .capsule(s.forearmRadius, s.lowerArm * h + s.forearmRadius, 10, 3, place({0, -s.lowerArm * h * 0.5f, 0}));
     L.begin("hand" + tag, left ? Joint::HandL : Joint::HandR, BodySlot::Skin, PartGroup::BareHand)
-        .sphere(1.0f, 10, 6, place({0, -s.handRadius * 0.9f, 0.005f}, {}, glm::vec3(0.9f, 1.15f, 0.75f) * s.handRadius));
+        .sphere(1.0f, 10, 6,
+                place({0, -s.handRadius * 0.9f, 0.005f}, {}, glm::vec3(0.9f, 1.15f, 0.75f) * s.handRadius));
     auto& glove = L.begin("glove" + tag, left ? Joint::HandL : Joint::HandR, BodySlot::Gloves, PartGroup::Glove);
     glove.sphere(1.0f, 12, 8, place({0, -0.075f, 0.012f}, {}, {0.075f, 0.085f, 0.08f}));
     glove.sphere(0.032f, 8, 5, place({side * -0.055f, -0.06f, 0.04f}));
@@ -204,8 +219,12 @@ void limbs(PartList& L) {
 
     const float thigh = s.legRadius, len = s.upperLeg * h;
     L.begin("upperLeg" + tag, left ? Joint::UpperLegL : Joint::UpperLegR, BodySlot::Pants)
-        .lathe({{0.0f, -len - 0.03f}, {thigh * 0.8f, -len - 0.01f}, {thigh * 1.05f, -len * 0.7f},
-                {thigh * 1.2f, -len * 0.25f}, {thigh * 1.15f, 0.0f}, {0.0f, 0.07f}},
+        .lathe({{0.0f, -len - 0.03f},
+                {thigh * 0.8f, -len - 0.01f},
+                {thigh * 1.05f, -len * 0.7f},
+                {thigh * 1.2f, -len * 0.25f},
+                {thigh * 1.15f, 0.0f},
+                {0.0f, 0.07f}},
                12, true, place({side * 0.006f, 0, 0}));
     L.begin("lowerLeg" + tag, left ? Joint::LowerLegL : Joint::LowerLegR, BodySlot::Skin)
         .capsule(s.calfRadius, s.lowerLeg * h + s.calfRadius, 10, 3, place({0, -s.lowerLeg * h * 0.5f, 0}));

@@ -163,14 +163,13 @@ TEST_F(AnimDataTest, TracksInterpolateWithTheArrivingKeysEase) {
   const AnimationClip* arm = engine.animations().clip("pose", "Arm");
   ASSERT_NE(arm, nullptr);
   const std::vector<KeyCase> cases = {
-      {Joint::UpperArmL, 0.5f, {45, 0, 0}},    // linear midpoint
-      {Joint::UpperArmL, 0.25f, {22.5f, 0, 0}},
-      {Joint::HandR, 0.5f, {20, 0, 0}},        // InQuad: 0.5^2 of the way
-      {Joint::Head, 0.49f, {0, 0, 0}},         // Step holds the previous key ...
-      {Joint::Head, 0.5f, {40, 0, 0}},         // ... until its own time
-      {Joint::Head, 0.75f, {40, 10, 0}},       // InOutSine midpoint is the middle
-      {Joint::UpperArmL, -1.0f, {0, 0, 0}},    // before the first key: held
-      {Joint::UpperArmL, 5.0f, {90, 0, 0}},    // after the last key: held
+      {Joint::UpperArmL, 0.5f, {45, 0, 0}},                                        // linear midpoint
+      {Joint::UpperArmL, 0.25f, {22.5f, 0, 0}}, {Joint::HandR, 0.5f, {20, 0, 0}},  // InQuad: 0.5^2 of the way
+      {Joint::Head, 0.49f, {0, 0, 0}},                                             // Step holds the previous key ...
+      {Joint::Head, 0.5f, {40, 0, 0}},                                             // ... until its own time
+      {Joint::Head, 0.75f, {40, 10, 0}},                                           // InOutSine midpoint is the middle
+      {Joint::UpperArmL, -1.0f, {0, 0, 0}},                                        // before the first key: held
+      {Joint::UpperArmL, 5.0f, {90, 0, 0}},                                        // after the last key: held
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(jointName(c.joint)) + " @" + std::to_string(c.seconds));
@@ -188,11 +187,12 @@ TEST_F(AnimDataTest, TracksInterpolateWithTheArrivingKeysEase) {
 }
 
 TEST_F(AnimDataTest, EveryEaseNameResolves) {
-  for (const char* name : {"Linear", "Step", "InSine", "OutSine", "InOutSine", "InQuad", "OutQuad", "InOutQuad",
-                           "InCubic", "OutCubic", "InOutCubic", "InQuart", "OutQuart", "InOutQuart", "InQuint",
-                           "OutQuint", "InOutQuint", "InExpo", "OutExpo", "InOutExpo", "InCirc", "OutCirc",
-                           "InOutCirc", "InBack", "OutBack", "InOutBack", "InElastic", "OutElastic",
-                           "InOutElastic", "InBounce", "OutBounce", "InOutBounce"}) {
+  for (const char* name :
+       {"Linear",       "Step",      "InSine",     "OutSine",    "InOutSine", "InQuad",    "OutQuad",
+        "InOutQuad",    "InCubic",   "OutCubic",   "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart",
+        "InQuint",      "OutQuint",  "InOutQuint", "InExpo",     "OutExpo",   "InOutExpo", "InCirc",
+        "OutCirc",      "InOutCirc", "InBack",     "OutBack",    "InOutBack", "InElastic", "OutElastic",
+        "InOutElastic", "InBounce",  "OutBounce",  "InOutBounce"}) {
     SCOPED_TRACE(name);
     auto ease = keyEaseFromName(name);
     ASSERT_TRUE(ease.has_value());

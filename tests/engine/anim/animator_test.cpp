@@ -301,7 +301,7 @@ TEST_F(AnimatorTest, AnimationSetSwapKeepsTheStateButChangesTheClip) {
   EXPECT_DOUBLE_EQ(anim->normalizedTime(), 0.5);
   EXPECT_FLOAT_EQ(anim->clipLength("Loop"), 2.0f);
   EXPECT_FLOAT_EQ(anim->clipLength("Once"), 0.5f);  // not in the set: the graph's own
-  run(8, 0.125f);  // 1 s at the ride length: half a loop, to its end
+  run(8, 0.125f);                                   // 1 s at the ride length: half a loop, to its end
   EXPECT_EQ(recorder->count("rideEnd()"), 1u);
   EXPECT_EQ(recorder->count("endOfAnimation(lifting)"), 0u);
   anim->clearAnimationSet();
@@ -357,10 +357,9 @@ TEST_F(AnimatorTest, SpeedIsNeverNegative) {
 
 TEST_F(AnimatorTest, SceneDataCreatesAnAnimatorOnItsController) {
   std::vector<std::string> errors;
-  Node* n = engine.scene().instantiate(
-      nlohmann::json::parse(R"({"name": "Npc", "components": [
+  Node* n = engine.scene().instantiate(nlohmann::json::parse(R"({"name": "Npc", "components": [
         {"type": "Animator", "controller": "Test", "speed": 2, "animationSet": "test"}]})"),
-      nullptr, "test", &errors);
+                                       nullptr, "test", &errors);
   ASSERT_NE(n, nullptr);
   EXPECT_TRUE(errors.empty());
   auto* a = n->getComponent<Animator>();

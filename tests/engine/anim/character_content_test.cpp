@@ -63,11 +63,12 @@ TEST(AnimContent, ShippedFilesLoadWithoutAnyError) {
 TEST(AnimContent, EveryClipTheGameAsksForHasALength) {
   AnimationLibrary lib(std::string(GR_CONTENT_DIR) + "/anim");
   for (const char* name :
-       {"Run", "LIFT", "GAPBUNG", "punch", "punchcombo", "Kick", "Kicking", "MamaKick", "Martelo", "Jab", "BodyJab",
-        "HeadHit", "BigStomachHit", "Eating", "slaphit0", "slaphit1", "SpinInPlace", "Drunk", "bighead", "Die",
-        "TauntGesture", "boxing_start", "disco0", "disco1", "disco2", "Win", "VictoryBoxing", "IdleVictory",
-        "DwarfIdle1", "LookingAround", "WarriorIdle", "DwarfIdle", "Lose_0", "Lose_1", "talk1", "talk2", "talk3",
-        "Kiss", "BlowKiss", "ChickenDance", "dance"}) {
+       {"Run",          "LIFT",          "GAPBUNG",     "punch",     "punchcombo",   "Kick",          "Kicking",
+        "MamaKick",     "Martelo",       "Jab",         "BodyJab",   "HeadHit",      "BigStomachHit", "Eating",
+        "slaphit0",     "slaphit1",      "SpinInPlace", "Drunk",     "bighead",      "Die",           "TauntGesture",
+        "boxing_start", "disco0",        "disco1",      "disco2",    "Win",          "VictoryBoxing", "IdleVictory",
+        "DwarfIdle1",   "LookingAround", "WarriorIdle", "DwarfIdle", "Lose_0",       "Lose_1",        "talk1",
+        "talk2",        "talk3",         "Kiss",        "BlowKiss",  "ChickenDance", "dance"}) {
     EXPECT_GT(lib.clipLength("character", name), 0.0f) << name;
   }
 }
@@ -81,9 +82,12 @@ struct Loop {
 
 TEST_F(CharacterGraphTest, TrainingLoopsCreditTheirStationOncePerLoopAndTwiceAsFastWhenTapped) {
   const std::vector<Loop> loops = {
-      {nullptr, "is_lift_0", "Lift0", "lifting"}, {nullptr, "is_lift_3", "Lift3", "lifting"},
-      {nullptr, "is_run", "Run", "running"},      {nullptr, "is_swat_1", "Swat1", "swating"},
-      {nullptr, "is_swat_3", "Swat3", "swating"}, {"is_wait_boxing", "is_punch", "Punch", "boxing"},
+      {nullptr, "is_lift_0", "Lift0", "lifting"},
+      {nullptr, "is_lift_3", "Lift3", "lifting"},
+      {nullptr, "is_run", "Run", "running"},
+      {nullptr, "is_swat_1", "Swat1", "swating"},
+      {nullptr, "is_swat_3", "Swat3", "swating"},
+      {"is_wait_boxing", "is_punch", "Punch", "boxing"},
       {"is_wait_boxing", "is_punch_combo", "PunchCombo", "boxing"},
   };
   for (const auto& l : loops) {

@@ -63,7 +63,8 @@ TEST(PoseContent, LoopingClipsEndOnTheirFirstPose) {
         const auto& keys = clip.rotations[j];
         if (keys.empty()) continue;
         SCOPED_TRACE(std::string(jointName(static_cast<Joint>(j))));
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(keys.front().value[c], keys.back().value[c], 0.01f) << "pops at the wrap";
+        for (int c = 0; c < 3; ++c)
+          EXPECT_NEAR(keys.front().value[c], keys.back().value[c], 0.01f) << "pops at the wrap";
       }
       if (clip.root.empty()) continue;
       for (int c = 0; c < 3; ++c) EXPECT_NEAR(clip.root.front().value[c], clip.root.back().value[c], 1e-4f) << "root";
@@ -118,29 +119,63 @@ struct Moves {
 
 TEST(PoseContent, EveryClipTheGameAsksForMovesTheJointsItIsAbout) {
   const std::vector<const char*> legs = {"upperLeg.L", "upperLeg.R", "lowerLeg.L", "lowerLeg.R"};
-  const std::vector<const char*> gait = {"upperLeg.L", "upperLeg.R", "lowerLeg.L", "lowerLeg.R", "upperArm.L", "upperArm.R"};
+  const std::vector<const char*> gait = {"upperLeg.L", "upperLeg.R", "lowerLeg.L",
+                                         "lowerLeg.R", "upperArm.L", "upperArm.R"};
   const std::vector<const char*> arms = {"upperArm.L", "upperArm.R", "lowerArm.L", "lowerArm.R"};
   const std::vector<Moves> table = {
-      {"Walk", gait}, {"Run", gait}, {"WalkHungry", {"upperLeg.L", "upperLeg.R", "lowerLeg.R", "upperArm.L"}},
-      {"IdleHungry", {"spine", "head", "lowerArm.R"}}, {"Wave", {"upperArm.R", "lowerArm.R"}},
-      {"Jump", gait, 0.3f, 0.1f}, {"JumpOne", legs, 0.3f}, {"JumpTwo", {"hips"}, 0.3f},
-      {"LIFT", {"lowerArm.L", "lowerArm.R"}}, {"LIFT_1", {"lowerArm.L", "lowerArm.R"}}, {"LIFT_2", arms},
-      {"LIFT_3", {"upperArm.L", "upperArm.R"}}, {"GAPBUNG", legs, 0.0f, 0.25f}, {"GAPBUNG_2", legs, 0.0f, 0.25f},
-      {"GAPBUNG_3", legs, 0.0f, 0.25f}, {"BoxingIdle", arms}, {"punch", {"upperArm.R", "lowerArm.R", "chest"}},
-      {"punchcombo", arms}, {"Jab", {"upperArm.L", "lowerArm.L"}}, {"BodyJab", {"upperArm.R", "lowerArm.R"}, 0.0f, 0.1f},
-      {"Kick", {"upperLeg.R", "lowerLeg.R"}}, {"Kicking", {"upperLeg.R", "lowerLeg.R"}},
-      {"MamaKick", {"upperLeg.R"}}, {"Martelo", {"upperLeg.R", "lowerLeg.R"}}, {"HeadHit", {"head"}},
-      {"BigStomachHit", {"spine"}, 0.0f, 0.1f}, {"SuperKick", {"hips", "upperLeg.R"}},
-      {"SuperKickThrow", {"upperLeg.R"}, 0.4f}, {"ComboFinish", arms}, {"FlipKick", {"hips"}, 0.4f},
-      {"Die", {"hips"}, 0.0f, 0.6f}, {"SweetFall", {"hips"}, 0.0f, 0.6f}, {"Lose_1", {"lowerLeg.L", "lowerLeg.R"}, 0.0f, 0.3f},
-      {"Eating", {"upperArm.R", "lowerArm.R"}}, {"slaphit0", {"upperArm.R", "chest"}}, {"slaphit1", {"upperArm.R"}},
-      {"SpinInPlace", {"hips"}}, {"Throw", {"upperArm.R", "upperLeg.L"}}, {"Strike", {"hips", "upperArm.L", "upperArm.R"}},
-      {"Hammer", {"upperArm.L", "upperArm.R"}}, {"SuperHammer", {"hips", "upperArm.L", "upperArm.R"}},
-      {"Swim0", {"hips", "upperArm.L", "upperArm.R"}}, {"Swim1", {"hips", "upperArm.L", "upperLeg.L"}},
-      {"Swim2", {"hips", "upperArm.L", "upperArm.R"}}, {"Win", {"upperArm.L", "upperArm.R"}, 0.2f},
-      {"VictoryBoxing", {"upperArm.L", "upperArm.R"}}, {"Kiss", {"spine", "lowerLeg.L"}}, {"BlowKiss", {"upperArm.R"}},
-      {"ChickenDance", {"upperArm.L", "upperArm.R", "lowerArm.L"}}, {"dance", {"upperArm.L", "upperArm.R"}},
-      {"TauntGesture", {"upperArm.L", "lowerArm.L"}}, {"disco0", {"upperArm.R"}}, {"talk2", {"lowerArm.L", "lowerArm.R"}},
+      {"Walk", gait},
+      {"Run", gait},
+      {"WalkHungry", {"upperLeg.L", "upperLeg.R", "lowerLeg.R", "upperArm.L"}},
+      {"IdleHungry", {"spine", "head", "lowerArm.R"}},
+      {"Wave", {"upperArm.R", "lowerArm.R"}},
+      {"Jump", gait, 0.3f, 0.1f},
+      {"JumpOne", legs, 0.3f},
+      {"JumpTwo", {"hips"}, 0.3f},
+      {"LIFT", {"lowerArm.L", "lowerArm.R"}},
+      {"LIFT_1", {"lowerArm.L", "lowerArm.R"}},
+      {"LIFT_2", arms},
+      {"LIFT_3", {"upperArm.L", "upperArm.R"}},
+      {"GAPBUNG", legs, 0.0f, 0.25f},
+      {"GAPBUNG_2", legs, 0.0f, 0.25f},
+      {"GAPBUNG_3", legs, 0.0f, 0.25f},
+      {"BoxingIdle", arms},
+      {"punch", {"upperArm.R", "lowerArm.R", "chest"}},
+      {"punchcombo", arms},
+      {"Jab", {"upperArm.L", "lowerArm.L"}},
+      {"BodyJab", {"upperArm.R", "lowerArm.R"}, 0.0f, 0.1f},
+      {"Kick", {"upperLeg.R", "lowerLeg.R"}},
+      {"Kicking", {"upperLeg.R", "lowerLeg.R"}},
+      {"MamaKick", {"upperLeg.R"}},
+      {"Martelo", {"upperLeg.R", "lowerLeg.R"}},
+      {"HeadHit", {"head"}},
+      {"BigStomachHit", {"spine"}, 0.0f, 0.1f},
+      {"SuperKick", {"hips", "upperLeg.R"}},
+      {"SuperKickThrow", {"upperLeg.R"}, 0.4f},
+      {"ComboFinish", arms},
+      {"FlipKick", {"hips"}, 0.4f},
+      {"Die", {"hips"}, 0.0f, 0.6f},
+      {"SweetFall", {"hips"}, 0.0f, 0.6f},
+      {"Lose_1", {"lowerLeg.L", "lowerLeg.R"}, 0.0f, 0.3f},
+      {"Eating", {"upperArm.R", "lowerArm.R"}},
+      {"slaphit0", {"upperArm.R", "chest"}},
+      {"slaphit1", {"upperArm.R"}},
+      {"SpinInPlace", {"hips"}},
+      {"Throw", {"upperArm.R", "upperLeg.L"}},
+      {"Strike", {"hips", "upperArm.L", "upperArm.R"}},
+      {"Hammer", {"upperArm.L", "upperArm.R"}},
+      {"SuperHammer", {"hips", "upperArm.L", "upperArm.R"}},
+      {"Swim0", {"hips", "upperArm.L", "upperArm.R"}},
+      {"Swim1", {"hips", "upperArm.L", "upperLeg.L"}},
+      {"Swim2", {"hips", "upperArm.L", "upperArm.R"}},
+      {"Win", {"upperArm.L", "upperArm.R"}, 0.2f},
+      {"VictoryBoxing", {"upperArm.L", "upperArm.R"}},
+      {"Kiss", {"spine", "lowerLeg.L"}},
+      {"BlowKiss", {"upperArm.R"}},
+      {"ChickenDance", {"upperArm.L", "upperArm.R", "lowerArm.L"}},
+      {"dance", {"upperArm.L", "upperArm.R"}},
+      {"TauntGesture", {"upperArm.L", "lowerArm.L"}},
+      {"disco0", {"upperArm.R"}},
+      {"talk2", {"lowerArm.L", "lowerArm.R"}},
   };
   for (const Moves& m : table) {
     SCOPED_TRACE(m.clip);

@@ -41,10 +41,13 @@ TEST_F(AudioSourceTest, PlaysItsClipOnItsPlayerAtItsVolumeThroughTheEngine) {
 
 TEST_F(AudioSourceTest, SceneFileEntryPlaysOnAwakeAndRejectsAnUnknownPlayer) {
   std::vector<std::string> errors;
-  const nlohmann::json desc = {
-      {"name", "Enemy"},
-      {"components",
-       {{{"type", "AudioSource"}, {"clip", "clip_hit"}, {"player", "opponent"}, {"volume", 0.8}, {"playOnAwake", true}}}}};
+  const nlohmann::json desc = {{"name", "Enemy"},
+                               {"components",
+                                {{{"type", "AudioSource"},
+                                  {"clip", "clip_hit"},
+                                  {"player", "opponent"},
+                                  {"volume", 0.8},
+                                  {"playOnAwake", true}}}}};
   ASSERT_NE(engine.scene().instantiate(desc, nullptr, "test.json", &errors), nullptr);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(audio().played(AudioPlayer::Opponent), std::vector<std::string>{"clip_hit"});

@@ -12,13 +12,36 @@ namespace gr {
 namespace {
 
 // Every sound the game's code names must exist in the catalogue.
-const char* const kGameSounds[] = {
-    "clip_button", "clip_victory", "clip_victory2", "clip_victory3", "clip_lose", "clip_slap",
-    "clip_big_slap", "clip_hit", "clip_big_hit", "clip_att_miss", "clip_nockout", "clip_finish_him",
-    "clip_jump", "clip_toilet", "clip_lift", "clip_squat", "clip_punch", "clip_punch2", "clip_treadmill",
-    "clip_coin", "clip_upgrade", "clip_eating", "clip_love_protein", "clip_footstep", "clip_exit",
-    "clip_person_view", "clip_smile", "clip_background_training", "clip_background_training2",
-    "clip_background_fighting"};
+const char* const kGameSounds[] = {"clip_button",
+                                   "clip_victory",
+                                   "clip_victory2",
+                                   "clip_victory3",
+                                   "clip_lose",
+                                   "clip_slap",
+                                   "clip_big_slap",
+                                   "clip_hit",
+                                   "clip_big_hit",
+                                   "clip_att_miss",
+                                   "clip_nockout",
+                                   "clip_finish_him",
+                                   "clip_jump",
+                                   "clip_toilet",
+                                   "clip_lift",
+                                   "clip_squat",
+                                   "clip_punch",
+                                   "clip_punch2",
+                                   "clip_treadmill",
+                                   "clip_coin",
+                                   "clip_upgrade",
+                                   "clip_eating",
+                                   "clip_love_protein",
+                                   "clip_footstep",
+                                   "clip_exit",
+                                   "clip_person_view",
+                                   "clip_smile",
+                                   "clip_background_training",
+                                   "clip_background_training2",
+                                   "clip_background_fighting"};
 
 TEST(SoundCatalogTest, HasEveryGameSoundAndThreeMusicLoops) {
   for (const char* id : kGameSounds) EXPECT_NE(findSound(id), nullptr) << id;

@@ -168,14 +168,14 @@ TEST_F(RegistryTest, ListingShowsTypesAndSignatures) {
 // A controller whose plain fields come from its list, as the game's controllers declare theirs.
 enum class Mode { Off = 0, Fast = 2 };
 
-#define METER_FIELDS(X)                                \
-  X(int, reading, 3)                                   \
-  X(std::int64_t, total, 0)                            \
+#define METER_FIELDS(X)                                 \
+  X(int, reading, 3)                                    \
+  X(std::int64_t, total, 0)                             \
   X(float, scale, 1.5f) /* a comment beside an entry */ \
-  X(bool, live, true)                                  \
-  X(std::string, label, "meter")                       \
-  X(std::vector<int>, marks, {1, 2, 3})                \
-  X(Mode, mode, Mode::Off)                             \
+  X(bool, live, true)                                   \
+  X(std::string, label, "meter")                        \
+  X(std::vector<int>, marks, {1, 2, 3})                 \
+  X(Mode, mode, Mode::Off)                              \
   X(const int, capacity, 10)
 
 struct Meter {

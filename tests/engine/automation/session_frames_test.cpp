@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PercentileCase{"AllAlike", {2.0, 2.0, 2.0, 2.0}, 2.0, 2.0, 2.0},
                       PercentileCase{"HundredSteps", oneTo(100), 50.0, 95.0, 100.0},
                       // One hitch among steady frames shows in max, not in the median.
-                      PercentileCase{"OneHitch", {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 900}, 5.0,
-                                     5.0, 900.0},
+                      PercentileCase{
+                          "OneHitch", {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 900}, 5.0, 5.0, 900.0},
                       // Below a microsecond (a clock's tick) counts as a microsecond.
                       PercentileCase{"UnderAMicrosecond", {0.0, 0.0, 1e-9}, 1e-3, 1e-3, 1e-3}),
     [](const ::testing::TestParamInfo<PercentileCase>& info) { return std::string(info.param.name); });

@@ -100,7 +100,7 @@ TEST_F(ScreenshotTest, LandsInTheScreenshotsFolderOnly) {
   const json a = ok({{"cmd", "screenshot"}, {"file", "shot.png"}});
   EXPECT_EQ(a["file"], "shot.png");
   EXPECT_EQ(a["path"], (dir / "shot.png").string());
-  EXPECT_TRUE(std::filesystem::is_directory(dir));  // made on the first shot
+  EXPECT_TRUE(std::filesystem::is_directory(dir));         // made on the first shot
   ok({{"cmd", "screenshot"}, {"file", "..hidden..png"}});  // dots inside a name are fine
   EXPECT_EQ(written, (std::vector<std::string>{(dir / "shot.png").string(), (dir / "..hidden..png").string()}));
   context.screenshot = [](const std::string&, std::string* why) {

@@ -114,12 +114,9 @@ TEST_F(SessionUiTest, ATouchsFingerIsFingerElseANumericIdElseOne) {
     json fields;
     int finger;
   } cases[] = {
-      {{{"finger", 3}}, 3},
-      {{{"finger", 0}}, 0},  // the mouse
-      {{{"id", 4}}, 4},
-      {{{"id", 7}, {"finger", 2}}, 2},
-      {{{"id", "tap-1"}}, 1},
-      {{{"id", json::array({1, 2})}}, 1},
+      {{{"finger", 3}}, 3},   {{{"finger", 0}}, 0},  // the mouse
+      {{{"id", 4}}, 4},       {{{"id", 7}, {"finger", 2}}, 2},
+      {{{"id", "tap-1"}}, 1}, {{{"id", json::array({1, 2})}}, 1},
       {json::object(), 1},
   };
   for (const auto& c : cases) {

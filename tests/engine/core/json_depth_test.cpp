@@ -7,7 +7,9 @@
 namespace gr {
 namespace {
 
-std::string arrays(int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); }
+std::string arrays(int depth) {
+  return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
 
 TEST(JsonDepthTest, CountsOpenArraysAndObjectsOutsideStrings) {
   const struct {
@@ -20,12 +22,12 @@ TEST(JsonDepthTest, CountsOpenArraysAndObjectsOutsideStrings) {
       {"[]", 1, true},
       {R"({"a":[1]})", 2, true},
       {R"({"a":[1]})", 1, false},
-      {"[[],[],[]]", 2, true},                   // siblings do not add up
-      {R"(["[[[[", "{{{{"])", 1, true},          // brackets in strings do not count
-      {R"(["\"[[[[", "\\", [[]]])", 3, true},    // an escaped quote does not end the string
-      {R"(["\\"] [[[)", 3, true},                 // an escaped backslash does
+      {"[[],[],[]]", 2, true},                 // siblings do not add up
+      {R"(["[[[[", "{{{{"])", 1, true},        // brackets in strings do not count
+      {R"(["\"[[[[", "\\", [[]]])", 3, true},  // an escaped quote does not end the string
+      {R"(["\\"] [[[)", 3, true},              // an escaped backslash does
       {R"(["\\"] [[[)", 2, false},
-      {"]]]]][[", 2, true},                      // stray closers never make room
+      {"]]]]][[", 2, true},  // stray closers never make room
       {arrays(64), kMaxJsonDepth, true},
       {arrays(65), kMaxJsonDepth, false},
       {std::string(50000, '['), kMaxJsonDepth, false},  // unclosed: refused all the same

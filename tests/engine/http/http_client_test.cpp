@@ -221,7 +221,8 @@ TEST_F(HttpClientTest, ASilentServerTimesOut) {
   ASSERT_TRUE(answered(1));
   EXPECT_FALSE(responses[0].ok);
   EXPECT_EQ(responses[0].status, 0);
-  EXPECT_EQ(responses[0].error, "Failed to GET '" + server.url("/slow") + "': timed out after 0.2 s waiting for the answer");
+  EXPECT_EQ(responses[0].error,
+            "Failed to GET '" + server.url("/slow") + "': timed out after 0.2 s waiting for the answer");
 }
 
 TEST_F(HttpClientTest, MoreRequestsThanWorkersAreAllAnswered) {

@@ -17,16 +17,11 @@ namespace {
 
 const char* phaseName(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began:
-      return "B";
-    case TouchPhase::Moved:
-      return "M";
-    case TouchPhase::Stationary:
-      return "S";
-    case TouchPhase::Ended:
-      return "E";
-    case TouchPhase::Canceled:
-      return "C";
+    case TouchPhase::Began: return "B";
+    case TouchPhase::Moved: return "M";
+    case TouchPhase::Stationary: return "S";
+    case TouchPhase::Ended: return "E";
+    case TouchPhase::Canceled: return "C";
   }
   return "?";
 }

@@ -191,15 +191,14 @@ TEST_F(RigidBodyTest, ColliderAddedLaterJoinsTheBody) {
   EXPECT_FALSE(rb.isKinematic());
 }
 
-
 // A body's colliders become its shape in different ways (one centred collider is used as it is,
 // anything else goes through a compound): each must land where its colliders say, report the
 // floor, and be found by a ray as the collider that was hit.
 struct ShapeCase {
   const char* name;
-  glm::vec3 center;      // of the first box
-  bool secondBox;        // another 1 x 1 x 1 box stacked on top of the first
-  float restY;           // the node's height at rest
+  glm::vec3 center;  // of the first box
+  bool secondBox;    // another 1 x 1 x 1 box stacked on top of the first
+  float restY;       // the node's height at rest
 };
 
 class BodyShapeTest : public RigidBodyTest, public ::testing::WithParamInterface<ShapeCase> {};

@@ -19,7 +19,8 @@ class PhysicsTriggerTest : public PhysicsTest {
   void walkTo(float toX) {
     while (std::abs(player->localPosition().x - toX) > 1e-3f) {
       const float x = player->localPosition().x;
-      player->setLocalPosition({x + std::clamp(toX - x, -0.25f, 0.25f), player->localPosition().y, player->localPosition().z});
+      player->setLocalPosition(
+          {x + std::clamp(toX - x, -0.25f, 0.25f), player->localPosition().y, player->localPosition().z});
       steps(1);
     }
     steps(2);

@@ -146,8 +146,7 @@ std::string readReports(int fd, Stop stop) {
 
 int waitExit(pid_t pid, bool* killed = nullptr) {
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   if (killed) *killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -194,9 +193,8 @@ TEST_F(SqlitePrefsProcessTest, AKilledWriterLosesNothingThatItsSetsHadReturned) 
     const std::size_t killAfter = std::uniform_int_distribution<std::size_t>(1, 600)(random);
     Child child = spawn("writer", dir.path(), prefix);
     ASSERT_GT(child.pid, 0);
-    std::string reports = readReports(child.readFd, [&](const std::string& data) {
-      return data.size() >= killAfter * sizeof(std::uint32_t);
-    });
+    std::string reports = readReports(
+        child.readFd, [&](const std::string& data) { return data.size() >= killAfter * sizeof(std::uint32_t); });
     ::kill(child.pid, SIGKILL);
     bool killed = false;
     const int code = waitExit(child.pid, &killed);
@@ -260,9 +258,8 @@ TEST_F(SqlitePrefsProcessTest, AKillDuringPurchasesKeepsEachOneWholeOrNotAtAll) 
     const std::size_t killAfter = std::uniform_int_distribution<std::size_t>(1, 400)(random);
     Child child = spawn("buyer", dir.path());
     ASSERT_GT(child.pid, 0);
-    std::string reports = readReports(child.readFd, [&](const std::string& data) {
-      return data.size() >= killAfter * sizeof(std::uint32_t);
-    });
+    std::string reports = readReports(
+        child.readFd, [&](const std::string& data) { return data.size() >= killAfter * sizeof(std::uint32_t); });
     ::kill(child.pid, SIGKILL);
     bool killed = false;
     waitExit(child.pid, &killed);

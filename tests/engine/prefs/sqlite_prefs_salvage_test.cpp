@@ -94,10 +94,8 @@ struct DamageCase {
 
 TEST(SqlitePrefsSalvage, EveryValueStillReadableByKeyComesBack) {
   const DamageCase cases[] = {
-      {"the first leaf", "leaf", {0.0}},
-      {"a leaf in the middle", "leaf", {0.5}},
-      {"the last leaf", "leaf", {1.0}},
-      {"three leaves apart", "leaf", {0.2, 0.5, 0.8}},
+      {"the first leaf", "leaf", {0.0}},       {"a leaf in the middle", "leaf", {0.5}},
+      {"the last leaf", "leaf", {1.0}},        {"three leaves apart", "leaf", {0.2, 0.5, 0.8}},
       {"an interior page", "internal", {0.5}},
   };
   for (const DamageCase& c : cases) {
@@ -111,9 +109,12 @@ TEST(SqlitePrefsSalvage, EveryValueStillReadableByKeyComesBack) {
       PrefsBatch save;
       for (int i = 0; i < kKeys; ++i) {
         const PrefValue value = valueOf(i);
-        if (const auto* n = std::get_if<std::int64_t>(&value)) save.setInt(keyOf(i), int(*n));
-        else if (const auto* d = std::get_if<double>(&value)) save.setFloat(keyOf(i), float(*d));
-        else save.setString(keyOf(i), std::get<std::string>(value));
+        if (const auto* n = std::get_if<std::int64_t>(&value))
+          save.setInt(keyOf(i), int(*n));
+        else if (const auto* d = std::get_if<double>(&value))
+          save.setFloat(keyOf(i), float(*d));
+        else
+          save.setString(keyOf(i), std::get<std::string>(value));
       }
       prefs->apply(save);
     }

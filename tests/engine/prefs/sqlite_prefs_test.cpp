@@ -7,9 +7,9 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <iterator>
 #include <limits>
+#include <thread>
 
 #include "prefs_test_support.h"
 
@@ -96,7 +96,7 @@ TEST_F(SqlitePrefsTest, OnlyChangesAreWritten) {
   prefs->deleteKey("never set");
   EXPECT_EQ(prefs->writeCount(), 3u) << "unchanged values were written again";
 
-  prefs->setFloat("exp", -0.0f);  // another value, though it compares equal
+  prefs->setFloat("exp", -0.0f);    // another value, though it compares equal
   prefs->setFloat("coins", 10.0f);  // same number, another type
   EXPECT_EQ(prefs->writeCount(), 5u);
 
@@ -203,19 +203,19 @@ TEST_F(SqlitePrefsTest, ADamagedDatabaseKeepsTheValuesItCanStillRead) {
 TEST_F(SqlitePrefsTest, AFileThatIsNotDamagedIsNeverMovedAsideOrWritten) {
   struct Case {
     const char* name;
-    std::function<void()> arrange;         // leaves a save holding coins 5
-    std::function<void()> release;                  // after the store has opened
+    std::function<void()> arrange;  // leaves a save holding coins 5
+    std::function<void()> release;  // after the store has opened
     bool valuesRead;
   };
   sqlite3* holder = nullptr;
   const Case cases[] = {
       {"a table of another shape",
-       [this] { rawSql("CREATE TABLE prefs(name, data); INSERT INTO prefs VALUES('coins', 5);"); },
-       [] {}, false},
+       [this] { rawSql("CREATE TABLE prefs(name, data); INSERT INTO prefs VALUES('coins', 5);"); }, [] {}, false},
       {"a rollback-journal file another program reads for longer than the wait",
        [&] {
-         rawSql("PRAGMA journal_mode=DELETE; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                  "INSERT INTO prefs VALUES('coins', 5);");
+         rawSql(
+             "PRAGMA journal_mode=DELETE; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+             "INSERT INTO prefs VALUES('coins', 5);");
          ASSERT_EQ(sqlite3_open(dir.file("prefs.sqlite3").c_str(), &holder), SQLITE_OK);
          ASSERT_EQ(sqlite3_exec(holder, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr), SQLITE_OK);
        },
@@ -256,8 +256,9 @@ TEST_F(SqlitePrefsTest, AFileThatIsNotDamagedIsNeverMovedAsideOrWritten) {
 }
 
 TEST_F(SqlitePrefsTest, ADatabaseBusyForAMomentIsWaitedFor) {
-  rawSql("PRAGMA journal_mode=DELETE; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-         "INSERT INTO prefs VALUES('coins', 5);");
+  rawSql(
+      "PRAGMA journal_mode=DELETE; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+      "INSERT INTO prefs VALUES('coins', 5);");
   sqlite3* reader = nullptr;
   ASSERT_EQ(sqlite3_open(dir.file("prefs.sqlite3").c_str(), &reader), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -304,8 +305,9 @@ TEST_F(SqlitePrefsTest, ABatchIsStoredWholeOrNotAtAll) {
     prefs->setInt("coins", 100);
     prefs->setInt("level", 1);
   }
-  rawSql("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'refused' "
-         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+  rawSql(
+      "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'refused' "
+      "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
   {
     auto prefs = open();
     const std::uint64_t before = prefs->writeCount();
@@ -337,8 +339,9 @@ TEST_F(SqlitePrefsTest, OpenFailuresAreErrorsNotCrashes) {
   std::ofstream(dir.file("a file")) << "x";
   std::string error;
   EXPECT_EQ(SqlitePrefs::open(dir.file("a file") + "/sub", &error), nullptr);
-  EXPECT_NE(error.find("Failed to open preferences '" + dir.file("a file") + "/sub/prefs.sqlite3': cannot create the folder"),
-            std::string::npos)
+  EXPECT_NE(
+      error.find("Failed to open preferences '" + dir.file("a file") + "/sub/prefs.sqlite3': cannot create the folder"),
+      std::string::npos)
       << error;
 
   fs::create_directories(dir.file("blocked/prefs.sqlite3"));  // a folder where the file should be

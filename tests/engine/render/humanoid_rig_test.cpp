@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/render/humanoid_visual.h"
-#include "engine/render/rig/humanoid_parts.h"
 #include "engine/render/rig/body_shape.h"
+#include "engine/render/rig/humanoid_parts.h"
 #include "engine/scene/scene.h"
 
 #include <nlohmann/json.hpp>
@@ -34,7 +34,8 @@ TEST(HumanoidRigTest, EveryBuildStandsOnTheGroundAndTheStrongOnesAreBroader) {
     EXPECT_NEAR(body.min.y, 0.0f, 0.012f) << "soles of build " << build << " on the ground";
     EXPECT_GT(body.max.y, 1.6f);
     EXPECT_LT(body.max.y, 2.0f);
-    const float shoulders = glm::distance(jointPosition(joints, Joint::UpperArmL), jointPosition(joints, Joint::UpperArmR));
+    const float shoulders =
+        glm::distance(jointPosition(joints, Joint::UpperArmL), jointPosition(joints, Joint::UpperArmR));
     EXPECT_GT(shoulders, previousShoulders) << "build " << build;
     EXPECT_GE(body.max.y, previousHeight) << "build " << build;
     previousShoulders = shoulders;

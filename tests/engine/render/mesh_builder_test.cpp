@@ -56,31 +56,90 @@ TEST_P(PrimitiveTest, CountsNormalsWindingAndBounds) {
 INSTANTIATE_TEST_SUITE_P(
     Primitives, PrimitiveTest,
     ::testing::Values(
-        PrimitiveCase{"box", [](MeshBuilder& b) { b.box({2, 1, 4}); }, 24, 12, {-1, -0.5f, -2}, {1, 0.5f, 2}},
-        PrimitiveCase{"rounded_box", [](MeshBuilder& b) { b.roundedBox({2, 1, 4}, 0.2f, 3); }, 6 * 8 * 8, 6 * 7 * 7 * 2,
-                      {-1, -0.5f, -2}, {1, 0.5f, 2}},
+        PrimitiveCase{"box",
+                      [](MeshBuilder& b) {
+                        b.box({2, 1, 4});
+                      },
+                      24,
+                      12,
+                      {-1, -0.5f, -2},
+                      {1, 0.5f, 2}},
+        PrimitiveCase{"rounded_box",
+                      [](MeshBuilder& b) {
+                        b.roundedBox({2, 1, 4}, 0.2f, 3);
+                      },
+                      6 * 8 * 8,
+                      6 * 7 * 7 * 2,
+                      {-1, -0.5f, -2},
+                      {1, 0.5f, 2}},
         // A radius beyond half the thinnest side is clamped: a 1-high box rounds by 0.5 at most.
-        PrimitiveCase{"rounded_box_clamped", [](MeshBuilder& b) { b.roundedBox({2, 1, 2}, 5.0f, 2); }, 6 * 6 * 6,
-                      6 * 5 * 5 * 2, {-1, -0.5f, -1}, {1, 0.5f, 1}},
-        PrimitiveCase{"cylinder", [](MeshBuilder& b) { b.cylinder(0.5f, 2.0f, 8); }, 18 + 2 * 10, 16 + 16,
-                      {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-        PrimitiveCase{"cone_without_caps", [](MeshBuilder& b) { b.cylinder(1.0f, 0.0f, 1.0f, 6, false); }, 14, 12,
-                      {-0.866f, -0.5f, -1}, {0.866f, 0.5f, 1}},
-        PrimitiveCase{"capsule", [](MeshBuilder& b) { b.capsule(0.25f, 1.0f, 8, 3); }, 9 * 8, 8 * 7 * 2,
-                      {-0.25f, -0.5f, -0.25f}, {0.25f, 0.5f, 0.25f}},
-        PrimitiveCase{"sphere", [](MeshBuilder& b) { b.sphere(2.0f, 12, 6); }, 13 * 7, 12 * 6 * 2, {-2, -2, -2},
-                      {2, 2, 2}},
-        PrimitiveCase{"torus", [](MeshBuilder& b) { b.torus(1.0f, 0.25f, 12, 8); }, 13 * 9, 12 * 8 * 2,
-                      {-1.25f, -0.25f, -1.25f}, {1.25f, 0.25f, 1.25f}},
-        PrimitiveCase{"plane", [](MeshBuilder& b) { b.plane({4, 2}, 4, 2); }, 15, 16, {-2, 0, -1}, {2, 0, 1}},
-        PrimitiveCase{"lathe_sharp", [](MeshBuilder& b) { b.lathe({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 8, false); },
-                      3 * 2 * 9, 3 * 8 * 2, {-1, 0, -1}, {1, 1, 1}},
+        PrimitiveCase{"rounded_box_clamped",
+                      [](MeshBuilder& b) {
+                        b.roundedBox({2, 1, 2}, 5.0f, 2);
+                      },
+                      6 * 6 * 6,
+                      6 * 5 * 5 * 2,
+                      {-1, -0.5f, -1},
+                      {1, 0.5f, 1}},
+        PrimitiveCase{"cylinder",
+                      [](MeshBuilder& b) { b.cylinder(0.5f, 2.0f, 8); },
+                      18 + 2 * 10,
+                      16 + 16,
+                      {-0.5f, -1, -0.5f},
+                      {0.5f, 1, 0.5f}},
+        PrimitiveCase{"cone_without_caps",
+                      [](MeshBuilder& b) { b.cylinder(1.0f, 0.0f, 1.0f, 6, false); },
+                      14,
+                      12,
+                      {-0.866f, -0.5f, -1},
+                      {0.866f, 0.5f, 1}},
+        PrimitiveCase{"capsule",
+                      [](MeshBuilder& b) { b.capsule(0.25f, 1.0f, 8, 3); },
+                      9 * 8,
+                      8 * 7 * 2,
+                      {-0.25f, -0.5f, -0.25f},
+                      {0.25f, 0.5f, 0.25f}},
+        PrimitiveCase{
+            "sphere", [](MeshBuilder& b) { b.sphere(2.0f, 12, 6); }, 13 * 7, 12 * 6 * 2, {-2, -2, -2}, {2, 2, 2}},
+        PrimitiveCase{"torus",
+                      [](MeshBuilder& b) { b.torus(1.0f, 0.25f, 12, 8); },
+                      13 * 9,
+                      12 * 8 * 2,
+                      {-1.25f, -0.25f, -1.25f},
+                      {1.25f, 0.25f, 1.25f}},
+        PrimitiveCase{"plane",
+                      [](MeshBuilder& b) {
+                        b.plane({4, 2}, 4, 2);
+                      },
+                      15,
+                      16,
+                      {-2, 0, -1},
+                      {2, 0, 1}},
+        PrimitiveCase{"lathe_sharp",
+                      [](MeshBuilder& b) {
+                        b.lathe({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 8, false);
+                      },
+                      3 * 2 * 9,
+                      3 * 8 * 2,
+                      {-1, 0, -1},
+                      {1, 1, 1}},
         // An L shape: concave, so the caps need real ear clipping (4 triangles each).
         PrimitiveCase{"extrusion_concave",
-                      [](MeshBuilder& b) { b.extrusion({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 0.5f); },
-                      2 * 6 + 4 * 6, 2 * 4 + 2 * 6, {0, 0, -0.25f}, {2, 2, 0.25f}},
-        PrimitiveCase{"tube_between_points", [](MeshBuilder& b) { b.tube({0, 0, 0}, {0, 0, 3}, 0.5f, 8); }, 38, 32,
-                      {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 3}}),
+                      [](MeshBuilder& b) {
+                        b.extrusion({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 0.5f);
+                      },
+                      2 * 6 + 4 * 6,
+                      2 * 4 + 2 * 6,
+                      {0, 0, -0.25f},
+                      {2, 2, 0.25f}},
+        PrimitiveCase{"tube_between_points",
+                      [](MeshBuilder& b) {
+                        b.tube({0, 0, 0}, {0, 0, 3}, 0.5f, 8);
+                      },
+                      38,
+                      32,
+                      {-0.5f, -0.5f, 0},
+                      {0.5f, 0.5f, 3}}),
     [](const ::testing::TestParamInfo<PrimitiveCase>& info) { return std::string(info.param.name); });
 
 TEST(MeshBuilderTest, TransformStackPlacesAndPaints) {

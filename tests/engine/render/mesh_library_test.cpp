@@ -31,7 +31,8 @@ void expectSane(const Mesh& m, const std::string& what) {
   for (const Vertex& v : m.vertices) {
     ASSERT_FALSE(glm::any(glm::isnan(v.position))) << what;
     ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << what;
-    ASSERT_TRUE(glm::all(glm::greaterThanEqual(v.color, glm::vec4(0.0f))) && glm::all(glm::lessThanEqual(v.color, glm::vec4(1.0f))))
+    ASSERT_TRUE(glm::all(glm::greaterThanEqual(v.color, glm::vec4(0.0f))) &&
+                glm::all(glm::lessThanEqual(v.color, glm::vec4(1.0f))))
         << what;
   }
 }
@@ -64,9 +65,9 @@ TEST_F(MeshLibraryTest, FloorPropsStandOnTheGroundAtRealSize) {
     float minHeight, maxHeight;  // metres
   };
   const Case cases[] = {
-      {"prop/bench", 0.9f, 1.2f},        {"prop/treadmill", 1.2f, 1.6f},        {"prop/squat_rack", 2.1f, 2.3f},
-      {"prop/sandbag", 2.2f, 2.5f},      {"prop/boxing_ring", 1.7f, 2.0f},      {"prop/toilet_building", 3.0f, 3.4f},
-      {"prop/shop_counter", 2.8f, 3.3f}, {"prop/plant", 1.1f, 1.5f},            {"prop/wall", 2.9f, 3.1f},
+      {"prop/bench", 0.9f, 1.2f},        {"prop/treadmill", 1.2f, 1.6f},   {"prop/squat_rack", 2.1f, 2.3f},
+      {"prop/sandbag", 2.2f, 2.5f},      {"prop/boxing_ring", 1.7f, 2.0f}, {"prop/toilet_building", 3.0f, 3.4f},
+      {"prop/shop_counter", 2.8f, 3.3f}, {"prop/plant", 1.1f, 1.5f},       {"prop/wall", 2.9f, 3.1f},
       {"prop/wall_window", 2.9f, 3.1f},  {"prop/mat", 0.04f, 0.06f},
   };
   for (const Case& c : cases) {

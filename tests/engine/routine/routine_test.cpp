@@ -131,14 +131,14 @@ TEST_P(RoutineStopTest, StoppedRoutineNeverResumes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, RoutineStopTest,
-    ::testing::Values(StopCase{"stopRoutine", [](Owner& o, RoutineId id) { o.stopRoutine(id); }},
-                      StopCase{"stopAll", [](Owner& o, RoutineId) { o.stopAllRoutines(); }},
-                      StopCase{"disable", [](Owner& o, RoutineId) { o.setEnabled(false); }},
-                      StopCase{"deactivate", [](Owner& o, RoutineId) { o.node().setActive(false); }},
-                      StopCase{"destroy", [](Owner& o, RoutineId) { o.node().destroy(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, RoutineStopTest,
+                         ::testing::Values(StopCase{"stopRoutine", [](Owner& o, RoutineId id) { o.stopRoutine(id); }},
+                                           StopCase{"stopAll", [](Owner& o, RoutineId) { o.stopAllRoutines(); }},
+                                           StopCase{"disable", [](Owner& o, RoutineId) { o.setEnabled(false); }},
+                                           StopCase{"deactivate",
+                                                    [](Owner& o, RoutineId) { o.node().setActive(false); }},
+                                           StopCase{"destroy", [](Owner& o, RoutineId) { o.node().destroy(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineTest, RoutineThatStopsItselfEndsAtItsNextSuspension) {
   owner.startRoutine(owner.stopsItself());

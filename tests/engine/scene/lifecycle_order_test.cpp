@@ -99,7 +99,9 @@ TEST_F(LifecycleOrderTest, CallbacksRunInTheWrittenOrderAndTreeChangesFromInside
   const Lines enterP = {"P.awake", "P.onEnable", "C1.awake", "C1.onEnable", "C2.awake", "C2.onEnable"};
   const std::vector<OrderCase> cases = {
       {"activating enters parent first, children in order", {}, activateP, enterP},
-      {"deactivating leaves children first, last child first", {}, activateThenDeactivateP,
+      {"deactivating leaves children first, last child first",
+       {},
+       activateThenDeactivateP,
        {"C2.onDisable", "C1.onDisable", "P.onDisable"}},
       {"moving under an inactive parent leaves, moving back enters without a second awake",
        {},
@@ -198,8 +200,7 @@ TEST_F(LifecycleOrderTest, CallbacksRunInTheWrittenOrderAndTreeChangesFromInside
     TearDown();
     engine.scene().clear(false);
     SetUp();
-    for (const auto& [when, action] : c.actions)
-      actions[when] = [this, action](Probe&) { action(*this); };
+    for (const auto& [when, action] : c.actions) actions[when] = [this, action](Probe&) { action(*this); };
     c.act(*this);
     EXPECT_EQ(journal, c.expected);
     if (c.check) c.check(*this);

@@ -46,13 +46,14 @@ glm::quat referenceRotation(const Node& n) {
 
 void expectNear(const glm::mat4& got, const glm::mat4& want, const std::string& what) {
   for (int col = 0; col < 4; ++col)
-    for (int row = 0; row < 4; ++row) EXPECT_NEAR(got[col][row], want[col][row], 1e-4f) << what << " [" << col << "][" << row << "]";
+    for (int row = 0; row < 4; ++row)
+      EXPECT_NEAR(got[col][row], want[col][row], 1e-4f) << what << " [" << col << "][" << row << "]";
 }
 
 struct ChangeCase {
   const char* name;
   std::function<void(Tree&)> change;
-  std::set<std::string> moved;  // nodes whose transformVersion must move; the others must not
+  std::set<std::string> moved;         // nodes whose transformVersion must move; the others must not
   const char* keepsWorldOf = nullptr;  // a node whose world pose must survive the change
 };
 
@@ -81,11 +82,31 @@ TEST_P(CachedWorldTest, FollowsTheChangeAndMovesOnlyTheAffectedVersions) {
 }
 
 const ChangeCase kChanges[] = {
-    {"LocalPositionOfAMiddleNode", [](Tree& t) { t.a.setLocalPosition({3, 0, 0}); }, {"A", "B", "C"}},
-    {"LocalRotationOfARoot", [](Tree& t) { t.root.setLocalEulerAngles({0, 90, 0}); }, {"Root", "A", "B", "C"}},
-    {"LocalScaleOfALeafParent", [](Tree& t) { t.b.setLocalScale({1, 3, 1}); }, {"B", "C"}},
-    {"WholeLocalTransform", [](Tree& t) { t.c.setLocalTransform({{1, 1, 1}, glm::quat(glm::vec3(0.3f, 0, 0)), {2, 2, 2}}); }, {"C"}},
-    {"WorldPositionOfALeaf", [](Tree& t) { t.c.setPosition({10, 0, 0}); }, {"C"}},
+    {"LocalPositionOfAMiddleNode",
+     [](Tree& t) {
+       t.a.setLocalPosition({3, 0, 0});
+     },
+     {"A", "B", "C"}},
+    {"LocalRotationOfARoot",
+     [](Tree& t) {
+       t.root.setLocalEulerAngles({0, 90, 0});
+     },
+     {"Root", "A", "B", "C"}},
+    {"LocalScaleOfALeafParent",
+     [](Tree& t) {
+       t.b.setLocalScale({1, 3, 1});
+     },
+     {"B", "C"}},
+    {"WholeLocalTransform",
+     [](Tree& t) {
+       t.c.setLocalTransform({{1, 1, 1}, glm::quat(glm::vec3(0.3f, 0, 0)), {2, 2, 2}});
+     },
+     {"C"}},
+    {"WorldPositionOfALeaf",
+     [](Tree& t) {
+       t.c.setPosition({10, 0, 0});
+     },
+     {"C"}},
     {"WorldRotationOfAMiddleNode", [](Tree& t) { t.b.setRotation(glm::quat(glm::vec3(0, 1, 0))); }, {"B", "C"}},
     {"ParentMovedTwiceBeforeAnyRead",
      [](Tree& t) {

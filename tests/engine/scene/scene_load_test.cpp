@@ -88,7 +88,12 @@ TEST_F(SceneLoadTest, APrefabThatIncludesItselfIsRefusedNamingTheChain) {
   ASSERT_TRUE(engine.scene().loadNow("Scenes/Loop"));
   const auto& errors = engine.scene().loadErrors();
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[0].rfind("Failed to load prefab 'A': it includes itself: A -> B -> C -> A (at content/prefabs/C.json: children[0])", 0), 0u) << errors[0];
+  EXPECT_EQ(
+      errors[0].rfind(
+          "Failed to load prefab 'A': it includes itself: A -> B -> C -> A (at content/prefabs/C.json: children[0])",
+          0),
+      0u)
+      << errors[0];
   EXPECT_EQ(errors[1].rfind("Failed to load prefab 'D': it includes itself: D -> D", 0), 0u) << errors[1];
   EXPECT_NE(engine.scene().find("A/B/Leaf"), nullptr);  // built up to the loop
   EXPECT_NE(engine.scene().find("Other"), nullptr);
@@ -98,9 +103,11 @@ TEST_F(SceneLoadTest, APrefabThatIncludesItselfIsRefusedNamingTheChain) {
   log::setCapture([&](log::Level, std::string_view, std::string_view m) { logged.emplace_back(m); });
   EXPECT_NE(engine.scene().instantiatePrefab("C", nullptr), nullptr);
   log::setCapture(nullptr);
-  EXPECT_NE(std::find(logged.begin(), logged.end(),
-                      "Failed to load prefab 'C': it includes itself: C -> A -> B -> C (at content/prefabs/B.json: children[1])"),
-            logged.end());
+  EXPECT_NE(
+      std::find(
+          logged.begin(), logged.end(),
+          "Failed to load prefab 'C': it includes itself: C -> A -> B -> C (at content/prefabs/B.json: children[1])"),
+      logged.end());
 }
 
 // Every content reader names a wrong-typed field by file and path; the rest of the file loads.
@@ -116,7 +123,8 @@ TEST_F(SceneLoadTest, AWrongTypedFieldIsNamedByFileAndPath) {
       {"scenes/Scenes_T.json", R"({"nodes":[{"name":"A"},{"name":"X","position":"up","tag":"Kept"}]})", loadScene,
        "content/scenes/Scenes_T.json: nodes[1].position: expected [x, y, z] or a number, got string"},
       {"scenes/Scenes_T.json", R"({"nodes":[{"name":"X","children":[{"name":"Y","rect":{"size":[1,"2"]}}]}]})",
-       loadScene, "content/scenes/Scenes_T.json: nodes[0].children[0].rect.size: expected [x, y] or a number, got array"},
+       loadScene,
+       "content/scenes/Scenes_T.json: nodes[0].children[0].rect.size: expected [x, y] or a number, got array"},
       {"scenes/Scenes_T.json", R"({"nodes":[{"name":"X","active":"yes","components":[{"type":7}]}]})", loadScene,
        "content/scenes/Scenes_T.json: nodes[0].active: expected boolean, got string"},
       {"scenes/Scenes_T.json", R"({"nodes":[{"name":"X","components":[{"type":7}]}]})", loadScene,
@@ -130,7 +138,8 @@ TEST_F(SceneLoadTest, AWrongTypedFieldIsNamedByFileAndPath) {
        "content/scenes/Scenes_T.json: nodes[1].children[0].components[1].fillAmount: expected number, got string "
        "(node 'X/Y', Image)"},
       {"scenes/Scenes_T.json", R"({"nodes":[{"name":"X","components":[{"type":"BoxCollider","size":"big"}]}]})",
-       loadScene, "content/scenes/Scenes_T.json: nodes[0].components[0].size: expected [x, y, z] or a number, got string"},
+       loadScene,
+       "content/scenes/Scenes_T.json: nodes[0].components[0].size: expected [x, y, z] or a number, got string"},
       {"scenes/Scenes_T.json", R"({"nodes":[{"name":"X","components":[{"type":"Light","intensity":"bright"}]}]})",
        loadScene, "content/scenes/Scenes_T.json: nodes[0].components[0].intensity: expected number, got string"},
       {"scenes/Scenes_T.json",
@@ -143,9 +152,11 @@ TEST_F(SceneLoadTest, AWrongTypedFieldIsNamedByFileAndPath) {
        [](Engine& e) { e.scene().instantiatePrefab("ui/Hud", nullptr); },
        "content/ui/Hud.json: components[0].color[1]: expected number, got string"},
       {"anim/clips/set.json", R"({"clips":[{"name":"A","length":1},{"name":"B","length":"long"}]})",
-       [](Engine& e) { e.animations().clipSet("set"); }, "clips/set.json': clips[1].length: expected number, got string"},
+       [](Engine& e) { e.animations().clipSet("set"); },
+       "clips/set.json': clips[1].length: expected number, got string"},
       {"anim/G.controller.json", R"({"clips":"set","states":[{"name":"A","speed":true}]})",
-       [](Engine& e) { e.animations().graph("G"); }, "G.controller.json': states[0].speed: expected number, got boolean"},
+       [](Engine& e) { e.animations().graph("G"); },
+       "G.controller.json': states[0].speed: expected number, got boolean"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + std::string(" ") + c.text);
@@ -159,11 +170,12 @@ TEST_F(SceneLoadTest, AWrongTypedFieldIsNamedByFileAndPath) {
     log::setCapture(nullptr);
     const bool found = std::any_of(logged.begin(), logged.end(),
                                    [&](const std::string& line) { return line.find(c.expected) != std::string::npos; });
-    EXPECT_TRUE(found) << "logged:\n" << [&] {
-      std::string all;
-      for (const auto& l : logged) all += l + "\n";
-      return all;
-    }();
+    EXPECT_TRUE(found) << "logged:\n"
+                       << [&] {
+                            std::string all;
+                            for (const auto& l : logged) all += l + "\n";
+                            return all;
+                          }();
     std::filesystem::remove(dir / c.file);
   }
 }

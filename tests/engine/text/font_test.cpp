@@ -76,7 +76,7 @@ TEST_F(FontTest, CoversChineseAndScalesMetricsWithSize) {
 
 TEST_F(FontTest, AtlasBakesAChineseGlyphOnceWithInkInsideTheOutline) {
   GlyphAtlas atlas(*font_, {256, 256, 32.0f, 4});
-  (void)atlas.takeDirty();  // the initial clear
+  (void)atlas.takeDirty();                         // the initial clear
   const int glyph = font_->glyphIndex(U'\u5065');  // 健
   const AtlasGlyph* g = atlas.glyph(glyph);
   ASSERT_NE(g, nullptr);

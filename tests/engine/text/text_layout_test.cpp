@@ -132,8 +132,7 @@ std::string alignName(const ::testing::TestParamInfo<AlignCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Cases, TextAlignTest,
                          ::testing::Values(AlignCase{TextAlign::TopLeft, 0, 0}, AlignCase{TextAlign::Top, 0.5f, 0},
                                            AlignCase{TextAlign::Center, 0.5f, 0.5f},
-                                           AlignCase{TextAlign::Right, 1, 0.5f},
-                                           AlignCase{TextAlign::BottomLeft, 0, 1},
+                                           AlignCase{TextAlign::Right, 1, 0.5f}, AlignCase{TextAlign::BottomLeft, 0, 1},
                                            AlignCase{TextAlign::BottomRight, 1, 1}),
                          alignName);
 

@@ -45,9 +45,9 @@ TEST_F(TextShapingTest, ConjunctsShapeIntoFewerGlyphsInClusterOrder) {
     size_t maxGlyphs;
   };
   const Case cases[] = {
-      {"\u0915\u094D\u0937", 1},                          // क्ष: one ligature
-      {"\u0928\u092E\u0938\u094D\u0924\u0947", 5},        // नमस्ते
-      {"\u0939\u093F\u0928\u094D\u0926\u0940", 5},        // हिन्दी
+      {"\u0915\u094D\u0937", 1},                    // क्ष: one ligature
+      {"\u0928\u092E\u0938\u094D\u0924\u0947", 5},  // नमस्ते
+      {"\u0939\u093F\u0928\u094D\u0926\u0940", 5},  // हिन्दी
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -110,7 +110,8 @@ TEST_F(TextShapingTest, WrapsBetweenWordsAndNeverInsideACluster) {
   const std::string two = "\u0928\u092E\u0938\u094D\u0924\u0947 \u0926\u0941\u0928\u093F\u092F\u093E";  // नमस्ते दुनिया
   const float wide = lay(two).size.x;
   const std::vector<std::string> lines = breakLines(*font_, two, 40.0f, wide * 0.7f);
-  EXPECT_EQ(lines, (std::vector<std::string>{"\u0928\u092E\u0938\u094D\u0924\u0947", "\u0926\u0941\u0928\u093F\u092F\u093E"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"\u0928\u092E\u0938\u094D\u0924\u0947", "\u0926\u0941\u0928\u093F\u092F\u093E"}));
 
   // A box narrower than one word forces cuts: they fall between clusters only.
   const std::string word = "\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F";  // क्षत्रिय

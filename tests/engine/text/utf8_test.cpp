@@ -13,16 +13,13 @@ struct DecodeCase {
 
 class Utf8DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(Utf8DecodeTest, DecodesOrReplacesEachBadByte) {
-  EXPECT_EQ(utf8::decode(GetParam().input), GetParam().expected);
-}
+TEST_P(Utf8DecodeTest, DecodesOrReplacesEachBadByte) { EXPECT_EQ(utf8::decode(GetParam().input), GetParam().expected); }
 
 constexpr char32_t R = utf8::kReplacement;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8DecodeTest,
-    ::testing::Values(DecodeCase{"ascii", "Gym 1", U"Gym 1"},
-                      DecodeCase{"twoByte", "caf\xC3\xA9", U"caf\u00E9"},
+    ::testing::Values(DecodeCase{"ascii", "Gym 1", U"Gym 1"}, DecodeCase{"twoByte", "caf\xC3\xA9", U"caf\u00E9"},
                       DecodeCase{"chinese", "\xE5\x81\xA5\xE8\xBA\xAB", U"\u5065\u8EAB"},  // 健身
                       DecodeCase{"fourByte", "\xF0\x9F\x92\xAA", U"\U0001F4AA"},
                       DecodeCase{"truncatedAtEnd", "a\xE5\x81", std::u32string{U'a', R, R}},

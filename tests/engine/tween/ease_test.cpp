@@ -74,9 +74,7 @@ TEST_P(EaseTable, PinnedEndsAndReferencePoints) {
 INSTANTIATE_TEST_SUITE_P(AllEases, EaseTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(easeName(info.param.ease)); });
 
-TEST(Ease, TableCoversEveryEase) {
-  EXPECT_EQ(std::size(kCases), static_cast<size_t>(Ease::InOutFlash) + 1);
-}
+TEST(Ease, TableCoversEveryEase) { EXPECT_EQ(std::size(kCases), static_cast<size_t>(Ease::InOutFlash) + 1); }
 
 struct ParamCase {
   const char* name;

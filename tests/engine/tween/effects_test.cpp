@@ -93,7 +93,7 @@ TEST(TweenPath, WalksAtConstantSpeedAndHitsPointsExactly) {
 
   const TweenPath curve({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, PathType::CatmullRom, 20);
   EXPECT_NEAR(glm::distance(curve.at(0.5f), glm::vec3(1, 1, 0)), 0.0f, 1e-3f);  // symmetric: the middle point
-  EXPECT_GT(curve.length(), 2.0f * std::sqrt(2.0f) - 1e-3f);                      // a curve is longer than the chords
+  EXPECT_GT(curve.length(), 2.0f * std::sqrt(2.0f) - 1e-3f);                    // a curve is longer than the chords
   EXPECT_EQ(TweenPath({{5, 5, 5}}, PathType::CatmullRom).at(0.5f), glm::vec3(5, 5, 5));
   EXPECT_EQ(TweenPath().at(0.5f), glm::vec3(0.0f));
 }
@@ -180,7 +180,7 @@ TEST_F(EffectsTest, PunchKicksSwingsBackAndSettles) {
     lowest = std::min(lowest, node.localScale().x);
   });
   EXPECT_NEAR(highest, 1.0f + 0.5f * 0.95f, 0.01f);  // the first swing, barely damped
-  EXPECT_LT(lowest, 0.6f);                             // full elasticity swings past the start
+  EXPECT_LT(lowest, 0.6f);                           // full elasticity swings past the start
   EXPECT_EQ(node.localScale(), glm::vec3(1.0f));
 
   lowest = 0.0f;

@@ -63,16 +63,16 @@ TEST_F(SequenceTest, ChildrenAndCallbacksRunAtTheirTimes) {
   Sequence s = build();
   EXPECT_FLOAT_EQ(s.duration(), 2.5f);
   run(3.0f);
-  EXPECT_EQ(log, (Log{"1 A start", "1 cb0", "2 D start", "4 A end", "4 cb1", "4 B start", "4 C start",
-                      "6 D end", "6 C end", "8 B end", "10 last", "10 done"}));
+  EXPECT_EQ(log, (Log{"1 A start", "1 cb0", "2 D start", "4 A end", "4 cb1", "4 B start", "4 C start", "6 D end",
+                      "6 C end", "8 B end", "10 last", "10 done"}));
   EXPECT_EQ(engine.tweens().activeCount(), 0u);
 }
 
 TEST_F(SequenceTest, OneHugeStepKeepsTheTimeOrder) {
   build();
   engine.tweens().update(10.0f, 10.0f);
-  EXPECT_EQ(log, (Log{"0 A start", "0 cb0", "0 D start", "0 A end", "0 cb1", "0 B start", "0 C start",
-                      "0 D end", "0 C end", "0 B end", "0 last", "0 done"}));
+  EXPECT_EQ(log, (Log{"0 A start", "0 cb0", "0 D start", "0 A end", "0 cb1", "0 B start", "0 C start", "0 D end",
+                      "0 C end", "0 B end", "0 last", "0 done"}));
   for (Node* n : {&a, &b, &c, &d}) EXPECT_EQ(n->localPosition().x, 1.0f) << n->name();
 }
 
@@ -111,7 +111,8 @@ TEST_F(SequenceTest, RestartLoopsRewindTheChildren) {
 
 TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards) {
   Sequence s = tween::sequence(engine);
-  s.append(tween::moveLocalX(a, 1.0f, 0.5f).ease(Ease::Linear)).append(tween::moveLocalX(b, 1.0f, 0.5f).ease(Ease::Linear));
+  s.append(tween::moveLocalX(a, 1.0f, 0.5f).ease(Ease::Linear))
+      .append(tween::moveLocalX(b, 1.0f, 0.5f).ease(Ease::Linear));
   s.loops(2, LoopType::Yoyo);
   run(1.25f);  // back through b
   EXPECT_EQ(a.localPosition().x, 1.0f);

@@ -47,8 +47,9 @@ TEST_F(TweenTest, DelayWaitsAndReadsTheStartWhenItBegins) {
   run(0.45f);
   EXPECT_FALSE(started);
   EXPECT_EQ(node.localPosition().x, 0.0f);
-  node.setLocalPosition({1.0f, node.localPosition().y, node.localPosition().z});  // moved by someone else during the delay
-  run(0.3f);                              // 0.25 s into the tween
+  node.setLocalPosition(
+      {1.0f, node.localPosition().y, node.localPosition().z});  // moved by someone else during the delay
+  run(0.3f);                                                    // 0.25 s into the tween
   EXPECT_TRUE(started);
   EXPECT_NEAR(node.localPosition().x, 1.5f, 1e-4f);
   run(0.5f);

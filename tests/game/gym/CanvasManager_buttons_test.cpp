@@ -46,7 +46,8 @@ TEST_F(CanvasButtons, EveryHandlerIsAnAutomationOperation) {
     if (name == "ContinousTutorial" || name == "onTouchLuckySpin" || name == "onTouchDailyTask") continue;
     EXPECT_NE(std::find(methods.begin(), methods.end(), "CanvasManager." + name), methods.end()) << name;
   }
-  EXPECT_TRUE(automation.registry().call("CanvasManager", "runHandler", {gr::Value(std::string("onTouchSetting"))}).ok());
+  EXPECT_TRUE(
+      automation.registry().call("CanvasManager", "runHandler", {gr::Value(std::string("onTouchSetting"))}).ok());
   EXPECT_TRUE(canvas().isOpenTab);
 }
 
@@ -86,8 +87,8 @@ TEST_F(CanvasButtons, SettingsOpenAndCloseByTheNamedFlag) {
     const char* name;
     bool open;
   };
-  for (const Case& c : {Case{"onTouchSetting", true}, Case{"onTouchSetting(false)", false},
-                        Case{"onTouchSetting(true)", true}}) {
+  for (const Case& c :
+       {Case{"onTouchSetting", true}, Case{"onTouchSetting(false)", false}, Case{"onTouchSetting(true)", true}}) {
     EXPECT_TRUE(canvas().runHandler(c.name)) << c.name;
     EXPECT_EQ(canvas().isOpenTab, c.open) << c.name;
     EXPECT_EQ(panelShown("TapSetting"), c.open) << c.name;
@@ -121,8 +122,9 @@ TEST_F(CanvasButtons, VideoButtonsWithoutAnAdPolicyGrantNothing) {
 TEST_F(CanvasButtons, TheRewardKindsOfTheHudAreRegistered) {
   load();
   using A = Advertisements;
-  for (int kind : {A::TYPE_REWARD_GOTO_CINEMA, A::TYPE_REWARD_GOTO_BAR, A::TYPE_REWARD_GOTO_COFFEE,
-                   A::TYPE_REWARD_UPDATE_FREE_ITEM, A::TYPE_REWARD_USE_SKATE, A::TYPE_TRAVEL_MAP, A::TYPE_GOTO_CHAMPION})
+  for (int kind :
+       {A::TYPE_REWARD_GOTO_CINEMA, A::TYPE_REWARD_GOTO_BAR, A::TYPE_REWARD_GOTO_COFFEE,
+        A::TYPE_REWARD_UPDATE_FREE_ITEM, A::TYPE_REWARD_USE_SKATE, A::TYPE_TRAVEL_MAP, A::TYPE_GOTO_CHAMPION})
     EXPECT_TRUE(A::hasReward(kind)) << A::rewardKind(kind)->field;
 }
 

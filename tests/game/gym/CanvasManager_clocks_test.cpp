@@ -22,12 +22,10 @@ TEST_F(CanvasClocks, EachBoostFillsItsItemWhileItRunsAndHidesWhenDone) {
     gr::Node* CanvasManager::*item;
     gr::Image* CanvasManager::*fill;
   };
-  for (const Case& c : {Case{kGoldX2, &CanvasManager::time_x2_coin, &CanvasManager::item_x2_coin,
-                             &CanvasManager::fill_x2_coin},
-                        Case{kEnergy, &CanvasManager::time_x2_energy, &CanvasManager::item_x2_energy,
-                             &CanvasManager::fill_x2_energy},
-                        Case{kDame, &CanvasManager::time_x2_dame, &CanvasManager::item_x2_dame,
-                             &CanvasManager::fill_x2_dame}}) {
+  for (const Case& c :
+       {Case{kGoldX2, &CanvasManager::time_x2_coin, &CanvasManager::item_x2_coin, &CanvasManager::fill_x2_coin},
+        Case{kEnergy, &CanvasManager::time_x2_energy, &CanvasManager::item_x2_energy, &CanvasManager::fill_x2_energy},
+        Case{kDame, &CanvasManager::time_x2_dame, &CanvasManager::item_x2_dame, &CanvasManager::fill_x2_dame}}) {
     CanvasManager& m = canvas();
     ASSERT_NE(m.*c.item, nullptr);
     EXPECT_FALSE(shown(m.*c.item));

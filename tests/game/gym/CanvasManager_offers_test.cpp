@@ -26,8 +26,8 @@ class CanvasOffers : public GymScene {
       gr::Node& place = engine.scene().createNode(name);
       place.setActive(false);
     }
-    engine.scene().instantiate(nlohmann::json{{"name", "Sky"}, {"components", {{{"type", "ControlSkyBox"}}}}},
-                               nullptr, "test");
+    engine.scene().instantiate(nlohmann::json{{"name", "Sky"}, {"components", {{{"type", "ControlSkyBox"}}}}}, nullptr,
+                               "test");
     ASSERT_NE(ControlSkyBox::Instance, nullptr);
   }
 };
@@ -119,7 +119,8 @@ TEST_F(CanvasOffers, TheFreeUpgradeOutsideAStationGainsNothing) {
     canvas().onUpdateFreeItemSuccess();
     EXPECT_FALSE(panelShown("TutorialUpdateUI"));
   }
-  for (int level : {common::save_level_Boxing, common::save_level_Run, common::save_level_Lift, common::save_level_Swat})
+  for (int level :
+       {common::save_level_Boxing, common::save_level_Run, common::save_level_Lift, common::save_level_Swat})
     EXPECT_EQ(level, 1);
 }
 

@@ -26,7 +26,7 @@ TEST_F(Canvas, TheSceneStartLoadsTheStoreAndDrawsTheHud) {
   EXPECT_EQ(canvas().cur_lvl->text, "2");
   EXPECT_EQ(canvas().next_lvl->text, "3");
   EXPECT_NEAR(canvas().sc_info_level->fillAmount, 45.0f / 280.0f, 1e-5f);  // level 2 is left at 280
-  EXPECT_EQ(common::Unit_InCome, 3 + 6);  // the values were computed for every station
+  EXPECT_EQ(common::Unit_InCome, 3 + 6);                                   // the values were computed for every station
   EXPECT_GE(canvas().list_UI.size(), 4u);
   EXPECT_TRUE(node("TopMain").activeSelf());
   EXPECT_FALSE(node("BottomMain").activeSelf());

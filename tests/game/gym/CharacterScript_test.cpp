@@ -243,8 +243,8 @@ TEST_F(Character, ALevelUpFromOneToTwoKeepsTheSceneModel) {
 }
 
 TEST_F(Character, BodyIndexFollowsTheLevelBands) {
-  const std::pair<int, int> bands[] = {{1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}, {7, 2}, {8, 3},
-                                       {11, 3}, {12, 4}, {17, 4}, {18, 5}, {40, 5}};
+  const std::pair<int, int> bands[] = {{1, 0}, {2, 0},  {3, 1},  {4, 1},  {5, 2},  {7, 2},
+                                       {8, 3}, {11, 3}, {12, 4}, {17, 4}, {18, 5}, {40, 5}};
   for (auto [level, index] : bands) EXPECT_EQ(CharacterScript::bodyIndexForLevel(level), index) << level;
 }
 

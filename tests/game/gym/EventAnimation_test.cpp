@@ -128,8 +128,8 @@ TEST_F(Training, ValuesSumEveryStationAndExtendTheShortTablesPastLevelFifty) {
 }
 
 TEST_F(Training, PricesFollowTheRateBlocks) {
-  const std::pair<int, int> prices[] = {{1, 75},     {2, 150},    {3, 250},    {9, 1375},   {10, 3300},
-                                        {19, 10500}, {20, 17325}, {29, 34875}, {30, 37200}, {39, 61500},
+  const std::pair<int, int> prices[] = {{1, 75},      {2, 150},     {3, 250},    {9, 1375},   {10, 3300},
+                                        {19, 10500},  {20, 17325},  {29, 34875}, {30, 37200}, {39, 61500},
                                         {49, 127500}, {59, 228750}, {69, 372750}};
   ASSERT_EQ(events().gold_need_update.size(), 70u);
   for (auto [level, price] : prices) EXPECT_EQ(events().gold_need_update[level], price) << "level " << level;

@@ -47,9 +47,9 @@ TEST_F(SoundTest, TheTwoTrainingTracksTakeTurnsAndTheFightTrackStopsThem) {
   engine.frame(1.0f / 60.0f);
   audio->finish(gr::AudioPlayer::TrainingMusic);
   engine.frame(1.0f / 60.0f);
-  EXPECT_EQ(played(gr::AudioPlayer::TrainingMusic),
-            (std::vector<std::string>{"clip_background_training", "clip_background_training2",
-                                      "clip_background_training"}));
+  EXPECT_EQ(
+      played(gr::AudioPlayer::TrainingMusic),
+      (std::vector<std::string>{"clip_background_training", "clip_background_training2", "clip_background_training"}));
   sound->PlayBackgroundFighting();
   EXPECT_EQ(audio->current(gr::AudioPlayer::TrainingMusic), "");
   EXPECT_EQ(audio->current(gr::AudioPlayer::FightMusic), "clip_background_fighting");

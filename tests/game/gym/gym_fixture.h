@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/automation/context.h"
 #include "engine/engine.h"
-#include "engine/anim/animator.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene.h"

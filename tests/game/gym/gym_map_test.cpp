@@ -19,12 +19,15 @@ TEST_F(GymMap, LoadsWithoutLoadOrBindErrors) { expectLoadsCleanly("Scenes/Swimin
 // return points in code are measured against these boxes.
 TEST_F(GymMap, KeepsTheTestGymTriggersInPlace) {
   load("Scenes/Swiming");
-  const struct { const char* name; glm::vec3 at; } cases[] = {
-      {"boxing_area", {2.55f, 0.5f, 1.45f}},  {"running_area", {0.97f, 0.5f, 3.7f}},
-      {"swat_area", {-2.3f, 0.5f, 1.7f}},     {"lifting_area", {-2.38f, 0.5f, 3.45f}},
-      {"eating_area", {1.4f, 0.5f, 0.15f}},   {"GotoToilet", {0.39f, 0.5f, 5.1f}},
-      {"mission", {-0.8f, 0.5f, 5.8f}},       {"NPC_fight", {-1.5f, 0.5f, 6.3f}},
-      {"NPC_slap", {1.5f, 0.5f, 6.3f}},       {"minigame", {3.2f, 0.5f, 5.5f}},
+  const struct {
+    const char* name;
+    glm::vec3 at;
+  } cases[] = {
+      {"boxing_area", {2.55f, 0.5f, 1.45f}}, {"running_area", {0.97f, 0.5f, 3.7f}},
+      {"swat_area", {-2.3f, 0.5f, 1.7f}},    {"lifting_area", {-2.38f, 0.5f, 3.45f}},
+      {"eating_area", {1.4f, 0.5f, 0.15f}},  {"GotoToilet", {0.39f, 0.5f, 5.1f}},
+      {"mission", {-0.8f, 0.5f, 5.8f}},      {"NPC_fight", {-1.5f, 0.5f, 6.3f}},
+      {"NPC_slap", {1.5f, 0.5f, 6.3f}},      {"minigame", {3.2f, 0.5f, 5.5f}},
       {"Player", {0.0f, 0.0f, 1.0f}},
   };
   for (const auto& c : cases) {
@@ -41,10 +44,10 @@ TEST_F(GymMap, KeepsTheTestGymTriggersInPlace) {
 // The art is there: station props and the pool prefab (with its water) are instantiated.
 TEST_F(GymMap, CarriesTheStationPropsAndThePool) {
   load("Scenes/Swiming");
-  for (const char* path : {"World/Decor/Stations/Bench", "World/Decor/Stations/Treadmill",
-                           "World/Decor/Stations/SquatRack", "World/Decor/Stations/BaoCat",
-                           "World/Decor/Furniture/ShopCounter", "World/Decor/Furniture/Toilet",
-                           "World/Decor/Furniture/BoxingRing", "World/Decor/PoolYard/Pool/Water"}) {
+  for (const char* path :
+       {"World/Decor/Stations/Bench", "World/Decor/Stations/Treadmill", "World/Decor/Stations/SquatRack",
+        "World/Decor/Stations/BaoCat", "World/Decor/Furniture/ShopCounter", "World/Decor/Furniture/Toilet",
+        "World/Decor/Furniture/BoxingRing", "World/Decor/PoolYard/Pool/Water"}) {
     SCOPED_TRACE(path);
     gr::Node* n = engine.scene().find(path);
     ASSERT_NE(n, nullptr);

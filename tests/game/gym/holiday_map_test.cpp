@@ -18,7 +18,11 @@ TEST_F(HolidayMap, LoadsWithoutLoadOrBindErrors) { expectLoadsCleanly("Scenes/Ho
 // station would restart on the way back.
 TEST_F(HolidayMap, StationAreasHoldTheHolidayAnchors) {
   load("Scenes/Holliday2");
-  const struct { const char* name; glm::vec2 anchor; glm::vec2 back; } cases[] = {
+  const struct {
+    const char* name;
+    glm::vec2 anchor;
+    glm::vec2 back;
+  } cases[] = {
       {"boxing_area", {4.255f, 1.156f}, {3.9f, 1.23f}},
       {"running_area", {1.9f, 4.333f}, {1.361f, 3.659f}},
       {"swat_area", {-4.705f, 1.585f}, {-4.193f, 1.374f}},

@@ -69,7 +69,8 @@ class SavedTogether : public GymScene {
   std::vector<std::string> writesOf(const std::vector<std::string>& keys) const {
     std::vector<std::string> found;
     for (const std::string& w : store->writes)
-      if (std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return w.find(" " + k) != std::string::npos; }))
+      if (std::any_of(keys.begin(), keys.end(),
+                      [&](const std::string& k) { return w.find(" " + k) != std::string::npos; }))
         found.push_back(w);
     return found;
   }

@@ -38,15 +38,26 @@ struct Station {
   const std::string* equippedKey;
 };
 
-const Station kLift{"lifting_area", "TapLifting", STATUS::LIFT, []() -> Control_Station* { return Control_Lifting::Instant; },
-                    &common::Save_List_Item_Lift_Can_Use, &common::Save_Item_Lift};
-const Station kRun{"running_area", "TapRunning", STATUS::RUNNING,
-                   []() -> Control_Station* { return Control_Running::Instant; }, &common::Save_List_Item_Run_Can_Use,
+const Station kLift{"lifting_area",
+                    "TapLifting",
+                    STATUS::LIFT,
+                    []() -> Control_Station* { return Control_Lifting::Instant; },
+                    &common::Save_List_Item_Lift_Can_Use,
+                    &common::Save_Item_Lift};
+const Station kRun{"running_area",
+                   "TapRunning",
+                   STATUS::RUNNING,
+                   []() -> Control_Station* { return Control_Running::Instant; },
+                   &common::Save_List_Item_Run_Can_Use,
                    &common::Save_Item_Run};
-const Station kBox{"boxing_area", "TapBoxing", STATUS::BOXING, []() -> Control_Station* { return Control_Boxing::Instant; },
-                   &common::Save_List_Item_Box_Can_Use, &common::Save_Item_Box};
+const Station kBox{"boxing_area",
+                   "TapBoxing",
+                   STATUS::BOXING,
+                   []() -> Control_Station* { return Control_Boxing::Instant; },
+                   &common::Save_List_Item_Box_Can_Use,
+                   &common::Save_Item_Box};
 const Station kSwat{"swat_area", "TapSwat", STATUS::SWAT, []() -> Control_Station* { return Control_Swat::Instant; },
-                    nullptr, nullptr};
+                    nullptr,     nullptr};
 
 class Stations : public GymScene {
  protected:
@@ -183,7 +194,7 @@ TEST_F(Stations, EachStationStoresItsOwnFlagsAndItemAndTheMultiplierFollowsTheIt
 }
 
 TEST_F(Stations, DamagedEquipmentStateFallsBackSafely) {
-  common::save_item_box = 9;           // no such card
+  common::save_item_box = 9;          // no such card
   common::item_box_can_use = {1, 0};  // a short list
   Control_Station& st = enter(kBox);
   EXPECT_EQ(common::save_item_box, 0);
@@ -267,8 +278,9 @@ TEST_F(Stations, EveryStationsTapButtonStartsItsRepetition) {
     const char* tap;
     STATUS fast;
   };
-  for (const Case& c : {Case{&kRun, "TabToSpeed", STATUS::RUNNING_SPEED}, Case{&kBox, "TabToPunch", STATUS::BOXING_SPEED},
-                        Case{&kSwat, "TabToSpeed", STATUS::SWAT_SPEED}}) {
+  for (const Case& c :
+       {Case{&kRun, "TabToSpeed", STATUS::RUNNING_SPEED}, Case{&kBox, "TabToPunch", STATUS::BOXING_SPEED},
+        Case{&kSwat, "TabToSpeed", STATUS::SWAT_SPEED}}) {
     SCOPED_TRACE(c.s->panel);
     enter(*c.s);
     seconds(1.0f);
@@ -467,9 +479,13 @@ TEST_F(Stations, EveryPanelFitsFromFourThirdsToWidePhones) {
     enter(*s);
     gr::Node& panel = *canvas().panel(s->panel);
     panel.find("onClickThreeSome")->setLocalScale(glm::vec3(Control_Station::kCrowdRestScale));
-    std::vector<std::string> mine{"BackHome", "UpdateItem", "BtnMoreBottom/onTouchMoreCoin",
-                                  "BtnMoreBottom/onTouchMoreMuscle", "onClickThreeSome",
-                                  s == &kLift ? "txt_stronger" : "Hint", s == &kBox ? "TabToPunch" : "TabToSpeed"};
+    std::vector<std::string> mine{"BackHome",
+                                  "UpdateItem",
+                                  "BtnMoreBottom/onTouchMoreCoin",
+                                  "BtnMoreBottom/onTouchMoreMuscle",
+                                  "onClickThreeSome",
+                                  s == &kLift ? "txt_stronger" : "Hint",
+                                  s == &kBox ? "TabToPunch" : "TabToSpeed"};
     if (s != &kSwat) mine.push_back("sc_item");
     std::vector<gr::Node*> hud;
     for (const char* group : {"TopMain", "MidMain/ButtonLeft"})

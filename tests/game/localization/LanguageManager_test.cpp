@@ -68,7 +68,7 @@ TEST_F(LanguageSceneTest, FirstLaunchShowsTheChooserUntilAChoiceIsMade) {
   ASSERT_TRUE(languageButton("HI").click());
   EXPECT_EQ(manager()._currentLanguage, LanguageName::HI);
   EXPECT_EQ(engine.prefs().getInt("LAN", -1), 2);
-  EXPECT_EQ(label("Canvas/Strip/Shop/Label"), "\u0926\u0941\u0915\u093E\u0928");  // दुकान
+  EXPECT_EQ(label("Canvas/Strip/Shop/Label"), "\u0926\u0941\u0915\u093E\u0928");                      // दुकान
   EXPECT_EQ(node("World/Sign").getComponent<gr::FloatingLabel>()->text, "\u0924\u093E\u0915\u0924");  // ताकत
   EXPECT_TRUE(manager().popupShown()) << "choosing keeps the chooser up until OK";
 
@@ -101,7 +101,8 @@ TEST_F(LanguageSceneTest, OnlyTheChosenButtonLooksSelected) {
   for (gr::Button* button : manager()._languageBtns) {
     const bool chosen = button->node().name() == "BtnPO";
     SCOPED_TRACE(button->node().name());
-    EXPECT_EQ(button->node().getComponent<gr::Image>()->color, chosen ? manager()._selectedLan.color : manager()._normalLan.color);
+    EXPECT_EQ(button->node().getComponent<gr::Image>()->color,
+              chosen ? manager()._selectedLan.color : manager()._normalLan.color);
     EXPECT_EQ(button->node().find("Label")->getComponent<gr::Text>()->color,
               chosen ? glm::vec4(1.0f) : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(button->node().find("Check")->activeSelf(), chosen);
@@ -242,9 +243,9 @@ TEST(LanguageTableTest, ShippedTableIsCompleteAndDrawable) {
   const std::unique_ptr<gr::Font> font = gr::Font::loadDefault(&fontError);
   ASSERT_NE(font, nullptr) << fontError;
   ASSERT_NE(font->scriptFont(), nullptr);
-  const char* keys[] = {"shop", "challenge", "lucky_spin", "tasks", "upgrade", "back", "settings", "sound",
-                        "music", "vibration", "rate_us", "no_thanks", "loading", "language", "ok", "close",
-                        "free", "watch_video", "coins", "strength", "level", "equip", "equipped", "buy"};
+  const char* keys[] = {"shop",  "challenge",   "lucky_spin", "tasks",     "upgrade", "back",     "settings", "sound",
+                        "music", "vibration",   "rate_us",    "no_thanks", "loading", "language", "ok",       "close",
+                        "free",  "watch_video", "coins",      "strength",  "level",   "equip",    "equipped", "buy"};
   for (const char* key : keys) EXPECT_TRUE(table.count(key)) << key;
   for (const auto& [key, texts] : table) {
     for (std::string_view code : kLanguageCodes) {
@@ -252,7 +253,8 @@ TEST(LanguageTableTest, ShippedTableIsCompleteAndDrawable) {
       ASSERT_TRUE(it != texts.end() && !it->second.empty()) << key << " has no " << code;
       for (char32_t cp : gr::utf8::decode(it->second)) {
         if (cp == U' ') continue;
-        const bool drawn = code == "HI" && cp >= 0x0900 && cp <= 0x097F ? font->scriptFont()->hasGlyph(cp) : font->hasGlyph(cp);
+        const bool drawn =
+            code == "HI" && cp >= 0x0900 && cp <= 0x097F ? font->scriptFont()->hasGlyph(cp) : font->hasGlyph(cp);
         EXPECT_TRUE(drawn) << key << '/' << code << " U+" << std::hex << static_cast<uint32_t>(cp);
       }
     }

@@ -24,7 +24,6 @@ using platform::RewardedOutcome;
 
 class LocalAdsTest : public ::testing::Test {
  protected:
-
   ~LocalAdsTest() override {
     // Views the test body dropped are destroyed at the end of a frame; shutting down with
     // destroys pending would free them twice (Scene::clear does not flush them first).
@@ -295,10 +294,10 @@ TEST_F(LocalAdsTest, TheCreativeCarriesTheAdLabelTitleAndCountdown) {
 TEST(AdOverlayTest, TheOverlayOfTheServiceObjectsIsUsedWhenThereIsOne) {
   gr::ComponentRegistry::instance().add<platform::AdOverlay>("AdOverlay");
   gr::Engine engine;
-  gr::Node* services = engine.scene().instantiate(
-      nlohmann::json::parse(R"({"name": "Services", "persistent": true, "children": [
+  gr::Node* services =
+      engine.scene().instantiate(nlohmann::json::parse(R"({"name": "Services", "persistent": true, "children": [
         {"name": "AdsOverlay", "components": [{"type": "Canvas", "sortOrder": 1000}, {"type": "AdOverlay"}]}]})"),
-      nullptr, "test");
+                                 nullptr, "test");
   ASSERT_NE(services, nullptr);
   platform::LocalAds ads(engine, gr::test::testAdSettings());
   EXPECT_EQ(&ads.overlay().node(), services->find("AdsOverlay"));
@@ -371,8 +370,8 @@ class SecondNetworkTest : public LocalAdsTest {
 TEST_F(SecondNetworkTest, ACollapsibleBannerAppearsExpandedAndCollapsesOnItsButton) {
   sim().autoClose = false;
   start();
-  auto view = ads.second().createBannerView("c1", platform::SecondBannerSize::Standard,
-                                            platform::BannerPosition::BottomCenter);
+  auto view =
+      ads.second().createBannerView("c1", platform::SecondBannerSize::Standard, platform::BannerPosition::BottomCenter);
   listenBanner(*view);
   platform::SecondAdRequest request;
   request.extras["collapsible"] = "bottom";
@@ -391,8 +390,8 @@ TEST_F(SecondNetworkTest, ACollapsibleBannerAppearsExpandedAndCollapsesOnItsButt
 
 TEST_F(SecondNetworkTest, AnExpandedBannerCollapsesByItselfWhenAdsCloseThemselves) {
   start();
-  auto view = ads.second().createBannerView("c1", platform::SecondBannerSize::Standard,
-                                            platform::BannerPosition::BottomCenter);
+  auto view =
+      ads.second().createBannerView("c1", platform::SecondBannerSize::Standard, platform::BannerPosition::BottomCenter);
   listenBanner(*view);
   platform::SecondAdRequest request;
   request.extras["collapsible"] = "bottom";
@@ -421,8 +420,8 @@ TEST_F(SecondNetworkTest, AnAdaptiveBannerSpansTheWidthAndNeverExpands) {
 
 TEST_F(SecondNetworkTest, ADestroyedViewReportsNothing) {
   start();
-  auto view = ads.second().createBannerView("a1", platform::SecondBannerSize::Standard,
-                                            platform::BannerPosition::BottomCenter);
+  auto view =
+      ads.second().createBannerView("a1", platform::SecondBannerSize::Standard, platform::BannerPosition::BottomCenter);
   listenBanner(*view);
   view->loadAd({});
   seconds(0.5);
@@ -457,7 +456,8 @@ TEST_F(SecondNetworkTest, AnAppOpenAdShowsOnceFullScreen) {
   EXPECT_FALSE(ad->canShowAd());
   ad->show();
   seconds(0.1);
-  EXPECT_EQ(reports, (std::vector<std::string>{"opened", "paid:7000", "closed", "failed:The ad has already been shown."}));
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"opened", "paid:7000", "closed", "failed:The ad has already been shown."}));
 }
 
 TEST_F(SecondNetworkTest, NoFillGivesNoAppOpenAd) {
@@ -501,9 +501,10 @@ TEST_F(AdsCommandTest, SetsTheKnobsAndAnswersWithThem) {
 }
 
 TEST_F(AdsCommandTest, ABadFieldIsRefusedAndChangesNothing) {
-  for (const char* bad : {R"({"cmd":"ads","fill":1.5,"load_delay":3})", R"({"cmd":"ads","load_delay":3,"rewarded":"skip"})",
-                          R"({"cmd":"ads","load_delay":3,"duration":-1})", R"({"cmd":"ads","load_delay":3,"close":true})",
-                          R"({"cmd":"ads","load_delay":3,"banner":"collapse"})", R"({"cmd":"ads","load_delay":3,"reachable":1})"}) {
+  for (const char* bad :
+       {R"({"cmd":"ads","fill":1.5,"load_delay":3})", R"({"cmd":"ads","load_delay":3,"rewarded":"skip"})",
+        R"({"cmd":"ads","load_delay":3,"duration":-1})", R"({"cmd":"ads","load_delay":3,"close":true})",
+        R"({"cmd":"ads","load_delay":3,"banner":"collapse"})", R"({"cmd":"ads","load_delay":3,"reachable":1})"}) {
     EXPECT_NE(run(bad), "") << bad;
     EXPECT_DOUBLE_EQ(sim().loadDelay, 1.0) << bad;
     EXPECT_DOUBLE_EQ(sim().fill, 1.0) << bad;
@@ -539,11 +540,10 @@ TEST(AdSettingsTest, TheShippedFileIsCompleteAndWellFormed) {
   gr::Engine engine;
   platform::AdSettings s;
   ASSERT_TRUE(platform::loadAdSettings(engine.contentPath(platform::AdSettings::kContentPath), s));
-  for (const auto& line : log.lines())
-    EXPECT_LT(line.level, gr::log::Level::Warning) << line.text;
+  for (const auto& line : log.lines()) EXPECT_LT(line.level, gr::log::Level::Warning) << line.text;
   EXPECT_EQ(s.mediation.sdkKey.size(), 86u);
-  for (const std::string& unit : {s.mediation.bannerUnit, s.mediation.mrecUnit, s.mediation.interstitialUnit,
-                                  s.mediation.rewardedUnit})
+  for (const std::string& unit :
+       {s.mediation.bannerUnit, s.mediation.mrecUnit, s.mediation.interstitialUnit, s.mediation.rewardedUnit})
     EXPECT_EQ(unit.size(), 16u) << unit;
   EXPECT_EQ(s.mediation.bannerUnit, s.mediation.mrecUnit) << "banner and MREC share one unit";
   EXPECT_FALSE(s.mediation.appOpenUnits.empty());

@@ -47,9 +47,12 @@ class RecordingAnalytics final : public platform::AnalyticsService {
     std::vector<std::string> out;
     for (const platform::EventParam& p : e.params) {
       std::string v;
-      if (auto* s = std::get_if<std::string>(&p.value)) v = *s;
-      else if (auto* i = std::get_if<std::int64_t>(&p.value)) v = std::to_string(*i);
-      else v = std::to_string(std::get<double>(p.value));
+      if (auto* s = std::get_if<std::string>(&p.value))
+        v = *s;
+      else if (auto* i = std::get_if<std::int64_t>(&p.value))
+        v = std::to_string(*i);
+      else
+        v = std::to_string(std::get<double>(p.value));
       out.push_back(p.name + "=" + v);
     }
     return out;

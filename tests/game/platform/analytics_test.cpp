@@ -20,8 +20,8 @@
 #include "platform/analytics/event_json.h"
 #include "platform/analytics/event_queue.h"
 #include "platform/analytics/local_analytics.h"
-#include "support/automation_client.h"
 #include "platform/services.h"
+#include "support/automation_client.h"
 
 namespace platform {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <httplib.h>
 #include "game/gym/EventAnimation.h"
 #include "game/services/Advertisements.h"
 #include "game/state/common.h"
-#include <httplib.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,8 +14,8 @@
 #include "game/platform/log_capture.h"
 #include "platform/remote_config/local_remote_config.h"
 #include "platform/remote_config/remote_automation.h"
-#include "support/automation_client.h"
 #include "platform/services.h"
+#include "support/automation_client.h"
 
 namespace platform {
 namespace {
@@ -365,9 +365,9 @@ TEST_F(LocalRemoteConfigTest, RemoteCommandForcesStateAndDocument) {
   EXPECT_EQ(rc.forced(), ForcedFetch::Auto) << "a refused command changes nothing";
 
   answer = Json::object();
-  ASSERT_EQ(
-      handleRemoteCommand(engine, Json{{"state", "success"}, {"document", {{"level_show_rate", 3}}}, {"fetch", true}}, answer),
-      "");
+  ASSERT_EQ(handleRemoteCommand(
+                engine, Json{{"state", "success"}, {"document", {{"level_show_rate", 3}}}, {"fetch", true}}, answer),
+            "");
   EXPECT_EQ(answer["state"], "success");
   EXPECT_EQ(answer["in_flight"], 1);
   engine.frame(1.0f / 60.0f);

@@ -4,8 +4,8 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +41,8 @@ void frames(gr::Engine& engine, int n) {
 // simulated ad networks, and an automation context with the services' members and commands.
 struct OwnRun {
   explicit OwnRun(const std::string& who) : automation(engine) {
-    remote = &services.setRemoteConfig(std::make_unique<LocalRemoteConfig>(
-        engine, RemoteConfigOptions::document(R"({"who": ")" + who + R"("})")));
+    remote = &services.setRemoteConfig(
+        std::make_unique<LocalRemoteConfig>(engine, RemoteConfigOptions::document(R"({"who": ")" + who + R"("})")));
     ads = &services.setAds(std::make_unique<LocalAds>(engine, gr::test::testAdSettings()));
     platform::registerRemoteConfigAutomation(automation.registry(), engine);
     platform::registerAdsAutomation(automation.registry(), engine);
@@ -133,9 +133,7 @@ class OutlivedAnalytics final : public platform::AnalyticsService {
   explicit OutlivedAnalytics(std::vector<std::string>& log) : log_(log) {}
   ~OutlivedAnalytics() override { log_.push_back("closed"); }
   std::string serviceName() const override { return "Outlived"; }
-  void logEvent(platform::EventKind, std::string_view name, platform::EventParams) override {
-    log_.emplace_back(name);
-  }
+  void logEvent(platform::EventKind, std::string_view name, platform::EventParams) override { log_.emplace_back(name); }
   void commit() override {}
   void setCollectionEnabled(bool) override {}
   bool collectionEnabled() const override { return true; }

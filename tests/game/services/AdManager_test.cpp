@@ -61,7 +61,8 @@ TEST_F(AdManagerTest, FailedInterstitialLoadsRetryAfterTwoFourUpToSixtyFourSecon
   const auto fail = analytics->named("ad_inter_fail");
   ASSERT_FALSE(fail.empty());
   EXPECT_EQ(Events::paramTexts(fail[0]), std::vector<std::string>{"errormsg=No Fill"});
-  EXPECT_EQ(log.count("[3rdLib]==> Interstitial failed to load with error code: 204 <=="), manager->interstitialRetryAttempt);
+  EXPECT_EQ(log.count("[3rdLib]==> Interstitial failed to load with error code: 204 <=="),
+            manager->interstitialRetryAttempt);
 
   sim().fill = 1.0;
   ASSERT_TRUE(runUntil([&] { return manager->InterstitialIsLoaded(); }, 70.0));
@@ -207,7 +208,8 @@ TEST_F(AdManagerTest, RewardedEventsCarryThePlacement) {
   seconds(0.2);
   const auto fail = analytics->named("ad_reward_show_fail");
   ASSERT_EQ(fail.size(), 1u);
-  EXPECT_EQ(Events::paramTexts(fail[0]), (std::vector<std::string>{"placement=rewarded", "errormsg=Failed_to_display_ad"}));
+  EXPECT_EQ(Events::paramTexts(fail[0]),
+            (std::vector<std::string>{"placement=rewarded", "errormsg=Failed_to_display_ad"}));
   const auto offer = analytics->named("ad_reward_offer");
   ASSERT_FALSE(offer.empty());
   EXPECT_EQ(Events::paramTexts(offer[0]), std::vector<std::string>{"placement=rewarded"});
@@ -474,7 +476,8 @@ TEST_F(AdManagerTest, UnitIdsComeFromTheSettingsFile) {
 
 TEST_F(AdManagerTest, ASceneFileFieldOverridesTheSettings) {
   engine.scene().instantiate(
-      nlohmann::json::parse(R"({"name": "Ads", "components": [{"type": "AdManager", "_RewardedAdUnitID": "00000000000000ff"}]})"),
+      nlohmann::json::parse(
+          R"({"name": "Ads", "components": [{"type": "AdManager", "_RewardedAdUnitID": "00000000000000ff"}]})"),
       nullptr, "test");
   manager = AdManager::registered();
   ASSERT_NE(manager, nullptr);

@@ -34,7 +34,8 @@ class BannersTest : public gr::test::AdServicesTest {
     manager->InitializeBannerAds();
     manager->InitializeMrecAds();
     ads.second().initialize({});
-    ASSERT_TRUE(runUntil([&] { return manager->_isBannerInitDone && manager->_isMrecInitDone && ads.second().initialized(); }));
+    ASSERT_TRUE(
+        runUntil([&] { return manager->_isBannerInitDone && manager->_isMrecInitDone && ads.second().initialized(); }));
   }
   std::shared_ptr<platform::LocalSecondBannerView> secondBanner() { return ads.second().currentBanner(); }
   bool secondBannerOnScreen() {

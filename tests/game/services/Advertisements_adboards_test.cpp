@@ -47,9 +47,7 @@ class AdBoardTest : public ::testing::Test {
   void seconds(float s) { frames(static_cast<int>(s / kDt + 0.5f)); }
   InGameAdBoard& board(size_t i) { return *InGameAdBoard::all().at(i); }
   gr::Node& display(size_t i) { return *board(i).node().find("Display"); }
-  std::string slogan(size_t i) {
-    return display(i).find("Slogan")->getComponent<gr::FloatingLabel>()->text;
-  }
+  std::string slogan(size_t i) { return display(i).find("Slogan")->getComponent<gr::FloatingLabel>()->text; }
 
   gr::test::LogCapture logs;
   gr::Engine engine;
@@ -110,7 +108,7 @@ TEST_F(AdBoardTest, ABoardLoadedWithTheSwitchOffStartsHidden) {
 struct BadDataCase {
   const char* name;
   const char* fields;
-  size_t usable;       // creatives kept (0: the built-in ones are used)
+  size_t usable;  // creatives kept (0: the built-in ones are used)
   float interval;
   bool logged;
 };
@@ -121,9 +119,7 @@ TEST_P(AdBoardDataTest, BadEntriesAreLoggedAndSkipped) {
   const BadDataCase& c = GetParam();
   nlohmann::json component = nlohmann::json::parse(c.fields);
   component["type"] = "InGameAdBoard";
-  const nlohmann::json desc = {{"name", "Board"},
-                               {"components", {component}},
-                               {"children", {{{"name", "Display"}}}}};
+  const nlohmann::json desc = {{"name", "Board"}, {"components", {component}}, {"children", {{{"name", "Display"}}}}};
   gr::Node* n = engine.scene().instantiate(desc, nullptr, "test");
   ASSERT_NE(n, nullptr);
   auto* b = n->getComponent<InGameAdBoard>();
@@ -137,9 +133,13 @@ TEST_P(AdBoardDataTest, BadEntriesAreLoggedAndSkipped) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdBoardDataTest,
     ::testing::Values(
-        BadDataCase{"AllGood", R"({"interval": 5, "creatives": [{"title": "A", "slogan": "好", "colors": ["#FF0000", "#00FF00"]}]})", 1, 5.0f, false},
+        BadDataCase{
+            "AllGood",
+            R"({"interval": 5, "creatives": [{"title": "A", "slogan": "好", "colors": ["#FF0000", "#00FF00"]}]})", 1,
+            5.0f, false},
         BadDataCase{"SomeBad", R"({"creatives": [{"slogan": 5}, {"slogan": "好", "colors": ["#zz", "#fff"]},
-                                 {"slogan": "好", "colors": ["#FF0000", "#00FF00"]}, 7]})", 1, 8.0f, true},
+                                 {"slogan": "好", "colors": ["#FF0000", "#00FF00"]}, 7]})",
+                    1, 8.0f, true},
         BadDataCase{"NoneUsable", R"({"creatives": [{"title": "no slogan"}]})", 0, 8.0f, true},
         BadDataCase{"NotAList", R"({"creatives": "x"})", 0, 8.0f, true},
         BadDataCase{"IntervalTooShort", R"({"interval": 0})", 0, 8.0f, true},

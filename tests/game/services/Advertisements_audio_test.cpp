@@ -15,8 +15,8 @@
 
 namespace {
 
-using Ultility::common;
 using gr::AudioPlayer;
+using Ultility::common;
 
 platform::AudioAdSettings audioSettings() {
   platform::AudioAdSettings s;

@@ -35,9 +35,7 @@ class InterstitialTest : public gr::test::AdServicesTest {
     ASSERT_TRUE(runUntil([&] { return manager->InterstitialIsLoaded(); }));
     policy->loadRemoteConfig();
   }
-  void armCapping() {
-    policy->can_show_inter = true;
-  }
+  void armCapping() { policy->can_show_inter = true; }
   int callShows() const {
     int n = 0;
     for (const auto& name : analytics->names(EventKind::Attribution)) n += name == "af_inters_ad_call_show";
@@ -126,14 +124,13 @@ TEST_P(InterstitialSwitchTest, OnlyAnArmedPlacementWithEverySwitchOnShows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InterstitialSwitchTest,
-    ::testing::Values(SwitchCase{"AllOn", true, true, false, true, true, true},
-                      SwitchCase{"PlacementOff", false, true, false, true, false, false},
-                      SwitchCase{"MasterOff", true, false, false, true, false, false},
-                      SwitchCase{"AdsRemoved", true, true, true, true, true, false},
-                      SwitchCase{"NotArmed", true, true, false, false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InterstitialSwitchTest,
+                         ::testing::Values(SwitchCase{"AllOn", true, true, false, true, true, true},
+                                           SwitchCase{"PlacementOff", false, true, false, true, false, false},
+                                           SwitchCase{"MasterOff", true, false, false, true, false, false},
+                                           SwitchCase{"AdsRemoved", true, true, true, true, true, false},
+                                           SwitchCase{"NotArmed", true, true, false, false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InterstitialTest, TheSecondPlacementSwitchGovernsTheSecondPlacement) {
   ready();
@@ -328,8 +325,8 @@ TEST_F(InterstitialTest, TheArmingTimerRunsOnlyWhileTheThirdPlacementIsOn) {
 struct OfferCase {
   const char* name;
   bool firstLaunch;
-  std::vector<int> counts;  // count_number_show_inters at each close (0: nothing was shown)
-  std::vector<int> opensAt; // 1-based closes after which the offer opened
+  std::vector<int> counts;   // count_number_show_inters at each close (0: nothing was shown)
+  std::vector<int> opensAt;  // 1-based closes after which the offer opened
 };
 
 class StoreOfferTest : public InterstitialTest, public ::testing::WithParamInterface<OfferCase> {};
@@ -355,13 +352,12 @@ TEST_P(StoreOfferTest, OpensWhenTheShownCountMeetsTheThreshold) {
 }
 
 // Defaults: first launch 1, later launches 5, then every 2.
-INSTANTIATE_TEST_SUITE_P(
-    Launches, StoreOfferTest,
-    ::testing::Values(OfferCase{"FirstLaunch", true, {1, 1, 1, 1, 1}, {1, 3, 5}},
-                      OfferCase{"LaterLaunch", false, {1, 1, 1, 1, 1, 1, 1}, {5, 7}},
-                      OfferCase{"FirstCloseWithoutAnAd", true, {0, 1, 1, 1}, {2, 4}},
-                      OfferCase{"LaterLaunchWithGaps", false, {1, 0, 1, 1, 1, 1}, {6}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Launches, StoreOfferTest,
+                         ::testing::Values(OfferCase{"FirstLaunch", true, {1, 1, 1, 1, 1}, {1, 3, 5}},
+                                           OfferCase{"LaterLaunch", false, {1, 1, 1, 1, 1, 1, 1}, {5, 7}},
+                                           OfferCase{"FirstCloseWithoutAnAd", true, {0, 1, 1, 1}, {2, 4}},
+                                           OfferCase{"LaterLaunchWithGaps", false, {1, 0, 1, 1, 1, 1}, {6}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InterstitialTest, TheOfferStaysClosedWhenSwitchedOffAndOpensAfterARealInterstitial) {
   ready(true);
@@ -425,8 +421,8 @@ TEST_F(InterstitialTest, ScriptsReachThePlacementsAndTheirState) {
   ASSERT_TRUE(reg.set("Advertisements.can_show_inter", gr::Value(true)).ok());
   ASSERT_TRUE(reg.call("Advertisements", "ShowInterstitialAd", {gr::Value(true)}).ok());
   EXPECT_EQ(reg.get("Advertisements.interstitialInFlight").value, gr::Value(true));
-  for (const char* m : {"ShowInterstitialAdOption3", "ShowInterstitialAdNow", "checkShowIapPopUpAfterInter",
-                        "showPopupRate"})
+  for (const char* m :
+       {"ShowInterstitialAdOption3", "ShowInterstitialAdNow", "checkShowIapPopUpAfterInter", "showPopupRate"})
     EXPECT_TRUE(reg.call("Advertisements", m, {}).ok()) << m;
   playOut();
   EXPECT_EQ(reg.get("Advertisements.interstitialsClosed").value, gr::Value(1));

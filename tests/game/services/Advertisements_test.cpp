@@ -161,7 +161,8 @@ class AdvertisementsTest : public ::testing::Test {
   explicit AdvertisementsTest(RemoteConfigOptions remoteOptions = RemoteConfigOptions::document(kFullDocument))
       : automation(engine),
         analytics(services.setAnalytics(std::make_unique<platform::LocalAnalytics>(engine))),
-        remote(services.setRemoteConfig(std::make_unique<platform::LocalRemoteConfig>(engine, std::move(remoteOptions)))),
+        remote(
+            services.setRemoteConfig(std::make_unique<platform::LocalRemoteConfig>(engine, std::move(remoteOptions)))),
         ads(services.setAds(
             std::make_unique<platform::LocalAds>(engine, engine.contentPath(platform::AdSettings::kContentPath)))) {
     registerGameComponents();

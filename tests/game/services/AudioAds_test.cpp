@@ -192,9 +192,9 @@ TEST(AudioAdSettingsTest, IdentifierShapes) {
   const Case cases[] = {
       {kKey, true, false, false},
       {"3F2A9C1E-7B4D-4E8A-9C21-5D6F8A0B1E73", true, false, false},
-      {"3f2a9c1e-7b4d-4e8a-9c21-5d6f8a0b1e7", false, false, false},   // one digit short
+      {"3f2a9c1e-7b4d-4e8a-9c21-5d6f8a0b1e7", false, false, false},    // one digit short
       {"3f2a9c1e-7b4d-4e8a-9c21-5d6f8a0b1e73-", false, false, false},  // trailing dash
-      {"3f2a9c1e7b4d-4e8a-9c21-5d6f8a0b1e73x", false, false, false},  // a dash missing
+      {"3f2a9c1e7b4d-4e8a-9c21-5d6f8a0b1e73x", false, false, false},   // a dash missing
       {"3g2a9c1e-7b4d-4e8a-9c21-5d6f8a0b1e73", false, false, false},   // not hexadecimal
       {kPlacement, false, true, false},
       {"48291365", false, false, false},

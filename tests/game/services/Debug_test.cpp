@@ -27,11 +27,11 @@ struct PanelCase {
 };
 
 TEST(DebugTest, PanelLinesCarryTheirColourAndTimeForm) {
-  for (const PanelCase& c : {PanelCase{Debug::Kind::Log, false, "[9:05:07 PM] hi"},
-                             PanelCase{Debug::Kind::Log, true, "[9: 05:07 PM] hi"},
-                             PanelCase{Debug::Kind::Warning, false, "<color=yellow>[9: 05:07 PM] hi </color>"},
-                             PanelCase{Debug::Kind::Error, false, "<color=red>[9:05:07 PM] hi</color>"},
-                             PanelCase{Debug::Kind::Error, true, "<color=red>[9: 05:07 PM] hi </color>"}}) {
+  for (const PanelCase& c :
+       {PanelCase{Debug::Kind::Log, false, "[9:05:07 PM] hi"}, PanelCase{Debug::Kind::Log, true, "[9: 05:07 PM] hi"},
+        PanelCase{Debug::Kind::Warning, false, "<color=yellow>[9: 05:07 PM] hi </color>"},
+        PanelCase{Debug::Kind::Error, false, "<color=red>[9:05:07 PM] hi</color>"},
+        PanelCase{Debug::Kind::Error, true, "<color=red>[9: 05:07 PM] hi </color>"}}) {
     EXPECT_EQ(Debug::panelLine(c.kind, "hi", c.context, evening()), c.expected);
   }
 }

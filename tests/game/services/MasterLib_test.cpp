@@ -27,19 +27,11 @@ class FakeLib : public gr::Behaviour, public IChildLib {
   void Init(std::function<void()> onInitDone) override {
     started->push_back(node().name());
     switch (mode) {
-      case Mode::Immediate:
-        onInitDone();
-        break;
-      case Mode::Later:
-        report = std::move(onInitDone);
-        break;
-      case Mode::Never:
-        break;
-      case Mode::Throws:
-        throw std::runtime_error("no network");
-      case Mode::OffThread:
-        std::thread([done = std::move(onInitDone)] { done(); }).join();
-        break;
+      case Mode::Immediate: onInitDone(); break;
+      case Mode::Later: report = std::move(onInitDone); break;
+      case Mode::Never: break;
+      case Mode::Throws: throw std::runtime_error("no network");
+      case Mode::OffThread: std::thread([done = std::move(onInitDone)] { done(); }).join(); break;
       case Mode::Twice:
         onInitDone();
         onInitDone();

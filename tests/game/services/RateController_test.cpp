@@ -147,7 +147,8 @@ TEST_F(RatePopupTest, TheReviewFlowLogsEachStepAndStopsAtAnError) {
     rate->submitRate();
     frames(3);
     std::vector<std::string> steps;
-    for (const std::string& line : log.matching("RequestReviews-----")) steps.push_back(line.substr(line.size() - 5, 1));
+    for (const std::string& line : log.matching("RequestReviews-----"))
+      steps.push_back(line.substr(line.size() - 5, 1));
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(log.has("[3rdLib]==> requestFlowOperation-----4-error: NetworkError <=="),
               c.request == ReviewErrorCode::NetworkError);

@@ -174,10 +174,9 @@ TEST_P(LobbyModules, TheServiceModulesStartAfterConsentInOrderOrAllAtOnce) {
   EXPECT_EQ(master->doneLibNames().size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Startup, LobbyModules, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "InOrder" : "AllAtOnce");
-                         });
+INSTANTIATE_TEST_SUITE_P(Startup, LobbyModules, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "InOrder" : "AllAtOnce");
+});
 
 TEST_F(LobbyTest, AReturnToTheLoadingSceneGoesStraightBackToTheGym) {
   launch(ConsentAnswer::Accept);

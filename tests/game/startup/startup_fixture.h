@@ -14,8 +14,8 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene.h"
 #include "game/platform/ads_test_support.h"
-#include "game/services/ad_services_fixture.h"
 #include "game/services/Advertisements.h"
+#include "game/services/ad_services_fixture.h"
 #include "game/startup/Application.h"
 #include "game/startup/Lobby.h"
 #include "game/state/common.h"
@@ -63,7 +63,8 @@ class LaunchTest : public ::testing::Test {
   // The remote configuration serves `remoteDoc` (empty: every fetch fails).
   void useRemote(const std::string& remoteDoc) {
     remote = &services.setRemoteConfig(std::make_unique<platform::LocalRemoteConfig>(
-        engine, remoteDoc.empty() ? platform::RemoteConfigOptions::off() : platform::RemoteConfigOptions::document(remoteDoc)));
+        engine,
+        remoteDoc.empty() ? platform::RemoteConfigOptions::off() : platform::RemoteConfigOptions::document(remoteDoc)));
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.frame(kFrame);

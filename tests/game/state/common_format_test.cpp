@@ -21,17 +21,15 @@ std::string valueName(const ::testing::TestParamInfo<FormatCase>& info) { return
 class FormatMoneyKTest : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(FormatMoneyKTest, Formats) { EXPECT_EQ(common::FormatMoneyK(GetParam().value), GetParam().expected); }
 INSTANTIATE_TEST_SUITE_P(Table, FormatMoneyKTest,
-                         ::testing::Values(FormatCase{999, "999"}, FormatCase{12.5f, "12.5"},
-                                           FormatCase{-5, "-5"}, FormatCase{0, "0"},
-                                           FormatCase{1000, "1,00K"}, FormatCase{1234, "1,23K"},
+                         ::testing::Values(FormatCase{999, "999"}, FormatCase{12.5f, "12.5"}, FormatCase{-5, "-5"},
+                                           FormatCase{0, "0"}, FormatCase{1000, "1,00K"}, FormatCase{1234, "1,23K"},
                                            FormatCase{15500, "15,50K"}, FormatCase{2500000, "2,50M"},
                                            FormatCase{1000000, "1,00M"}, FormatCase{1000000000, "1,00B"},
-                                           FormatCase{1005, "1,00K"},      // 1005 / 1000 is stored just below 1.005
+                                           FormatCase{1005, "1,00K"},  // 1005 / 1000 is stored just below 1.005
                                            FormatCase{999994, "999,99K"},
                                            FormatCase{999995, "999,99K"},  // 999.995 is stored just below the tie
                                            FormatCase{999996, "1,00M"},    // the carry moves to the next unit
-                                           FormatCase{999996000.0f, "1,00B"},
-                                           FormatCase{5e12f, "5000,00B"}),
+                                           FormatCase{999996000.0f, "1,00B"}, FormatCase{5e12f, "5000,00B"}),
                          valueName);
 
 class FormatMoneyKVNTest : public ::testing::TestWithParam<FormatCase> {};

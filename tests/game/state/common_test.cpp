@@ -14,7 +14,8 @@ class CommonTest : public ::testing::Test {
   void SetUp() override {
     common::resetToDefaults();
     common::attachPrefs(&prefs);
-    gr::log::setCapture([this](gr::log::Level, std::string_view, std::string_view m) { logged += std::string(m) + "\n"; });
+    gr::log::setCapture(
+        [this](gr::log::Level, std::string_view, std::string_view m) { logged += std::string(m) + "\n"; });
   }
   void TearDown() override {
     gr::log::setCapture(nullptr);
@@ -32,7 +33,8 @@ TEST_F(CommonTest, FirstLaunchDefaults) {
   common::loadAtGymStart(hooks);
   EXPECT_EQ(common::TotalCoin, 0);
   EXPECT_EQ(common::save_current_level, 1);
-  for (int level : {common::save_level_Lift, common::save_level_Swat, common::save_level_Run, common::save_level_Boxing})
+  for (int level :
+       {common::save_level_Lift, common::save_level_Swat, common::save_level_Run, common::save_level_Boxing})
     EXPECT_EQ(level, 1);
   EXPECT_EQ(common::save_hungry, 1000.0f);
   EXPECT_EQ(common::save_toilet, 400.0f);
@@ -112,15 +114,14 @@ TEST_P(DamagedStoreTest, DamagedTextFallsBackToItsDefaultAndSparesTheOtherKeys) 
   EXPECT_NE(logged.find(GetParam().key), std::string::npos) << logged;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, DamagedStoreTest,
-    ::testing::Values(DamagedCase{"PelmaquorinSave_List_Item_Box_Can_Use", "1,x,0"},
-                      DamagedCase{"PelmaquorinSave_List_Item_Box_Can_Use", "1,0,0,0,0,0,0,0,0"},
-                      DamagedCase{"PelmaquorinSave_Lis_My_Hat", "0_0,garbage"},
-                      DamagedCase{"PelmaquorinSAVE_TIME_20_PERCENT_EXP", "soon"}),
-    [](const auto& info) {
-      return gr::test::caseName(std::string(info.param.key).substr(11) + "_" + info.param.stored);
-    });
+INSTANTIATE_TEST_SUITE_P(Keys, DamagedStoreTest,
+                         ::testing::Values(DamagedCase{"PelmaquorinSave_List_Item_Box_Can_Use", "1,x,0"},
+                                           DamagedCase{"PelmaquorinSave_List_Item_Box_Can_Use", "1,0,0,0,0,0,0,0,0"},
+                                           DamagedCase{"PelmaquorinSave_Lis_My_Hat", "0_0,garbage"},
+                                           DamagedCase{"PelmaquorinSAVE_TIME_20_PERCENT_EXP", "soon"}),
+                         [](const auto& info) {
+                           return gr::test::caseName(std::string(info.param.key).substr(11) + "_" + info.param.stored);
+                         });
 
 // ---------------------------------------------------------------- lists, entry by entry
 

@@ -17,7 +17,9 @@ class SkyCycle : public WidgetScene {
     ASSERT_NE(ControlSkyBox::Instance, nullptr);
   }
   ControlSkyBox& sky() const { return *ControlSkyBox::Instance; }
-  glm::vec3 light(const std::string& name) const { return node("/Environment/" + name).getComponent<gr::Light>()->color; }
+  glm::vec3 light(const std::string& name) const {
+    return node("/Environment/" + name).getComponent<gr::Light>()->color;
+  }
   gr::Camera& camera() const { return *node("/Environment/Main_Camera").getComponent<gr::Camera>(); }
 };
 
@@ -28,15 +30,10 @@ TEST(SkyColours, DimFromDayToNightAndBrightenBack) {
     double count;
     glm::vec3 rgb255;
   } cases[] = {
-      {0, true, 0, {255, 245, 218}},
-      {1, true, 0, {255, 233, 170}},
-      {2, true, 50000, {132.5, 121.5, 90}},
-      {0, true, 100000, {10, 10, 10}},
-      {0, false, 0, {10, 10, 10}},
-      {1, false, 100, {132.5, 121.5, 90}},
-      {0, false, 200, {255, 245, 218}},
-      {0, false, 400, {255, 255, 255}},  // past its 200 frames it tops out at white
-      {7, true, 0, {255, 233, 170}},     // a light past the table uses its last entry
+      {0, true, 0, {255, 245, 218}},    {1, true, 0, {255, 233, 170}},    {2, true, 50000, {132.5, 121.5, 90}},
+      {0, true, 100000, {10, 10, 10}},  {0, false, 0, {10, 10, 10}},      {1, false, 100, {132.5, 121.5, 90}},
+      {0, false, 200, {255, 245, 218}}, {0, false, 400, {255, 255, 255}},  // past its 200 frames it tops out at white
+      {7, true, 0, {255, 233, 170}},                                       // a light past the table uses its last entry
   };
   for (const auto& c : cases) {
     const glm::vec3 got = ControlSkyBox::colorAt(c.light, c.dimming, c.count) * 255.0f;
@@ -51,8 +48,8 @@ TEST_F(SkyCycle, DimmingTurnsToBrighteningAtNightRedAndBack) {
     bool dimmingAfter;
     int countAfter;
   } steps[] = {
-      {true, 0, true, 1},           {true, 99998, true, 99999},  {true, 99999, false, 0},
-      {false, 0, false, 1},         {false, 198, false, 199},    {false, 199, true, 0},
+      {true, 0, true, 1},   {true, 99998, true, 99999}, {true, 99999, false, 0},
+      {false, 0, false, 1}, {false, 198, false, 199},   {false, 199, true, 0},
   };
   for (const auto& s : steps) {
     sky().isDimming = s.dimming;

@@ -42,9 +42,9 @@ TEST_F(GuideLine, PointsLieOnTheFloorAndTheTextureTilesWithTheLength) {
     std::vector<glm::vec3> points;
     float tilesX;
   } cases[] = {
-      {{{0, 5, 0}, {3, 1, 4}}, 120.0f},             // 5 m across the floor: trunc(6) * 20
+      {{{0, 5, 0}, {3, 1, 4}}, 120.0f},               // 5 m across the floor: trunc(6) * 20
       {{{0, 0, 0}, {1, 0, 0}, {1, 0, 1.5f}}, 60.0f},  // 2.5 m in two legs: trunc(3.5) * 20
-      {{{2, 0, 2}, {2, 0, 2}}, 20.0f},              // no length at all
+      {{{2, 0, 2}, {2, 0, 2}}, 20.0f},                // no length at all
       {{{0, 0, 0}, {0, 0, 0.99f}}, 20.0f},
   };
   for (const auto& c : cases) {

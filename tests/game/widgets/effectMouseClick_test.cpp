@@ -21,10 +21,8 @@ TEST(TapEffectPoint, TheScreenCentreIsTheLayersOrigin) {
     glm::vec2 canvas;
     glm::vec2 local;
   } cases[] = {
-      {{960, 540}, 1.0f, {1920, 1080}, {0, 0}},
-      {{640, 360}, 2.0f / 3.0f, {1920, 1080}, {0, 0}},
-      {{0, 0}, 1.0f, {1920, 1080}, {-960, -540}},
-      {{1280, 720}, 2.0f / 3.0f, {1920, 1080}, {960, 540}},
+      {{960, 540}, 1.0f, {1920, 1080}, {0, 0}},      {{640, 360}, 2.0f / 3.0f, {1920, 1080}, {0, 0}},
+      {{0, 0}, 1.0f, {1920, 1080}, {-960, -540}},    {{1280, 720}, 2.0f / 3.0f, {1920, 1080}, {960, 540}},
       {{100, 50}, 0.0f, {1920, 1080}, {-860, -490}},  // a broken scale reads as 1
   };
   for (const auto& c : cases) {
@@ -41,8 +39,10 @@ TEST_F(TapEffect, SpawnsUnderTheFingerOnAnyScreen) {
     int w, h;
     glm::vec2 pointer;
     glm::vec2 local;
-  } cases[] = {{1920, 1080, {960, 540}, {0, 0}}, {1280, 720, {640, 360}, {0, 0}},
-               {2400, 1080, {1200, 540}, {0, 0}}, {1920, 1080, {0, 1080}, {-960, 540}}};
+  } cases[] = {{1920, 1080, {960, 540}, {0, 0}},
+               {1280, 720, {640, 360}, {0, 0}},
+               {2400, 1080, {1200, 540}, {0, 0}},
+               {1920, 1080, {0, 1080}, {-960, 540}}};
   for (const auto& c : cases) {
     engine.ui().setScreenSize(c.w, c.h);
     effectMouseClick* effect = effectMouseClick::spawn(layer, c.pointer);

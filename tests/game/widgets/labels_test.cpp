@@ -56,10 +56,10 @@ TEST_F(Labels, EachTypeMirrorsItsValue) {
     const char* type;
     int item;
     const char* shown;
-  } cases[] = {{"text_coin", 0, "1,50K"},       {"text_coin", 1, "70"},        {"text_coin", 2, "2,00K"},
-               {"text_coin", 3, "3"},           {"text_level_train", 0, "4"},  {"text_level_train", 1, "5"},
-               {"text_level_train", 2, "6"},    {"text_level_train", 3, "7"},  {"text_coin", 4, "keep"},
-               {"text_coin", -1, "keep"},       {"text_level_train", 4, "keep"}};
+  } cases[] = {{"text_coin", 0, "1,50K"},    {"text_coin", 1, "70"},         {"text_coin", 2, "2,00K"},
+               {"text_coin", 3, "3"},        {"text_level_train", 0, "4"},   {"text_level_train", 1, "5"},
+               {"text_level_train", 2, "6"}, {"text_level_train", 3, "7"},   {"text_coin", 4, "keep"},
+               {"text_coin", -1, "keep"},    {"text_level_train", 4, "keep"}};
   for (const auto& c : cases) {
     gr::Node& n = make(label(c.type, c.item));
     frames(1);

@@ -33,7 +33,7 @@ TEST_F(Motion, SpinsAndPulsesLoopForever) {
   EXPECT_NEAR(turned(icon), 0.0f, 2.0f);  // the whole turn...
   seconds(2.5f);
   EXPECT_NEAR(turned(icon), 180.0f, 2.0f);  // ...and on the way back
-  seconds(25.0f);  // still going long after
+  seconds(25.0f);                           // still going long after
   EXPECT_NEAR(play.localScale().x, 1.0f, 0.09f);
   const glm::vec3 up = trophy.localRotation() * glm::vec3(0, 1, 0);
   EXPECT_NEAR(up.y, 1.0f, 1e-4f);  // the trophy spins about the vertical axis only
