@@ -14,6 +14,7 @@
 #include "engine/input/virtual_joystick.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/scene/scene.h"
+#include "game/gym/CharacterScript.h"
 #include "game/gym/EventAnimation.h"
 #include "game/register_game_components.h"
 #include "game/state/common.h"
@@ -88,12 +89,19 @@ void BM_GymFrameWalking(benchmark::State& state) {
   gr::Node* stick = gym.engine().scene().findByName("joymove");
   auto* joystick = stick ? stick->getComponent<gr::VirtualJoystick>() : nullptr;
   if (!joystick) return state.SkipWithError("no joystick in the gym test scene");
+  CharacterScript* player = CharacterScript::Instance();
+  if (!player) return state.SkipWithError("no character in the gym test scene");
   int frame = 0;
+  double walked = 0.0;
   for (auto _ : state) {
     // Back and forth across the free middle of the gym, two seconds each way.
     joystick->setOverride({(frame++ / 120) % 2 == 0 ? 1.0f : -1.0f, 0.0f});
+    const glm::vec3 before = player->node().position();
     gym.engine().frame(1.0f / 60.0f);
+    walked += glm::length(player->node().position() - before);
   }
+  // Metres per second of game time: a frame that stopped walking would look cheap otherwise.
+  state.counters["walk_speed"] = frame > 0 ? walked / (frame / 60.0) : 0.0;
 }
 BENCHMARK(BM_GymFrameWalking)->Unit(benchmark::kMicrosecond);
 
