@@ -23,7 +23,7 @@ struct ClipEvent {
 struct VectorKey {
   float time = 0.0f;
   glm::vec3 value{0.0f};  // euler degrees (rotation tracks) or position (root track)
-  KeyEase ease = KeyEase::Linear;
+  KeyEase ease;           // Linear
 };
 
 class AnimationClip {

@@ -198,14 +198,14 @@ TEST_F(AnimDataTest, EveryEaseNameResolves) {
     ASSERT_TRUE(ease.has_value());
     EXPECT_EQ(applyKeyEase(*ease, 0.0f), 0.0f);
     EXPECT_EQ(applyKeyEase(*ease, 1.0f), 1.0f);
-    if (*ease == KeyEase::Step) continue;
+    if (ease->step) continue;
     // No curve jumps at its ends or its middle (GLM's InOutBounce starts at 0.5).
     EXPECT_NEAR(applyKeyEase(*ease, 0.001f), 0.0f, 0.05f);
     EXPECT_NEAR(applyKeyEase(*ease, 0.999f), 1.0f, 0.05f);
     EXPECT_NEAR(applyKeyEase(*ease, 0.4999f), applyKeyEase(*ease, 0.5001f), 0.05f);
   }
-  EXPECT_EQ(applyKeyEase(KeyEase::Step, 0.999f), 0.0f);
-  EXPECT_GT(applyKeyEase(KeyEase::OutBack, 0.7f), 1.0f);  // overshoots
+  EXPECT_EQ(applyKeyEase(KeyEase::hold(), 0.999f), 0.0f);
+  EXPECT_GT(applyKeyEase(KeyEase{Ease::OutBack}, 0.7f), 1.0f);  // overshoots
   EXPECT_FALSE(keyEaseFromName("linear").has_value());
 }
 

@@ -25,9 +25,9 @@ TEST(KeyEase, EveryNamedCurveIsTheTweenCurve) {
 
 TEST(KeyEase, ElasticKeysUsePennersPeriod) {
   // Reference points of Penner's OutElastic / InElastic with period 0.3 (worked out in double).
-  EXPECT_NEAR(applyKeyEase(KeyEase::OutElastic, 0.1f), 1.25f, 1e-5f);
-  EXPECT_NEAR(applyKeyEase(KeyEase::OutElastic, 0.25f), 0.9116117f, 1e-5f);
-  EXPECT_NEAR(applyKeyEase(KeyEase::InElastic, 0.75f), 0.0883883f, 1e-5f);
+  EXPECT_NEAR(applyKeyEase(KeyEase{Ease::OutElastic}, 0.1f), 1.25f, 1e-5f);
+  EXPECT_NEAR(applyKeyEase(KeyEase{Ease::OutElastic}, 0.25f), 0.9116117f, 1e-5f);
+  EXPECT_NEAR(applyKeyEase(KeyEase{Ease::InElastic}, 0.75f), 0.0883883f, 1e-5f);
 }
 
 }  // namespace
