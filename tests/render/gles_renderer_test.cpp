@@ -109,15 +109,8 @@ TEST_F(GlesRendererTest, AShadowFollowsItsCasterAcrossFrames) {
 // A character's shadow is redrawn each frame over a copy of the cached map that covers only
 // where it was and is: walking must leave no trail and never cut its shadow short.
 TEST_F(GlesRendererTest, AWalkingCharactersShadowLeavesNoTrail) {
-  put("prim/box", {0, -0.05f, 0}, {20, 0.1f, 20}, {0.9f, 0.9f, 0.9f, 1.0f});
-  put("prim/sphere", {-2.0f, 0.4f, 1.5f}, glm::vec3(0.8f));  // a still caster in the cache
-  Node& walker = scene().createNode("Walker");
-  walker.addComponent<HumanoidVisual>();
-  const glm::vec3 dir = light->direction();
-  auto shadowSpot = [&](float x) {
-    const glm::vec3 chest{x, 1.1f, 0.0f};
-    return pixelOf(chest + dir * (chest.y / -dir.y));
-  };
+  Node& walker = shadowWalkStage();                                            // with a still caster in the cache
+  auto shadowSpot = [&](float x) { return groundShadowOf({x, 1.1f, 0.0f}); };  // of the chest
   auto darkAt = [&](const RgbaImage& image, glm::ivec2 p) { return rgb(image, p.x, p.y).r < 215; };
   auto goTo = [&](float x) {
     walker.setLocalPosition({x, 0, 0});
@@ -132,8 +125,7 @@ TEST_F(GlesRendererTest, AWalkingCharactersShadowLeavesNoTrail) {
   EXPECT_TRUE(darkAt(image, shadowSpot(1.5f)));
   EXPECT_FALSE(darkAt(image, shadowSpot(-0.3f))) << "where it jumped from is lit again";
   EXPECT_FALSE(darkAt(image, shadowSpot(-1.2f))) << "and so is where it started";
-  EXPECT_TRUE(darkAt(image, pixelOf(glm::vec3(-2.0f, 0.4f, 1.5f) + dir * (0.4f / -dir.y))))
-      << "the cached shadow stays";
+  EXPECT_TRUE(darkAt(image, groundShadowOf({-2.0f, 0.4f, 1.5f}))) << "the cached shadow stays";
 }
 
 TEST_F(GlesRendererTest, SkyIsAGradientFromHorizonToTop) {

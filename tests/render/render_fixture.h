@@ -10,7 +10,9 @@
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/gles3/gles_renderer.h"
+#include "engine/render/humanoid_visual.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_visual.h"
 #include "engine/render/rgba_image.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -95,6 +97,27 @@ class LitStageFixture : public RenderFixture {
   glm::ivec2 pixelOf(glm::vec3 world) const {
     const glm::vec3 p = camera->worldToScreen(world, glm::vec2(kWidth, kHeight));
     return {static_cast<int>(p.x), static_cast<int>(p.y)};
+  }
+
+  // Where the sun's shadow of a world point falls on the ground (y = 0), in the picture.
+  glm::ivec2 groundShadowOf(glm::vec3 world) const {
+    const glm::vec3 dir = light->direction();
+    return pixelOf(world + dir * (world.y / -dir.y));
+  }
+  // A light floor, a still sphere casting into the shadow cache at (-2, 0.4, 1.5), and a walking
+  // character to move about; returns the character.
+  Node& shadowWalkStage() {
+    Node& floor = scene().createNode("prim/box");
+    floor.setLocalPosition({0, -0.05f, 0});
+    floor.setLocalScale({20, 0.1f, 20});
+    floor.addComponent<MeshVisual>("prim/box").material.baseColor = {0.9f, 0.9f, 0.9f, 1.0f};
+    Node& still = scene().createNode("prim/sphere");
+    still.setLocalPosition({-2.0f, 0.4f, 1.5f});
+    still.setLocalScale(glm::vec3(0.8f));
+    still.addComponent<MeshVisual>("prim/sphere");
+    Node& walker = scene().createNode("Walker");
+    walker.addComponent<HumanoidVisual>();
+    return walker;
   }
 
   Camera* camera = nullptr;

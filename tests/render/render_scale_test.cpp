@@ -64,15 +64,8 @@ TEST_F(RenderScaleTest, TheScaledSceneFillsTheWholeWindowInItsPlace) {
 
 TEST_F(RenderScaleTest, AWalkingCharacterKeepsItsShadowAtAReducedScale) {
   renderer().setRenderScale(0.5f);
-  put("prim/box", {0, -0.05f, 0}, {20, 0.1f, 20}, {0.9f, 0.9f, 0.9f, 1.0f});
-  put("prim/sphere", {-2.0f, 0.4f, 1.5f}, glm::vec3(0.8f), glm::vec4(1.0f));  // a still caster
-  Node& walker = scene().createNode("Walker");
-  walker.addComponent<HumanoidVisual>();
-  const glm::vec3 dir = light->direction();
-  auto shadowSpot = [&](float x) {
-    const glm::vec3 chest{x, 1.1f, 0.0f};
-    return pixelOf(chest + dir * (chest.y / -dir.y));
-  };
+  Node& walker = shadowWalkStage();
+  auto shadowSpot = [&](float x) { return groundShadowOf({x, 1.1f, 0.0f}); };  // of the chest
   auto dark = [&](const RgbaImage& image, glm::ivec2 p) { return rgb(image, p).r < 215; };
   for (int i = 0; i < 3; ++i) {
     walker.setLocalPosition({-1.2f, 0, 0});
