@@ -1,5 +1,12 @@
 #include "game/gym/FollowCharacter.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/humanoid_visual.h"
 #include "engine/tween/tweens.h"
 #include "game/gym/CharacterScript.h"
 #include "game/state/common.h"
@@ -16,11 +23,16 @@ void FollowCharacter::lateUpdate() {
   CharacterScript* c = CharacterScript::Instance();
   if (!c) return;
   Goal goal;
-  if (!goalFor(*c, goal)) return;
-  if (hasLast_ && same(goal.position, last_.position) && same(goal.euler, last_.euler)) return;
-  chase(goal);
-  last_ = goal;
-  hasLast_ = true;
+  if (!goalFor(*c, goal)) {
+    hasLast_ = false;  // the activity places the camera; following starts afresh afterwards
+  } else if (!hasLast_ || !same(goal.position, last_.position) || !same(goal.euler, last_.euler)) {
+    chase(goal);
+    last_ = goal;
+    hasLast_ = true;
+  }
+  if (!clearancesApply(*c)) return;
+  keepClearOfScenery(*c);
+  keepClearOfHud(*c);
 }
 
 bool FollowCharacter::goalFor(CharacterScript& c, Goal& goal) {
@@ -66,4 +78,98 @@ void FollowCharacter::chase(const Goal& goal) {
   gr::tween::kill(node());
   gr::tween::move(node(), goal.position, goal.seconds);
   gr::tween::rotate(node(), goal.euler, goal.seconds);
+}
+
+// ---------------------------------------------------------------- clearances
+
+bool FollowCharacter::clearancesApply(const CharacterScript& c) {
+  if (common::isTutorial && common::stepTutorial >= 1 && common::stepTutorial <= 3) return false;
+  switch (c._status) {
+    case STATUS::WAIT:
+    case STATUS::SWIMMING_POOL:
+    case STATUS::BOXING:
+    case STATUS::RUNNING:
+    case STATUS::SWAT:
+    case STATUS::LIFT:
+    case STATUS::RUNNING_SPEED:
+    case STATUS::SWAT_SPEED:
+    case STATUS::LIFTING_SPEED:
+    case STATUS::BOXING_SPEED:
+    case STATUS::BOXING_THREE:
+    case STATUS::RUNNING_THREE:
+    case STATUS::SWAT_THREE:
+    case STATUS::LIFT_THREE: return true;
+    default: return false;
+  }
+}
+
+namespace {
+
+const gr::HumanoidVisual* visualOf(const CharacterScript& c) {
+  gr::Node* skin = c.skin();
+  return skin ? skin->getComponent<gr::HumanoidVisual>() : nullptr;
+}
+
+}  // namespace
+
+glm::vec3 FollowCharacter::focusOf(const CharacterScript& c) {
+  if (const gr::HumanoidVisual* v = visualOf(c)) return glm::vec3(v->jointWorld(gr::Joint::Head)[3]);
+  return c.node().position() + glm::vec3(0.0f, 0.5f, 0.0f);
+}
+
+glm::vec3 FollowCharacter::headTopOf(const CharacterScript& c) {
+  if (const gr::HumanoidVisual* v = visualOf(c)) return glm::vec3(v->attachmentWorld(gr::Attach::Hat)[3]);
+  return c.node().position() + glm::vec3(0.0f, 0.6f, 0.0f);
+}
+
+float FollowCharacter::clearDistance(const CharacterScript& c, const glm::vec3& from, const glm::vec3& to) {
+  const glm::vec3 d = to - from;
+  const float length = glm::length(d);
+  if (length < 1e-4f) return length;
+  gr::PhysicsWorld& physics = engine().physics();
+  gr::QueryFilter solid;
+  solid.ignore = &c.node();
+  gr::QueryFilter blockers;
+  blockers.ignore = &c.node();
+  blockers.hitTriggers = true;
+  blockers.layerMask = 1u << kBlockerLayer;
+  float clear = length;
+  gr::RaycastHit hit;
+  for (const gr::QueryFilter* f : {&solid, &blockers})
+    if (physics.sphereCast(from, kClearRadius, d, length, hit, *f)) clear = std::min(clear, hit.distance);
+  return clear;
+}
+
+void FollowCharacter::keepClearOfScenery(const CharacterScript& c) {
+  const glm::vec3 focus = focusOf(c);
+  const glm::vec3 at = node().position();
+  const float length = glm::length(at - focus);
+  const float clear = clearDistance(c, focus, at);
+  if (clear >= length) return;
+  const float keep = std::max(clear - kClearMargin, std::min(kMinDistance, length));
+  node().setPosition(focus + (at - focus) / length * keep);
+}
+
+void FollowCharacter::keepClearOfHud(const CharacterScript& c) {
+  const auto* camera = node().getComponent<gr::Camera>();
+  if (!camera) return;
+  // The highest the head may reach, as the tangent of its angle above the view axis.
+  const float limit = (1.0f - 2.0f * kHudTop) * std::tan(glm::radians(camera->fov * 0.5f));
+  const glm::vec3 head = headTopOf(c) - node().position();
+  const glm::vec3 forward = node().forward();
+  const float ahead = glm::dot(head, forward);
+  const float above = glm::dot(head, node().up());
+  if (ahead <= 1e-3f || above <= limit * ahead) return;
+  // Backing away by s keeps the framing: above / (ahead + s) = limit.
+  const float back = above / limit - ahead;
+  const glm::vec3 target = node().position() - forward * back;
+  const glm::vec3 focus = focusOf(c);
+  if (clearDistance(c, focus, target) >= glm::length(target - focus)) {
+    node().setPosition(target);
+    return;
+  }
+  // No room behind: look up until the head is under the row.
+  const float tooHigh = std::atan2(above, ahead) - std::atan(limit);
+  const glm::vec3 e = node().eulerAngles();
+  node().setEulerAngles({e.x - glm::degrees(tooHigh), e.y, e.z});
 }
