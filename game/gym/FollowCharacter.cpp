@@ -7,6 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/humanoid_visual.h"
+#include "engine/render/rig/body_shape.h"
 #include "engine/tween/tweens.h"
 #include "game/gym/CharacterScript.h"
 #include "game/state/common.h"
@@ -118,8 +119,15 @@ glm::vec3 FollowCharacter::focusOf(const CharacterScript& c) {
 }
 
 glm::vec3 FollowCharacter::headTopOf(const CharacterScript& c) {
-  if (const gr::HumanoidVisual* v = visualOf(c)) return glm::vec3(v->attachmentWorld(gr::Attach::Hat)[3]);
-  return c.node().position() + glm::vec3(0.0f, 0.6f, 0.0f);
+  const gr::HumanoidVisual* v = visualOf(c);
+  if (!v) return c.node().position() + glm::vec3(0.0f, 0.6f, 0.0f);
+  // Standing upright: the highest the loops take the head (squats only go down), so the
+  // camera settles once instead of pumping with every repetition.
+  gr::JointMatrices rest{};
+  gr::makeSkeleton(gr::bodyShape(v->build)).computeModel(gr::Pose{}, rest);
+  const glm::mat4 top =
+      rest[gr::jointIndex(gr::Joint::Head)] * gr::HumanoidVisual::attachmentLocal(gr::Attach::Hat, v->build);
+  return glm::vec3(v->node().worldMatrix() * top[3]);
 }
 
 float FollowCharacter::clearDistance(const CharacterScript& c, const glm::vec3& from, const glm::vec3& to) {

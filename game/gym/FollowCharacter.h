@@ -15,7 +15,7 @@
 //   hit a solid static collider nor a camera blocker (a trigger on layer kBlockerLayer, the way
 //   the maps mark racks and benches the character may stand in); a hit pulls the camera in
 //   along that line to kClearMargin before the hit (never closer than kMinDistance);
-// - HUD: the top of the head stays below kHudTop of the screen (the top bar row): the camera
+// - HUD: the top of the head (standing) stays below kHudTop of the screen (the top bar row): the camera
 //   backs away along its view when the space behind it is clear, else it looks up.
 // Both are recomputed from the tweened pose every frame, so they never pile up.
 #include <glm/glm.hpp>
@@ -37,7 +37,7 @@ class FollowCharacter : public gr::Behaviour {
 
   // Where the camera's view of the character is checked from: the head (world).
   static glm::vec3 focusOf(const CharacterScript& c);
-  // The top of the head (world), which must stay under the HUD row.
+  // The top of the head standing upright (world), which must stay under the HUD row.
   static glm::vec3 headTopOf(const CharacterScript& c);
 
  private:

@@ -3,7 +3,8 @@
 // labels credited close together do not stack into each other.
 // - Draws kCandidates spots (whole numbers, x in [-kHalfWidth, kHalfWidth), y in
 //   [-kHalfHeight, kHalfHeight)) and keeps the one farthest from every label still flying: the
-//   active children of the layer with a rect, except `except` (the new label itself).
+//   active children of the layer made from its templates (named "<template>(Clone)"), except
+//   `except` (the new label itself); the layer's points and templates do not count.
 // - Distance counts in label sizes (boxes that touch are 1 apart), so a free spot is taken
 //   whenever one of the draws finds it; with none free the least crowded one wins.
 // - The draws come from the engine's random source: a seeded run places labels the same way.
@@ -16,9 +17,9 @@ class Random;
 
 class earn_spread {
  public:
-  static constexpr int kCandidates = 12;
+  static constexpr int kCandidates = 32;
   static constexpr int kHalfWidth = 300;
-  static constexpr int kHalfHeight = 80;
+  static constexpr int kHalfHeight = 90;
 
   static glm::vec2 pick(const gr::Node& layer, const gr::Node* except, glm::vec2 size, gr::Random& random);
   // How far apart two label boxes are, in box sizes (below 1: they overlap).
