@@ -130,6 +130,14 @@ glm::vec3 FollowCharacter::headTopOf(const CharacterScript& c) {
   return glm::vec3(v->node().worldMatrix() * top[3]);
 }
 
+std::vector<glm::vec3> FollowCharacter::topPointsOf(const CharacterScript& c) {
+  std::vector<glm::vec3> out{headTopOf(c)};
+  if (const gr::HumanoidVisual* v = visualOf(c))
+    for (gr::Attach hand : {gr::Attach::HoldL, gr::Attach::HoldR})  // a dumbbell pressed overhead
+      out.push_back(glm::vec3(v->attachmentWorld(hand)[3]) + glm::vec3(0.0f, kHeldReach, 0.0f));
+  return out;
+}
+
 float FollowCharacter::clearDistance(const CharacterScript& c, const glm::vec3& from, const glm::vec3& to) {
   const glm::vec3 d = to - from;
   const float length = glm::length(d);
@@ -161,12 +169,18 @@ void FollowCharacter::keepClearOfScenery(const CharacterScript& c) {
 void FollowCharacter::keepClearOfHud(const CharacterScript& c) {
   const auto* camera = node().getComponent<gr::Camera>();
   if (!camera) return;
-  // The highest the head may reach, as the tangent of its angle above the view axis.
+  // The highest the character may reach, as the tangent of its angle above the view axis.
   const float limit = (1.0f - 2.0f * kHudTop) * std::tan(glm::radians(camera->fov * 0.5f));
-  const glm::vec3 head = headTopOf(c) - node().position();
   const glm::vec3 forward = node().forward();
-  const float ahead = glm::dot(head, forward);
-  const float above = glm::dot(head, node().up());
+  float ahead = 0.0f, above = 0.0f;
+  for (const glm::vec3& p : topPointsOf(c)) {
+    const glm::vec3 d = p - node().position();
+    const float a = glm::dot(d, forward), u = glm::dot(d, node().up());
+    if (a > 1e-3f && (ahead <= 0.0f || u / a > above / ahead)) {
+      ahead = a;
+      above = u;
+    }
+  }
   if (ahead <= 1e-3f || above <= limit * ahead) return;
   // Backing away by s keeps the framing: above / (ahead + s) = limit.
   const float back = above / limit - ahead;

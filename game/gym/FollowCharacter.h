@@ -15,10 +15,12 @@
 //   hit a solid static collider nor a camera blocker (a trigger on layer kBlockerLayer, the way
 //   the maps mark racks and benches the character may stand in); a hit pulls the camera in
 //   along that line to kClearMargin before the hit (never closer than kMinDistance);
-// - HUD: the top of the head (standing) stays below kHudTop of the screen (the top bar row): the camera
-//   backs away along its view when the space behind it is clear, else it looks up.
+// - HUD: the top of the head (standing) and the hands as posed (what they hold reaching
+//   kHeldReach above them) stay below kHudTop of the screen (the top bar row): the camera backs
+//   away along its view when the space behind it is clear, else it looks up.
 // Both are recomputed from the tweened pose every frame, so they never pile up.
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/scene/behaviour.h"
 
@@ -31,6 +33,7 @@ class FollowCharacter : public gr::Behaviour {
   static constexpr float kClearRadius = 0.08f;
   static constexpr float kClearMargin = 0.05f;
   static constexpr float kMinDistance = 0.45f;
+  static constexpr float kHeldReach = 0.04f;
   static constexpr float kHudTop = 0.21f;  // share of the screen height from the top (a hat included)
 
   void lateUpdate() override;
@@ -39,6 +42,8 @@ class FollowCharacter : public gr::Behaviour {
   static glm::vec3 focusOf(const CharacterScript& c);
   // The top of the head standing upright (world), which must stay under the HUD row.
   static glm::vec3 headTopOf(const CharacterScript& c);
+  // Every point that must stay under the HUD row: the head top and the hands (world).
+  static std::vector<glm::vec3> topPointsOf(const CharacterScript& c);
 
  private:
   struct Goal {

@@ -75,11 +75,18 @@ class StationVisuals : public GymScene {
       if (engine.physics().raycast(head, to, glm::length(to), hit, *f)) return true;
     return !engine.physics().overlapSphere(camera().position(), 0.02f, blockers).empty();
   }
-  // Screen height share of the top of the head as posed now (hat included) from the top edge.
+  // Screen height share from the top edge of the highest of the head (hat included) and what
+  // the hands hold, as posed now.
   float headTopFromTop() const {
     figure().refreshPose();
-    const glm::vec3 top = glm::vec3(figure().attachmentWorld(gr::Attach::Hat)[3]);
-    return camera().getComponent<gr::Camera>()->worldToScreen(top, {1920, 1080}).y / 1080.0f;
+    const auto* cam = camera().getComponent<gr::Camera>();
+    float top = 1.0f;
+    const glm::vec3 reach{0.0f, FollowCharacter::kHeldReach, 0.0f};
+    for (const glm::vec3& p : {glm::vec3(figure().attachmentWorld(gr::Attach::Hat)[3]),
+                               glm::vec3(figure().attachmentWorld(gr::Attach::HoldL)[3]) + reach,
+                               glm::vec3(figure().attachmentWorld(gr::Attach::HoldR)[3]) + reach})
+      top = std::min(top, cam->worldToScreen(p, {1920, 1080}).y / 1080.0f);
+    return top;
   }
 };
 
@@ -281,6 +288,25 @@ TEST_F(Camera, NoRackPostCrossesTheLineToTheSquattersFace) {
     }
   EXPECT_LT(headTopFromTop(), 0.5f);  // and the face is in the picture's upper half, not cut off
   EXPECT_GT(headTopFromTop(), FollowCharacter::kHudTop - 0.015f);
+}
+
+TEST_F(Camera, EveryLiftVariantKeepsTheDumbbellsUnderTheTopHudRow) {
+  enter(kStations[3]);
+  for (int variant = 0; variant < 4; ++variant) {
+    SCOPED_TRACE(variant);
+    for (int i = 0; i < 4; ++i) character()->animator()->setBool("is_lift_" + std::to_string(i), i == variant);
+    for (int i = 0; i < 120; ++i) {  // one loop settles the camera on the highest reach
+      frames(1);
+      headTopFromTop();  // the renderer's sampling, once a frame
+    }
+    float highest = 1.0f;
+    for (int i = 0; i < 120; ++i) {
+      frames(1);
+      highest = std::min(highest, headTopFromTop());
+    }
+    EXPECT_GT(highest, FollowCharacter::kHudTop - 0.015f);
+    EXPECT_FALSE(sceneryInView());
+  }
 }
 
 TEST_F(Camera, AtEveryStationTheHeadStaysUnderTheTopHudRow) {
