@@ -160,9 +160,14 @@ void FollowCharacter::keepClearOfScenery(const CharacterScript& c) {
   const glm::vec3 focus = focusOf(c);
   const glm::vec3 at = node().position();
   const float length = glm::length(at - focus);
-  const float clear = clearDistance(c, focus, at);
-  if (clear >= length) return;
-  const float keep = std::max(clear - kClearMargin, std::min(kMinDistance, length));
+  if (length < 1e-4f) return;
+  // The whole figure in view: the lines to the head and to the feet, the tighter one counts.
+  float share = clearDistance(c, focus, at) / length;
+  const glm::vec3 feet = c.node().position() + glm::vec3(0.0f, kClearRadius, 0.0f);
+  if (const float toFeet = glm::length(at - feet); toFeet > 1e-4f)
+    share = std::min(share, clearDistance(c, feet, at) / toFeet);
+  if (share >= 1.0f) return;
+  const float keep = std::max(share * length - kClearMargin, std::min(kMinDistance, length));
   node().setPosition(focus + (at - focus) / length * keep);
 }
 

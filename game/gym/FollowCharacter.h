@@ -11,10 +11,11 @@
 //
 // Clearances, after the tweens of every frame, while the character walks or trains (WAIT, the
 // pool side and the station statuses):
-// - scenery: a sphere of kClearRadius swept from the character's head to the camera must not
-//   hit a solid static collider nor a camera blocker (a trigger on layer kBlockerLayer, the way
-//   the maps mark racks and benches the character may stand in); a hit pulls the camera in
-//   along that line to kClearMargin before the hit (never closer than kMinDistance);
+// - scenery: a sphere of kClearRadius swept from the character's head, and one from its feet,
+//   to the camera must not hit a solid static collider nor a camera blocker (a trigger on layer
+//   kBlockerLayer, the way the maps mark racks and benches the character may stand in); a hit
+//   pulls the camera in toward the head, kClearMargin short of the nearer hit (never closer
+//   than kMinDistance);
 // - HUD: the top of the head (standing) and the hands as posed (what they hold reaching
 //   kHeldReach above them) stay below kHudTop of the screen (the top bar row): the camera backs
 //   away along its view when the space behind it is clear, else it looks up.

@@ -62,7 +62,7 @@ class StationVisuals : public GymScene {
     return static_cast<size_t>(std::count(p.begin(), p.end(), clip));
   }
   gr::Node& camera() const { return node("Main_Camera"); }
-  // Scenery between the head and the camera: solid colliders or the maps' camera blockers.
+  // Scenery between the camera and the head or the feet: solid colliders or the camera blockers.
   bool sceneryInView() const {
     const glm::vec3 head = FollowCharacter::focusOf(*character());
     const glm::vec3 to = camera().position() - head;
@@ -70,9 +70,13 @@ class StationVisuals : public GymScene {
     solid.ignore = blockers.ignore = &character()->node();
     blockers.hitTriggers = true;
     blockers.layerMask = 1u << FollowCharacter::kBlockerLayer;
+    const glm::vec3 feet = character()->node().position() + glm::vec3(0.0f, 0.02f, 0.0f);
+    const glm::vec3 toFeet = camera().position() - feet;
     gr::RaycastHit hit;
     for (const gr::QueryFilter* f : {&solid, &blockers})
-      if (engine.physics().raycast(head, to, glm::length(to), hit, *f)) return true;
+      if (engine.physics().raycast(head, to, glm::length(to), hit, *f) ||
+          engine.physics().raycast(feet, toFeet, glm::length(toFeet), hit, *f))
+        return true;
     return !engine.physics().overlapSphere(camera().position(), 0.02f, blockers).empty();
   }
   // Screen height share from the top edge of the highest of the head (hat included) and what
@@ -262,14 +266,15 @@ TEST_F(Camera, LeavingTheLiftingBenchNeverPutsTheCameraInsideOrBehindScenery) {
 }
 
 TEST_F(Camera, TheFollowCameraResumesAfterAStationEvenBackOnTheSameSpot) {
-  character()->node().setLocalPosition({-2.38f, 0.0f, 3.0f});  // the bench's return point
+  character()->node().setLocalPosition({0.97f, 0.0f, 3.0f});  // the treadmill's return point
   seconds(0.5f);
-  enter(kStations[3]);
-  leave(kStations[3]);
+  enter(kStations[0]);
+  leave(kStations[0]);
   seconds(0.5f);
   const glm::vec3 t = character()->node().position();
   EXPECT_NEAR(camera().position().y, 1.25f, 0.02f);
   EXPECT_NEAR(camera().position().z, t.z - 1.8f, 0.02f);
+  EXPECT_NEAR(camera().eulerAngles().x, 25.0f, 0.1f);
 }
 
 TEST_F(Camera, NoRackPostCrossesTheLineToTheSquattersFace) {
