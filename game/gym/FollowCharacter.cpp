@@ -1,6 +1,7 @@
 #include "game/gym/FollowCharacter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -32,8 +33,19 @@ void FollowCharacter::lateUpdate() {
     hasLast_ = true;
   }
   if (!clearancesApply(*c)) return;
+  // Nothing moved since the last check (a standing character under a settled camera): the
+  // corrections made then still hold.
+  std::vector<glm::vec3> key = topPointsOf(*c);
+  key.push_back(c->node().position());
+  key.push_back(c->node().eulerAngles());
+  key.push_back(node().position());
+  key.push_back(node().eulerAngles());
+  if (key == clearedFor_) return;
   keepClearOfScenery(*c);
   keepClearOfHud(*c);
+  key[key.size() - 2] = node().position();
+  key[key.size() - 1] = node().eulerAngles();
+  clearedFor_ = std::move(key);
 }
 
 bool FollowCharacter::goalFor(CharacterScript& c, Goal& goal) {
@@ -111,11 +123,24 @@ const gr::HumanoidVisual* visualOf(const CharacterScript& c) {
   return skin ? skin->getComponent<gr::HumanoidVisual>() : nullptr;
 }
 
+// The standing pose of a build (computed once per build).
+const gr::JointMatrices& restJoints(int build) {
+  static std::array<gr::JointMatrices, 6> joints{};
+  static std::array<bool, 6> made{};
+  const size_t b = static_cast<size_t>(std::clamp(build, 0, 5));
+  if (!made[b]) {
+    gr::makeSkeleton(gr::bodyShape(static_cast<int>(b))).computeModel(gr::Pose{}, joints[b]);
+    made[b] = true;
+  }
+  return joints[b];
+}
+
 }  // namespace
 
 glm::vec3 FollowCharacter::focusOf(const CharacterScript& c) {
-  if (const gr::HumanoidVisual* v = visualOf(c)) return glm::vec3(v->jointWorld(gr::Joint::Head)[3]);
-  return c.node().position() + glm::vec3(0.0f, 0.5f, 0.0f);
+  const gr::HumanoidVisual* v = visualOf(c);
+  if (!v) return c.node().position() + glm::vec3(0.0f, 0.5f, 0.0f);
+  return glm::vec3(v->node().worldMatrix() * restJoints(v->build)[gr::jointIndex(gr::Joint::Head)][3]);
 }
 
 glm::vec3 FollowCharacter::headTopOf(const CharacterScript& c) {
@@ -123,10 +148,8 @@ glm::vec3 FollowCharacter::headTopOf(const CharacterScript& c) {
   if (!v) return c.node().position() + glm::vec3(0.0f, 0.6f, 0.0f);
   // Standing upright: the highest the loops take the head (squats only go down), so the
   // camera settles once instead of pumping with every repetition.
-  gr::JointMatrices rest{};
-  gr::makeSkeleton(gr::bodyShape(v->build)).computeModel(gr::Pose{}, rest);
-  const glm::mat4 top =
-      rest[gr::jointIndex(gr::Joint::Head)] * gr::HumanoidVisual::attachmentLocal(gr::Attach::Hat, v->build);
+  const glm::mat4 top = restJoints(v->build)[gr::jointIndex(gr::Joint::Head)] *
+                        gr::HumanoidVisual::attachmentLocal(gr::Attach::Hat, v->build);
   return glm::vec3(v->node().worldMatrix() * top[3]);
 }
 
@@ -138,7 +161,8 @@ std::vector<glm::vec3> FollowCharacter::topPointsOf(const CharacterScript& c) {
   return out;
 }
 
-float FollowCharacter::clearDistance(const CharacterScript& c, const glm::vec3& from, const glm::vec3& to) {
+float FollowCharacter::clearDistance(const CharacterScript& c, const glm::vec3& from, const glm::vec3& to,
+                                     float radius) {
   const glm::vec3 d = to - from;
   const float length = glm::length(d);
   if (length < 1e-4f) return length;
@@ -152,7 +176,9 @@ float FollowCharacter::clearDistance(const CharacterScript& c, const glm::vec3& 
   float clear = length;
   gr::RaycastHit hit;
   for (const gr::QueryFilter* f : {&solid, &blockers})
-    if (physics.sphereCast(from, kClearRadius, d, length, hit, *f)) clear = std::min(clear, hit.distance);
+    if (radius > 0.0f ? physics.sphereCast(from, radius, d, length, hit, *f)
+                      : physics.raycast(from, d, length, hit, *f))
+      clear = std::min(clear, hit.distance);
   return clear;
 }
 
@@ -162,10 +188,10 @@ void FollowCharacter::keepClearOfScenery(const CharacterScript& c) {
   const float length = glm::length(at - focus);
   if (length < 1e-4f) return;
   // The whole figure in view: the lines to the head and to the feet, the tighter one counts.
-  float share = clearDistance(c, focus, at) / length;
+  float share = clearDistance(c, focus, at, kClearRadius) / length;
   const glm::vec3 feet = c.node().position() + glm::vec3(0.0f, kClearRadius, 0.0f);
   if (const float toFeet = glm::length(at - feet); toFeet > 1e-4f)
-    share = std::min(share, clearDistance(c, feet, at) / toFeet);
+    share = std::min(share, clearDistance(c, feet, at, 0.0f) / toFeet);
   if (share >= 1.0f) return;
   const float keep = std::max(share * length - kClearMargin, std::min(kMinDistance, length));
   node().setPosition(focus + (at - focus) / length * keep);
@@ -191,7 +217,7 @@ void FollowCharacter::keepClearOfHud(const CharacterScript& c) {
   const float back = above / limit - ahead;
   const glm::vec3 target = node().position() - forward * back;
   const glm::vec3 focus = focusOf(c);
-  if (clearDistance(c, focus, target) >= glm::length(target - focus)) {
+  if (clearDistance(c, focus, target, kClearRadius) >= glm::length(target - focus)) {
     node().setPosition(target);
     return;
   }

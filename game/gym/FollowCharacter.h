@@ -39,7 +39,7 @@ class FollowCharacter : public gr::Behaviour {
 
   void lateUpdate() override;
 
-  // Where the camera's view of the character is checked from: the head (world).
+  // Where the camera's view of the character is checked from: the head standing (world).
   static glm::vec3 focusOf(const CharacterScript& c);
   // The top of the head standing upright (world), which must stay under the HUD row.
   static glm::vec3 headTopOf(const CharacterScript& c);
@@ -56,10 +56,12 @@ class FollowCharacter : public gr::Behaviour {
   void chase(const Goal& goal);
   static bool clearancesApply(const CharacterScript& c);
   // The distance from `from` toward `to` that is free of scenery (the full length when free).
-  float clearDistance(const CharacterScript& c, const glm::vec3& from, const glm::vec3& to);
+  // `radius` 0 casts a ray.
+  float clearDistance(const CharacterScript& c, const glm::vec3& from, const glm::vec3& to, float radius);
   void keepClearOfScenery(const CharacterScript& c);
   void keepClearOfHud(const CharacterScript& c);
 
   Goal last_;
   bool hasLast_ = false;
+  std::vector<glm::vec3> clearedFor_;  // what the last clearance check saw, once corrected
 };
