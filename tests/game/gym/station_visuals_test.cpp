@@ -70,7 +70,7 @@ class StationVisuals : public GymScene {
     solid.ignore = blockers.ignore = &character()->node();
     blockers.hitTriggers = true;
     blockers.layerMask = 1u << FollowCharacter::kBlockerLayer;
-    const glm::vec3 feet = character()->node().position() + glm::vec3(0.0f, FollowCharacter::kClearRadius, 0.0f);
+    const glm::vec3 feet = character()->node().position() + glm::vec3(0.0f, 0.02f, 0.0f);
     const glm::vec3 toFeet = camera().position() - feet;
     gr::RaycastHit hit;
     for (const gr::QueryFilter* f : {&solid, &blockers})
