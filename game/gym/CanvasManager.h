@@ -46,27 +46,29 @@ class CanvasManager : public gr::Behaviour {
 
   // -- data model
   // Plain fields: declared, and registered for automation, from this list (field_list.h).
-#define CANVASMANAGER_FIELDS(X)                                                \
-  X(bool, isOpenTab, false)                                                    \
-  X(bool, is_holliday, false) /* scene field: this scene is the holiday map */ \
-  X(float, time_x2_coin, 0.0f)                                                 \
-  X(float, time_x2_energy, 0.0f)                                               \
-  X(float, time_x2_dame, 0.0f)                                                 \
-  X(float, config_time, 30.0f)                                                 \
-  X(float, time_three_person, 0.0f)                                            \
-  X(float, max_time_three_person, 600.0f)                                      \
-  X(float, time_use_skate, 0.0f)                                               \
-  X(float, config_time_skate, 180.0f)                                          \
-  X(float, countTimeSkate, 0.0f)                                               \
-  X(bool, startCountSkate, false)                                              \
-  X(float, maxTimeShowSkate, 60.0f)                                            \
-  X(float, countTimeHideSkate, 0.0f)                                           \
-  X(bool, startCountHideSkate, false)                                          \
-  X(float, maxTimeHideSkate, 30.0f)                                            \
-  X(float, count_time_play, 0.0f)                                              \
-  X(int, save_day_get, 0)                                                      \
-  X(int64_t, timeResetDailyTask, 0)                                            \
-  X(int64_t, save_unixtime, 0)
+#define CANVASMANAGER_FIELDS(X)                                                                 \
+  X(bool, isOpenTab, false)                                                                     \
+  X(bool, is_holliday, false) /* scene field: this scene is the holiday map */                  \
+  X(float, time_x2_coin, 0.0f)                                                                  \
+  X(float, time_x2_energy, 0.0f)                                                                \
+  X(float, time_x2_dame, 0.0f)                                                                  \
+  X(float, config_time, 30.0f)                                                                  \
+  X(float, time_three_person, 0.0f)                                                             \
+  X(float, max_time_three_person, 600.0f)                                                       \
+  X(float, time_use_skate, 0.0f)                                                                \
+  X(float, config_time_skate, 180.0f)                                                           \
+  X(float, countTimeSkate, 0.0f)                                                                \
+  X(bool, startCountSkate, false)                                                               \
+  X(float, maxTimeShowSkate, 60.0f)                                                             \
+  X(float, countTimeHideSkate, 0.0f)                                                            \
+  X(bool, startCountHideSkate, false)                                                           \
+  X(float, maxTimeHideSkate, 30.0f)                                                             \
+  X(float, count_time_play, 0.0f)                                                               \
+  X(int, save_day_get, 0)                                                                       \
+  X(int64_t, timeResetDailyTask, 0)                                                             \
+  X(int64_t, save_unixtime, 0)                                                                  \
+  /* Off until eating is built: with no food to buy, an empty meter could never be refilled. */ \
+  X(bool, hungerFalls, false)
   CANVASMANAGER_FIELDS(GR_DECLARE_FIELD)
 
   // -- HUD parts (optional ones stay null when the layout lacks them)
@@ -144,6 +146,10 @@ class CanvasManager : public gr::Behaviour {
   void HideHandTutorial();
   void HideTutorial();
   bool handHintRunning() const { return handHint_; }
+  // The speech panel's continue button: completes a pending first-toilet guide (the floor guide
+  // then points at the toilet and the meters run again); the tutorial's own steps and the
+  // first-meal guide belong to the tutorial controller.
+  void ContinousTutorial();
 
   // -- button handlers
   void onTouchShop();
@@ -248,6 +254,7 @@ class CanvasManager : public gr::Behaviour {
 
   // tutorial (CanvasManager_tutorial.cpp)
   void runHandHint();
+  void completeFirstToiletGuide();
 
   static constexpr float kBoostSaveSeconds = 5.0f;  // the +20 % boost's time left is stored this often
   float boostUnsaved_ = 0.0f;                       // boost seconds run since it was last stored
