@@ -47,7 +47,7 @@ void CharacterScript::gotoToilet() {
   const glm::vec3 d = to - node().localPosition();
   if (std::fabs(d.x) + std::fabs(d.z) > 1e-4f)
     node().setLocalEulerAngles({0.0f, glm::degrees(std::atan2(d.x, d.z)), 0.0f});
-  resetBody({0.0f, 180.0f, 0.0f});  // the body's rest pose (it is mounted turned round)
+  resetBody({0.0f, 0.0f, 0.0f});  // the model faces where the character looks (the return turns it back)
   startRoutine(toiletVisit({to.x, node().localPosition().y, to.z}));
 }
 

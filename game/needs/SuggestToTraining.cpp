@@ -69,7 +69,12 @@ void SuggestToTraining::onDestroy() {
 
 void SuggestToTraining::update() {
   CharacterScript* c = CharacterScript::Instance();
-  if (!isSuggestToTraining || !c || c->is_stop_move) return;
+  if (!c) return;
+  if (c->is_stop_move) {  // an activity took the character: no stale line under it
+    if (!path.empty()) hideLine();
+    return;
+  }
+  if (!isSuggestToTraining) return;
   elapsed += time().deltaTime;
   if (elapsed <= kRedrawSeconds) return;
   gotoPos();

@@ -4,7 +4,8 @@
 // toilet when the toilet meter is empty. Published in Instants.
 // - Every 0.5 s of play while the guide is on and the character can move, gotoPos() redraws
 //   the path. Within 0.5 of the target (outside the tutorial) the guide goes off, the line
-//   hides and 1 s later it picks its next target.
+//   hides and 1 s later it picks its next target. While an activity holds the character (it
+//   cannot move) the line is hidden; it comes back at the first redraw after.
 // - Re-aim (reAimAfter): food if hungry, else the toilet if its meter is empty, else a random
 //   training target; the guide goes on.
 // - suggestPosFoodOrToilet(): what the need meters ask for every frame while a need is empty.
