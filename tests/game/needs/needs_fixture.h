@@ -8,6 +8,7 @@
 
 #include "engine/automation/session.h"
 #include "engine/physics/collider.h"
+#include "engine/render/line_renderer.h"
 #include "engine/ui/button.h"
 #include "game/gym/gym_fixture.h"
 #include "game/needs/Control_GotoToilet.h"

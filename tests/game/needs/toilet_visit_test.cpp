@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/render/line_renderer.h"
 #include "needs_fixture.h"
 
 namespace needs::test {
