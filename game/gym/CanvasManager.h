@@ -244,6 +244,7 @@ class CanvasManager : public gr::Behaviour {
   void needsConsequences();
   void drawNeedBar(gr::Node* mask, gr::Image* bar, float fraction);
   void showThinking(bool show);
+  void showThinkingPictures(bool eat, bool wc);
 
   // offers (CanvasManager_offers.cpp)
   void enterDate(Date date, bool show);

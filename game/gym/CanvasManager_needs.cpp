@@ -90,8 +90,7 @@ void CanvasManager::needsConsequences() {
     if (SuggestToTraining* guide = SuggestToTraining::Instants) guide->suggestPosFoodOrToilet();
   updateWalkingSpeed();
   showThinking(true);
-  if (thinkingEat_) thinkingEat_->setActive(hungry);
-  if (thinkingWc_) thinkingWc_->setActive(toilet);
+  showThinkingPictures(hungry, toilet);
   if (hungry && common::isTutorialFirstEating == 0 && !common::isShowFirstTutorialEat && c &&
       c->_status == STATUS::WAIT) {
     common::isShowFirstTutorialEat = true;
@@ -104,6 +103,19 @@ void CanvasManager::needsConsequences() {
     showTutorial("如果不舒服就不能运动.厕所在这边.", "点击继续", 2.0f);
     if (!TutorialUI) completeFirstToiletGuide();  // no speech panel: the meters must not stay paused
   }
+}
+
+// Both needs empty: the two pictures side by side in the bubble, else the one in the middle.
+void CanvasManager::showThinkingPictures(bool eat, bool wc) {
+  constexpr float kApart = 0.05f;  // half the gap between the two, in the bubble's space
+  const auto place = [](gr::Node* picture, bool show, float x) {
+    if (!picture) return;
+    picture->setActive(show);
+    glm::vec3 p = picture->localPosition();
+    if (p.x != x) picture->setLocalPosition({x, p.y, p.z});
+  };
+  place(thinkingEat_, eat, eat && wc ? kApart : 0.0f);
+  place(thinkingWc_, wc, eat && wc ? -kApart : 0.0f);
 }
 
 void CanvasManager::showThinking(bool show) {

@@ -61,5 +61,6 @@ gr::Routine CharacterScript::toiletVisit(glm::vec3 inside) {
   if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::Save_Toilet, static_cast<int>(common::save_toilet));
   if (Control_GotoToilet::Instant) Control_GotoToilet::Instant->openDoorGoToOut();
   if (Sound_Manager::Instance) Sound_Manager::Instance->playSound("clip_toilet");
+  co_await gr::waitWhile([this] { return isChangeBody; });  // a return then would be ignored
   BackToNormal("gototoilet");
 }

@@ -70,6 +70,12 @@ TEST_F(NeedsMeters, TheBubbleShowsThePictureOfEachEmptyNeed) {
     if (!c.bubble) continue;
     EXPECT_EQ(shown("Thinking_eat"), c.eat);
     EXPECT_EQ(shown("Thinking_WC"), c.wc);
+    // Two pictures stand side by side, one stands in the middle.
+    const float eatX = node("Thinking_eat").localPosition().x, wcX = node("Thinking_WC").localPosition().x;
+    if (c.eat && c.wc)
+      EXPECT_GT(std::abs(eatX - wcX), 0.05f);
+    else
+      EXPECT_EQ(c.eat ? eatX : wcX, 0.0f);
   }
 }
 
