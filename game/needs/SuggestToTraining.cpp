@@ -19,42 +19,41 @@ using Ultility::common;
 void SuggestToTraining::deserialize(const nlohmann::json& data) {
   gr::ContentFields in(data);
   if (const nlohmann::json* names = in.array("list_target")) {
-    listTargetNames.clear();
+    list_target.clear();
     for (const nlohmann::json& name : *names) {
       if (name.is_string())
-        listTargetNames.push_back(name.get<std::string>());
+        list_target.push_back(name.get<std::string>());
       else
         in.wrongType("list_target", "an array of node names", name);
     }
   }
-  in.read("target_toilet", targetToiletName);
-  in.read("target_food", targetFoodName);
-  in.read("target_Npc_slap", targetNpcSlapName);
+  in.read("target_toilet", target_toilet);
+  in.read("target_food", target_food);
+  in.read("target_Npc_slap", target_Npc_slap);
   in.finish();
 }
 
 namespace {
 
-gr::Node* findTarget(gr::Scene& scene, const std::string& name) {
-  if (name.empty()) return nullptr;
-  gr::Node* n = scene.findByName(name);
-  if (!n) gr::log::warning("needs", "Failed to find the floor guide's target '" + name + "': it is left out");
-  return n;
-}
-
 float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 }  // namespace
+
+gr::Node* SuggestToTraining::targetNode(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  gr::Node* n = scene().findByName(name);
+  return n && !n->destroyed() ? n : nullptr;
+}
 
 void SuggestToTraining::awake() {
   Instants = this;
   agent_ = node().getComponent<gr::NavAgent>();
   if (agent_) agent_->updatePosition = agent_->updateRotation = false;  // it only plans
-  for (const std::string& name : listTargetNames)
-    if (gr::Node* n = findTarget(scene(), name)) list_target.push_back(n);
-  target_toilet = findTarget(scene(), targetToiletName);
-  target_food = findTarget(scene(), targetFoodName);
-  target_Npc_slap = findTarget(scene(), targetNpcSlapName);
+  std::vector<std::string> names = list_target;
+  names.insert(names.end(), {target_toilet, target_food, target_Npc_slap});
+  for (const std::string& name : names)
+    if (!name.empty() && !targetNode(name))
+      gr::log::warning("needs", "Failed to find the floor guide's target '" + name + "': it is left out");
   path.clear();
   elapsed = 0.0f;
   target = randomTrainingTarget();
@@ -81,32 +80,37 @@ void SuggestToTraining::update() {
   elapsed = 0.0f;
 }
 
-gr::Node* SuggestToTraining::randomTrainingTarget() {
-  if (list_target.empty()) return nullptr;
-  return list_target[static_cast<size_t>(engine().random().range(0, static_cast<int>(list_target.size())))];
+std::string SuggestToTraining::randomTrainingTarget() {
+  std::vector<std::string> present;
+  for (const std::string& name : list_target)
+    if (targetNode(name)) present.push_back(name);
+  if (present.empty()) return "";
+  return present[static_cast<size_t>(engine().random().range(0, static_cast<int>(present.size())))];
 }
 
-gr::Node* SuggestToTraining::needTarget() const {
-  if (common::save_hungry <= 0.0f && target_food) return target_food;
-  if (common::save_toilet <= 0.0f && target_toilet) return target_toilet;
-  return nullptr;
+// By the meters alone (asked every frame while a need is empty): the scene is searched only
+// when the line is drawn.
+std::string SuggestToTraining::needTarget() const {
+  if (common::save_hungry <= 0.0f && !target_food.empty()) return target_food;
+  if (common::save_toilet <= 0.0f && !target_toilet.empty()) return target_toilet;
+  return "";
 }
-
-glm::vec3 SuggestToTraining::gymPosition(const gr::Node& n) const { return n.position(); }
 
 void SuggestToTraining::gotoPos() {
   CharacterScript* c = CharacterScript::Instance();
   if (!c) return;
   // The toilet visited (or a meal eaten): the need's target gives way to training.
-  if (target && (target == target_toilet || target == target_food) && needTarget() != target)
+  if (!target.empty() && (target == target_toilet || target == target_food) && needTarget() != target)
     target = randomTrainingTarget();
-  if (!target) {
+  gr::Node* to = targetNode(target);
+  if (!to && !target.empty()) to = targetNode(target = randomTrainingTarget());  // its node is gone
+  if (!to) {
     hideLine();
     return;
   }
   const glm::vec3 from = c->node().position();
-  const glm::vec3 to = gymPosition(*target);
-  if (flatDistance(from, to) < kArrivedDistance && !common::isTutorial) {
+  const glm::vec3 end = to->position();
+  if (flatDistance(from, end) < kArrivedDistance && !common::isTutorial) {
     isSuggestToTraining = false;
     hideLine();
     reAimAfter(1.0f);
@@ -115,24 +119,24 @@ void SuggestToTraining::gotoPos() {
   path.clear();
   if (agent_) {
     agent_->node().setPosition(from);
-    agent_->calculatePath({to.x, from.y, to.z}, path);
+    agent_->calculatePath({end.x, from.y, end.z}, path);
   }
-  if (path.size() < 2) path = {from, {to.x, from.y, to.z}};  // no navmesh: straight across
+  if (path.size() < 2) path = {from, {end.x, from.y, end.z}};  // no navmesh: straight across
   if (DrawLineToPosition::Instance) DrawLineToPosition::Instance->DrawLine(path);
 }
 
-void SuggestToTraining::aimAt(gr::Node* to) {
+void SuggestToTraining::aimAt(const std::string& name) {
   if (reAim_) cancelInvoke(reAim_);
   reAim_ = 0;
-  target = to;
+  target = name;
   isSuggestToTraining = true;
   elapsed = 0.0f;
   gotoPos();
 }
 
 void SuggestToTraining::suggestPosFoodOrToilet() {
-  gr::Node* wanted = needTarget();
-  if (!wanted || reAim_ || (isSuggestToTraining && target == wanted)) return;
+  const std::string wanted = needTarget();
+  if (wanted.empty() || reAim_ || (isSuggestToTraining && target == wanted)) return;
   isSuggestToTraining = false;
   reAimAfter(0.2f);
 }
@@ -146,8 +150,8 @@ void SuggestToTraining::reAimAfter(float seconds) {
 }
 
 void SuggestToTraining::reAim() {
-  gr::Node* wanted = needTarget();
-  target = wanted ? wanted : randomTrainingTarget();
+  const std::string wanted = needTarget();
+  target = wanted.empty() ? randomTrainingTarget() : wanted;
   isSuggestToTraining = true;
 }
 
@@ -156,13 +160,10 @@ void SuggestToTraining::hideLine() {
   if (DrawLineToPosition::Instance) DrawLineToPosition::Instance->HideLineRenderer();
 }
 
-std::string SuggestToTraining::targetName() const { return target && !target->destroyed() ? target->name() : ""; }
-
 void SuggestToTraining::registerAutomation(gr::automation::Registry& registry) {
   using S = SuggestToTraining;
   auto c = registry.controller("SuggestToTraining", &S::Instants);
   GR_REGISTER_FIELDS(c, SUGGESTTOTRAINING_FIELDS);
-  c.field("target", [](S& s) { return s.targetName(); });
   c.field("pathCorners", [](S& s) { return static_cast<int>(s.path.size()); });
   c.method("gotoPos", &S::gotoPos);
   c.method("suggestPosFoodOrToilet", &S::suggestPosFoodOrToilet);

@@ -36,32 +36,29 @@ class SuggestToTraining : public gr::Behaviour {
   static constexpr float kArrivedDistance = 0.5f;
 
   // Plain fields: declared, and registered for automation, from this list (field_list.h).
-#define SUGGESTTOTRAINING_FIELDS(X)                \
-  X(float, elapsed, 0.0f)                          \
-  X(bool, isSuggestToTraining, true)               \
-  X(std::vector<std::string>, listTargetNames, {}) \
-  X(std::string, targetToiletName, "")             \
-  X(std::string, targetFoodName, "")               \
-  X(std::string, targetNpcSlapName, "")
+  // Targets are node names, found in the scene at each use: a node taken away (a station
+  // closed, a test scene trimmed) is simply no target, never a stale pointer.
+#define SUGGESTTOTRAINING_FIELDS(X)            \
+  X(float, elapsed, 0.0f)                      \
+  X(bool, isSuggestToTraining, true)           \
+  X(std::vector<std::string>, list_target, {}) \
+  X(std::string, target_toilet, "")            \
+  X(std::string, target_food, "")              \
+  X(std::string, target_Npc_slap, "")          \
+  X(std::string, target, "") /* the current target ("" for none) */
   SUGGESTTOTRAINING_FIELDS(GR_DECLARE_FIELD)
-
-  std::vector<gr::Node*> list_target;
-  gr::Node* target_toilet = nullptr;
-  gr::Node* target_food = nullptr;
-  gr::Node* target_Npc_slap = nullptr;
-  gr::Node* target = nullptr;
   std::vector<glm::vec3> path;
 
   void gotoPos();
   void suggestPosFoodOrToilet();
   void setSuggestToTraining(bool on) { isSuggestToTraining = on; }
-  // Aims at `to` now, switches the guide on and draws the line (the first-toilet guide).
-  void aimAt(gr::Node* to);
+  // Aims at `name` now, switches the guide on and draws the line (the first-toilet guide).
+  void aimAt(const std::string& name);
   // After `seconds`: food, toilet or a random training target; the guide goes on.
   void reAimAfter(float seconds);
-  // The target a need asks for now (null while no need is empty).
-  gr::Node* needTarget() const;
-  std::string targetName() const;
+  // The target a need asks for now ("" while no need is empty).
+  std::string needTarget() const;
+  gr::Node* targetNode(const std::string& name) const;  // null for "" or a name the scene lacks
 
   void deserialize(const nlohmann::json& data) override;
   void awake() override;
@@ -73,8 +70,7 @@ class SuggestToTraining : public gr::Behaviour {
  private:
   void reAim();
   void hideLine();
-  gr::Node* randomTrainingTarget();
-  glm::vec3 gymPosition(const gr::Node& n) const;  // in the character's parent's space
+  std::string randomTrainingTarget();
 
   gr::NavAgent* agent_ = nullptr;
   gr::InvokeId reAim_ = 0;

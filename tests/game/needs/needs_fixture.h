@@ -55,9 +55,7 @@ class NeedsScene : public gym::test::GymScene {
                ? static_cast<int>(DrawLineToPosition::Instance->line()->points.size())
                : 0;
   }
-  std::string guideTarget() const {
-    return SuggestToTraining::Instants ? SuggestToTraining::Instants->targetName() : "";
-  }
+  std::string guideTarget() const { return SuggestToTraining::Instants ? SuggestToTraining::Instants->target : ""; }
 
   // Yaw about the vertical axis from a node's local facing.
   static float yawOf(const gr::Node& n) {

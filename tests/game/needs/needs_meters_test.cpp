@@ -98,12 +98,12 @@ TEST_F(NeedsMeters, TheBubbleKeepsFacingTheSameWay) {
 TEST_F(NeedsMeters, TheFloorGuideStopsAtItsTargetAndTurnsToTheToiletWhenNeeded) {
   SuggestToTraining& guide = *SuggestToTraining::Instants;
   ASSERT_EQ(guide.list_target.size(), 4u);
-  ASSERT_NE(guide.target_toilet, nullptr);
+  ASSERT_EQ(guide.target_toilet, "GotoToilet");
   seconds(0.6f);
   EXPECT_TRUE(guide.isSuggestToTraining);
   EXPECT_GE(linePoints(), 2);            // a training station from the start
   guide.target = guide.target_Npc_slap;  // a zone that never holds the character
-  const glm::vec3 slap = guide.target->position();
+  const glm::vec3 slap = node(guide.target).position();
   character()->node().setPosition({slap.x + 0.3f, 0.0f, slap.z});
   seconds(0.6f);
   EXPECT_FALSE(guide.isSuggestToTraining);
