@@ -46,29 +46,28 @@ class CanvasManager : public gr::Behaviour {
 
   // -- data model
   // Plain fields: declared, and registered for automation, from this list (field_list.h).
-#define CANVASMANAGER_FIELDS(X)                                                                 \
-  X(bool, isOpenTab, false)                                                                     \
-  X(bool, is_holliday, false) /* scene field: this scene is the holiday map */                  \
-  X(float, time_x2_coin, 0.0f)                                                                  \
-  X(float, time_x2_energy, 0.0f)                                                                \
-  X(float, time_x2_dame, 0.0f)                                                                  \
-  X(float, config_time, 30.0f)                                                                  \
-  X(float, time_three_person, 0.0f)                                                             \
-  X(float, max_time_three_person, 600.0f)                                                       \
-  X(float, time_use_skate, 0.0f)                                                                \
-  X(float, config_time_skate, 180.0f)                                                           \
-  X(float, countTimeSkate, 0.0f)                                                                \
-  X(bool, startCountSkate, false)                                                               \
-  X(float, maxTimeShowSkate, 60.0f)                                                             \
-  X(float, countTimeHideSkate, 0.0f)                                                            \
-  X(bool, startCountHideSkate, false)                                                           \
-  X(float, maxTimeHideSkate, 30.0f)                                                             \
-  X(float, count_time_play, 0.0f)                                                               \
-  X(int, save_day_get, 0)                                                                       \
-  X(int64_t, timeResetDailyTask, 0)                                                             \
-  X(int64_t, save_unixtime, 0)                                                                  \
-  /* Off until eating is built: with no food to buy, an empty meter could never be refilled. */ \
-  X(bool, hungerFalls, false)
+#define CANVASMANAGER_FIELDS(X)                                                \
+  X(bool, isOpenTab, false)                                                    \
+  X(bool, is_holliday, false) /* scene field: this scene is the holiday map */ \
+  X(float, time_x2_coin, 0.0f)                                                 \
+  X(float, time_x2_energy, 0.0f)                                               \
+  X(float, time_x2_dame, 0.0f)                                                 \
+  X(float, config_time, 30.0f)                                                 \
+  X(float, time_three_person, 0.0f)                                            \
+  X(float, max_time_three_person, 600.0f)                                      \
+  X(float, time_use_skate, 0.0f)                                               \
+  X(float, config_time_skate, 180.0f)                                          \
+  X(float, countTimeSkate, 0.0f)                                               \
+  X(bool, startCountSkate, false)                                              \
+  X(float, maxTimeShowSkate, 60.0f)                                            \
+  X(float, countTimeHideSkate, 0.0f)                                           \
+  X(bool, startCountHideSkate, false)                                          \
+  X(float, maxTimeHideSkate, 30.0f)                                            \
+  X(float, count_time_play, 0.0f)                                              \
+  X(int, save_day_get, 0)                                                      \
+  X(int64_t, timeResetDailyTask, 0)                                            \
+  X(int64_t, save_unixtime, 0)                                                 \
+  X(bool, hungerFalls, false) /* off until eating: no food, no refill */
   CANVASMANAGER_FIELDS(GR_DECLARE_FIELD)
 
   // -- HUD parts (optional ones stay null when the layout lacks them)
