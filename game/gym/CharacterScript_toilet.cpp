@@ -22,6 +22,7 @@ constexpr float kInsideSeconds = 2.0f;
 }  // namespace
 
 void CharacterScript::gotoToiletNow() {
+  if (_status == STATUS::GOTOTOILET) return;  // already there (a visit cannot be restarted)
   CanvasManager* canvas = CanvasManager::Instants;
   gr::Node* panel = canvas ? canvas->panel("TapGoToToilet") : nullptr;
   if (!panel) {
