@@ -72,9 +72,22 @@ TEST_F(ToiletRestartTest, TheWayOutOfAnEmptyToiletMeterSurvivesARestart) {
   EXPECT_TRUE(shown(game, "Thinking_WC"));
   EXPECT_EQ(get(game, "SuggestToTraining.target"), "GotoToilet");
   expectRefused(game, "running_area");
+  // In and straight back out: nothing refilled, and the way in is open again.
   walkTo(game, "GotoToilet");
   ASSERT_TRUE(shown(game, "TapGoToToilet"));
-  const json since = ok(game, {{"cmd", "events"}})["next"];
+  json since = ok(game, {{"cmd", "events"}})["next"];
+  ok(game, {{"cmd", "click"}, {"name", "BackHome"}, {"under", "TapGoToToilet"}});
+  ok(game, {{"cmd", "advance"}, {"seconds", 1.5}});
+  EXPECT_EQ(get(game, "CharacterScript._status"), 0);
+  EXPECT_EQ(get(game, "common.save_toilet"), 0.0);
+  const json back = ok(game, {{"cmd", "events"}, {"since", since}});
+  bool swimOut = false;
+  for (const json& e : back["events"])
+    swimOut |= e["name"] == "mode_swim" && e["params"].value("swim_option", "") == "Swim_out";
+  EXPECT_TRUE(swimOut) << back.dump();
+  walkTo(game, "GotoToilet");
+  ASSERT_TRUE(shown(game, "TapGoToToilet"));
+  since = ok(game, {{"cmd", "events"}})["next"];
   ok(game, {{"cmd", "click"}, {"name", "gotoToilet"}, {"under", "TapGoToToilet"}});
   ok(game, {{"cmd", "advance"}, {"seconds", 6.5}});
   EXPECT_GT(get(game, "common.save_toilet").get<double>(), 398.0);  // full at 5 s, running since
