@@ -20,7 +20,7 @@
 // Split by topic: CanvasManager.cpp (life cycle), CanvasManager_clocks.cpp (the frame step),
 // CanvasManager_needs.cpp (need meters), CanvasManager_panels.cpp (panels and HUD),
 // CanvasManager_buttons.cpp (button handlers, rewards), CanvasManager_tutorial.cpp (speech
-// panel, hand hint), CanvasManager_offers.cpp (free upgrade, hats, boost grants, skate, dates),
+// panel, hand hint, the first-toilet guide's end), CanvasManager_offers.cpp (free upgrade, hats, boost grants, skate, dates),
 // CanvasManager_automation.cpp.
 #include <cstdint>
 #include <set>
