@@ -117,6 +117,9 @@ std::vector<CanvasManager::ButtonGate>& gateTable() {
       {"onTouchGotoCinema", "the cinema date (Cinema, the talking panel)", false},
       {"onTouchGotoBar", "the bar date (BarClub, the talking panel)", false},
       {"onTouchGotoCoffee", "the coffee date (CoffeMeet, the talking panel)", false},
+      // The crowd boost: the station panels' crowd button, the offer's notice and its try.
+      {"onClickThreeSome", "the crowd merge (CharacterScript.onThreeSomeNow)", false},
+      {"onTryThreePersion", "the crowd merge (the offer's notice)", false},
       {"onTouchRewardOfflineInCome", "the offline income panel (OfflineIncom)", false},
       {"reopenGameHammer", "the hammer strength test (Tab_Hummer)", false},
       {"testShowPopRate", "the ad mediation SDK's debugger (a test hook)", false},
@@ -362,6 +365,7 @@ void CanvasManager::CloseInfoBattle() {
 // ---------------------------------------------------------------- crowd
 
 void CanvasManager::onShowNoticeThreePerson() {
+  if (refusedByGate("onTryThreePersion")) return;  // an offer of nothing
   if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::SHOW_NOTICE_THREE_PERSON, 1);
   if (NoticeThreePerson) NoticeThreePerson->setActive(true);
 }

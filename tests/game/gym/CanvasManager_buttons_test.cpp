@@ -133,6 +133,7 @@ TEST_F(CanvasButtons, TheRewardKindsOfTheHudAreRegistered) {
 
 TEST_F(CanvasButtons, TheCrowdNoticeTriesTheCrowdOfTheCurrentStation) {
   load();
+  withBuiltCrowd();
   canvas().onShowNoticeThreePerson();
   EXPECT_TRUE(panelShown("NoticeThreePerson"));
   EXPECT_EQ(prefs().getInt(common::SHOW_NOTICE_THREE_PERSON), 1);

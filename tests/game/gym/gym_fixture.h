@@ -35,7 +35,8 @@ class GymScene : public ::testing::Test {
     common::attachPrefs(&engine.prefs());
   }
   ~GymScene() override {
-    for (const char* gate : {"onTouchShop", "onTouchShowIap"}) CanvasManager::setGateBuilt(gate, false);
+    for (const char* gate : {"onTouchShop", "onTouchShowIap", "onClickThreeSome", "onTryThreePersion"})
+      CanvasManager::setGateBuilt(gate, false);
     // Tests call game code between frames; a frame carries out the destroys it asked for
     // (Scene::clear at shutdown reads nodes still pending destroy after freeing them).
     engine.frame(kFrame);
@@ -76,6 +77,11 @@ class GymScene : public ::testing::Test {
     gr::Node& shop = node("Panels").createChild("ShopMall");
     shop.setActive(false);
     canvas().list_UI.push_back(&shop);
+  }
+
+  // The crowd offer as it runs once the crowd merge is built (gates closed again at the end).
+  static void withBuiltCrowd() {
+    for (const char* gate : {"onClickThreeSome", "onTryThreePersion"}) CanvasManager::setGateBuilt(gate, true);
   }
 
   CharacterScript* character() const { return CharacterScript::Instance(); }
