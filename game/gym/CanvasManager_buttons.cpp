@@ -44,7 +44,7 @@ void hideBars(gr::Node* top, gr::Node* mid) {
 // character keeps walking and the HUD stays.
 bool refusedByGate(const char* handler) {
   if (!CanvasManager::gatedOff(handler)) return false;
-  gym::pendingCall(std::string(handler) + ": refused, its feature is not built");
+  gr::log::info("gym", std::string(handler) + ": refused, its button is gated off");
   return true;
 }
 

@@ -137,6 +137,8 @@ class CharacterScript : public gr::Behaviour {
 
   // -- zones
   bool CheckNeedGotoToiletTraining() const;
+  // Every zone tag the dispatcher handles, in the order it tests them.
+  static std::vector<std::string> zoneTags();
   void gotoToiletNow();
   void gotoBoxingFight();
   void gotoSlapFight();

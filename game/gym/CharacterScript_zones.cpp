@@ -135,6 +135,12 @@ const std::vector<CharacterScript::ZoneRule>& CharacterScript::zoneRules() {
   return rules;
 }
 
+std::vector<std::string> CharacterScript::zoneTags() {
+  std::vector<std::string> tags;
+  for (const ZoneRule& r : zoneRules()) tags.emplace_back(r.tag);
+  return tags;
+}
+
 bool CharacterScript::CheckNeedGotoToiletTraining() const { return common::save_toilet > 0.0f; }
 
 void CharacterScript::onTriggerEnter(gr::Collider& other) {
