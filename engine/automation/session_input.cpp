@@ -18,8 +18,8 @@
 namespace gr::automation {
 namespace {
 
-constexpr float kArriveDistance = 0.3f;     // metres, on the ground plane (a target without a zone)
-constexpr float kZoneMargin = 0.05f;        // a frame of walking, or of the zone's own walk inward
+constexpr float kArriveDistance = 0.3f;  // metres, on the ground plane (a target without a zone)
+constexpr float kZoneMargin = 0.05f;     // a frame of walking, or of the zone's own walk inward
 constexpr float kFar = 1e9f;
 constexpr float kCornerReached = 0.2f;      // a path corner this close is passed
 constexpr float kRepathSeconds = 0.5f;      // the path is recomputed this often (the world moves)
