@@ -120,19 +120,23 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
 
   // With the toilet meter empty a station refuses, and the game's way out is taken as a player
   // takes it: the floor guide points at the toilet, its zone opens the building's panel, its
-  // button sends the character in, and it comes back out with the meter full.
+  // button sends the character in, and it comes back out with the meter full. (The joystick
+  // check may have walked it into the toilet zone already.)
   void visitTheToilet() {
     SCOPED_TRACE("the toilet meter is empty");
-    run({{"cmd", "walk_to"}, {"node", kAreas[station_ % 4]}, {"timeout", 30}});
-    seconds(0.3f);
-    EXPECT_EQ(character()->_status, STATUS::WAIT) << "a station took the character with the meter empty";
-    EXPECT_EQ(message(), "你得去上厕所!!!");
-    continueTheGuide();
-    if (SuggestToTraining* guide = SuggestToTraining::Instants) {
-      EXPECT_EQ(guide->target, guide->target_toilet);
+    json walk;
+    if (character()->_status == STATUS::WAIT) {
+      run({{"cmd", "walk_to"}, {"node", kAreas[station_ % 4]}, {"timeout", 30}});
+      seconds(0.3f);
+      EXPECT_EQ(character()->_status, STATUS::WAIT) << "a station took the character with the meter empty";
+      EXPECT_EQ(message(), "你得去上厕所!!!");
+      continueTheGuide();
+      if (SuggestToTraining* guide = SuggestToTraining::Instants) {
+        EXPECT_EQ(guide->target, guide->target_toilet);
+      }
+      walk = run({{"cmd", "walk_to"}, {"node", "GotoToilet"}, {"timeout", 40}});
+      seconds(0.5f);
     }
-    const json walk = run({{"cmd", "walk_to"}, {"node", "GotoToilet"}, {"timeout", 40}});
-    seconds(0.5f);
     ASSERT_EQ(character()->_status, STATUS::GOTOTOILET)
         << "the toilet zone did not take the character: " << walk.dump();
     gr::Node* button = canvas().panel("TapGoToToilet")->find("gotoToilet");
@@ -170,7 +174,8 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     EXPECT_GT(glm::length(at() - from), 0.05f) << "the joystick moves nothing";
     // A station takes the character: the next one in turn, walked to as a player does (the
     // toilet first when its meter is empty). The joystick check may have walked it into one.
-    if (character()->_status == STATUS::WAIT && common::save_toilet <= 0.0f) visitTheToilet();
+    const bool free = character()->_status == STATUS::WAIT || character()->_status == STATUS::GOTOTOILET;
+    if (free && common::save_toilet <= 0.0f) visitTheToilet();
     const char* area = kAreas[station_++ % 4];
     json walk;
     if (character()->_status == STATUS::WAIT) {
@@ -280,7 +285,14 @@ TEST_P(WalkEveryButton, EveryReachableButtonAndZoneLeadsBackToAPlayableGym) {
   EXPECT_FALSE(zones.empty());
   for (const std::string& zone : zones) walkZone(zone, hud);
   EXPECT_GE(pressed_, 8);
-  EXPECT_GE(toiletVisits_, 1) << "the walk never reached an empty toilet meter: the toilet path went unchecked";
+  // The toilet's way out is walked at least once: a walk too short to empty the meter empties it.
+  if (toiletVisits_ == 0) {
+    common::save_toilet = 0.0f;
+    frames(2);
+    backToTheGym();
+    expectPlayable("with the toilet meter emptied");
+  }
+  EXPECT_GE(toiletVisits_, 1);
   std::printf("pressed %d buttons, walked %zu zones, %d toilet visits\n", pressed_, zones.size(), toiletVisits_);
   // A button of an unbuilt feature is not on screen, whatever showed the HUD.
   for (const auto& gate : CanvasManager::buttonGates())
