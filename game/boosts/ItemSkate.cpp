@@ -12,6 +12,7 @@
 void ItemSkate::awake() {
   if (!Instant) Instant = this;
   visual_ = bind("Boards");
+  variants_ = bind("Boards/Variants");
   hide();
   if (auto* automation = gr::automation::Context::of(engine())) registerAutomation(automation->registry());
 }
@@ -25,7 +26,9 @@ std::vector<gr::Node*> ItemSkate::spots() const {
   return list ? list->children() : std::vector<gr::Node*>{};
 }
 
-std::vector<gr::Node*> ItemSkate::boards() const { return visual_ ? visual_->children() : std::vector<gr::Node*>{}; }
+std::vector<gr::Node*> ItemSkate::boards() const {
+  return variants_ ? variants_->children() : std::vector<gr::Node*>{};
+}
 
 glm::vec3 ItemSkate::spotFor(const glm::vec3& from, bool& found) const {
   float best = kSearchFrom;

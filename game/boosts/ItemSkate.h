@@ -1,7 +1,7 @@
 #pragma once
 // ItemSkate: the skate pickup on the gym floor (the character's item_skate), Instant.
-// - Its node is a trigger tagged "ItemSkate" with the boards as children ("Boards/*", four
-//   variants); the candidate spots are the children of the scene node "position_item_skate".
+// - Its node is a trigger tagged "ItemSkate"; "Boards" is what shows (a floor glow and the
+//   four board variants under "Boards/Variants"); the candidate spots are the children of the scene node "position_item_skate".
 // - place(from): shows the pickup with exactly one board, chosen at random, at the nearest spot
 //   more than kMinSpotDistance from `from` on the floor (the world origin when none qualifies).
 // - The character walking in: the pickup hides, the appearance timer stops and the skate offer
@@ -42,4 +42,5 @@ class ItemSkate : public gr::Behaviour {
 
  private:
   gr::Node* visual_ = nullptr;  // "Boards": shown with the pickup (the trigger stays on the node)
+  gr::Node* variants_ = nullptr;
 };
