@@ -4,6 +4,7 @@
 #include "boosts_fixture.h"
 
 #include "game/gym/BtnMoreBottom.h"
+#include "game/services/Advertisements.h"
 
 namespace boosts::test {
 namespace {
@@ -150,6 +151,44 @@ TEST_F(Boosts, ExtraCoinsAndStrengthPayUntilTheStationsCountsAreUsed) {
     EXPECT_EQ(*s.coins, 0);
   }
   c._status = STATUS::WAIT;
+}
+
+// ---------------------------------------------------------------- auto-training
+
+TEST_F(Boosts, AutoTrainingLastsFiveSecondsForAVideoAndThreeInTheTutorialsStep) {
+  struct Case {
+    bool tutorial;
+    float seconds;
+  };
+  for (const Case& c : {Case{false, CharacterScript::kAutoClickSeconds}, Case{true, 3.0f}}) {
+    SCOPED_TRACE(c.tutorial ? "tutorial" : "video");
+    common::isTutorial = c.tutorial;
+    common::stepTutorial = CharacterScript::kAutoClickTutorialStep;
+    if (c.tutorial)
+      character()->onTouchAutoClick();  // no video in the tutorial
+    else
+      character()->onTouchAutoClickSuccess();
+    EXPECT_TRUE(common::is_autoClick);
+    seconds(c.seconds - 0.1f);
+    EXPECT_TRUE(common::is_autoClick);
+    seconds(0.2f);
+    EXPECT_FALSE(common::is_autoClick);
+  }
+  common::isTutorial = false;
+}
+
+TEST_F(Boosts, AutoTrainingBoughtAgainRestartsItsTime) {
+  EXPECT_TRUE(Advertisements::hasReward(Advertisements::TYPE_REWARD_AUTO_CLICK));
+  character()->onTouchAutoClickSuccess();
+  seconds(4.0f);
+  character()->onTouchAutoClickSuccess();
+  seconds(4.0f);
+  EXPECT_TRUE(common::is_autoClick) << "the first purchase's end does not cut the second short";
+  seconds(1.1f);
+  EXPECT_FALSE(common::is_autoClick);
+  character()->onTouchAutoClick();  // outside the tutorial it asks for a video
+  EXPECT_TRUE(logs.has("Failed to show the rewarded video for auto-training"));
+  EXPECT_FALSE(common::is_autoClick);
 }
 
 }  // namespace
