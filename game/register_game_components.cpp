@@ -47,4 +47,5 @@ void registerGameComponents() {
   registerSettingsComponents();
   registerLocalizationComponents();
   registerStartupComponents();
+  registerNeedsComponents();
 }

@@ -15,3 +15,4 @@ void registerAdPolicyComponents();
 void registerSettingsComponents();
 void registerLocalizationComponents();
 void registerStartupComponents();
+void registerNeedsComponents();

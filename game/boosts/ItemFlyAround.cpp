@@ -108,6 +108,10 @@ void ItemFlyAround::randonItemFly() {
     return;
   }
   item->Type_item = kind;
+  // Named after the prefab's file ("ItemFly_coin"), not its path: paths below the canvas
+  // separate nodes with '/'.
+  const std::string& prefab = prefabOf(kind);
+  made->setName(prefab.substr(prefab.rfind('/') + 1));
   ++spawned;
   const glm::vec2 area = areaSize();
   made->rectTransform().anchoredPosition = {0.0f, area.y / 2.0f};
