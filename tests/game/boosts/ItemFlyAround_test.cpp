@@ -17,6 +17,9 @@ TEST_F(Boosts, TheFirstPickupFliesFiveSecondsAfterTheSceneStarts) {
   ItemFly& item = *spawner().flyingItems().front();
   EXPECT_FLOAT_EQ(item.node().localScale().x, ItemFlyAround::kPickupScale);
   EXPECT_NE(item.Type_item, TYPE_ITEM_FLY::DAME) << "nothing uses double damage before the fights";
+  // Named after its prefab's file, so a path below the canvas reaches it (automation, tests).
+  EXPECT_EQ(item.node().name().find('/'), std::string::npos) << item.node().name();
+  EXPECT_EQ(engine.scene().find(item.node().path()), &item.node());
 }
 
 TEST_F(Boosts, NoPickupIsScheduledDuringTheTutorial) {
