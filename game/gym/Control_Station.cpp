@@ -27,6 +27,7 @@
 #include "game/state/MessageBox.h"
 #include "game/state/common.h"
 #include "game/state/counters.h"
+#include "game/localization/LanguageManager.h"
 
 using Ultility::common;
 
@@ -172,7 +173,7 @@ void Control_Station::updateInfoUpdate() {
   const bool more = prices && level >= 0 && level < static_cast<int>(prices->size());
   if (UpdateItem) UpdateItem->setActive(more);
   if (more && priceUpdate) priceUpdate->setText(std::to_string((*prices)[static_cast<size_t>(level)]));
-  if (levelLabel) levelLabel->setText("升级  Lv." + std::to_string(level));
+  if (levelLabel) levelLabel->setText(Vondra::LanguageManager::TextFor("upgrade", "升级") + "  Lv." + std::to_string(level));
 }
 
 void Control_Station::showEffectUpdate() {

@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/localization/LanguageManager.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void UpgradeBurst::awake() {
   }
   gr::Node& label = part(node(), "Label", {400, 90});
   label_ = &label.addComponent<gr::Text>();
-  label_->text = "升级!";
+  label_->text = Vondra::LanguageManager::TextFor("upgrade_burst", "升级!");
   label_->fontSize = 64.0f;
   label_->bold = true;
   label_->color = {1.0f, 0.92f, 0.35f, 1.0f};

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/context.h"
@@ -96,7 +97,7 @@ TEST_F(LanguageSceneTest, ADamagedStoredChoiceFallsBackToEnglish) {
 // The chosen button wears the selected look and white text; the rest the normal look and black.
 TEST_F(LanguageSceneTest, OnlyTheChosenButtonLooksSelected) {
   load();
-  ASSERT_EQ(manager()._languageBtns.size(), 4u);
+  ASSERT_EQ(manager()._languageBtns.size(), 5u);
   languageButton("PO").click();
   for (gr::Button* button : manager()._languageBtns) {
     const bool chosen = button->node().name() == "BtnPO";
@@ -178,6 +179,99 @@ TEST_F(LanguageSceneTest, TranslatorFallsBackToTheKey) {
   EXPECT_EQ(manager().Translator("partial"), "partial");
 }
 
+// Before any choice the system's language shows (the consent form and the chooser come first),
+// else English; a stored choice wins over the system.
+TEST_F(LanguageSceneTest, TheFirstShownLanguageIsTheSystemsWhenTheTableHasIt) {
+  struct Case {
+    std::vector<std::string> locales;
+    LanguageName expected;
+  };
+  const Case cases[] = {
+      {{"pt_BR.UTF-8"}, LanguageName::PO},   {{"zh-Hans-CN"}, LanguageName::ZH}, {{"es_MX", "en_US"}, LanguageName::SP},
+      {{"de_DE", "hi_IN"}, LanguageName::HI}, {{"fr_FR"}, LanguageName::EN},      {{}, LanguageName::EN},
+  };
+  load();
+  for (const Case& c : cases) EXPECT_EQ(manager().firstShownLanguage(c.locales), c.expected) << c.locales.size();
+  manager()._languageDict["only_zh"] = {{"ZH", "x"}};
+  for (auto& [key, texts] : manager()._languageDict) texts.erase("PO");
+  EXPECT_EQ(manager().firstShownLanguage({"pt_PT", "zh_TW"}), LanguageName::ZH) << "a language the table lacks is passed";
+}
+
+TEST_F(LanguageSceneTest, TheConsentFormAndChooserOpenInTheSystemsLanguage) {
+  engine.setLocaleSource([] { return std::vector<std::string>{"es_ES.UTF-8"}; });
+  load();
+  EXPECT_EQ(manager()._currentLanguage, LanguageName::SP);
+  EXPECT_EQ(label("LanguagePopup/Popup/Panel/Header/Title"), "Elige tu idioma");
+  gr::Node* form = engine.scene().instantiate({{"prefab", "ui/ConsentDialog"}, {"name", "ConsentDialog"}}, nullptr,
+                                              "ui/ConsentDialog", nullptr);
+  frames(1);
+  EXPECT_EQ(form->find("Panel/AcceptButton/Label")->getComponent<gr::Text>()->text, "Aceptar");
+  EXPECT_EQ(form->find("Panel/Header/Title")->getComponent<gr::Text>()->text, "Privacidad y Uso de Datos");
+}
+
+TEST_F(LanguageSceneTest, AStoredChoiceWinsOverTheSystem) {
+  engine.setLocaleSource([] { return std::vector<std::string>{"zh_CN"}; });
+  engine.prefs().setInt("LAN", static_cast<int>(LanguageName::PO));
+  load();
+  EXPECT_EQ(manager()._currentLanguage, LanguageName::PO);
+}
+
+// Every label a UI or prefab file shows has a key, and every key has a text in every language:
+// a new file or label without one fails here. Value labels (empty, numbers, "X3", glyphs) are
+// written by the game and carry none; a label with a key must not also be one the game writes.
+TEST(LanguageTableTest, EveryLabelOfTheUiFilesHasAKeyInEveryLanguage) {
+  std::ifstream in(std::string(GR_CONTENT_DIR) + "/Languages/EN.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::map<std::string, std::map<std::string, std::string>> table;
+  ASSERT_TRUE(LanguageManager::parseTable(text, table, nullptr));
+  const auto wordy = [](const std::string& s) {
+    int latinRun = 0;
+    for (char32_t cp : gr::utf8::decode(s)) {
+      if ((cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0x0900 && cp <= 0x097F)) return true;  // Han, Devanagari
+      const bool latin = (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') || (cp >= 0xC0 && cp <= 0x24F);
+      latinRun = latin ? latinRun + 1 : 0;
+      if (latinRun >= 2) return true;
+    }
+    return false;
+  };
+  int labels = 0;
+  for (const char* dir : {"/ui", "/prefabs"}) {
+    for (const auto& file : std::filesystem::directory_iterator(std::string(GR_CONTENT_DIR) + dir)) {
+      if (file.path().extension() != ".json") continue;
+      std::ifstream f(file.path());
+      const nlohmann::json root = nlohmann::json::parse(f, nullptr, false);
+      ASSERT_FALSE(root.is_discarded()) << file.path();
+      std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& n,
+                                                                                const std::string& path) {
+        std::string key;
+        std::string shown;
+        bool label = false;
+        for (const auto& c : n.value("components", nlohmann::json::array())) {
+          const std::string type = c.value("type", "");
+          if (type == "LanguageChild") key = c.value("key", "");
+          if (type == "Text" || type == "FloatingLabel") label = true, shown = c.value("text", "");
+        }
+        if (label) {
+          ++labels;
+          const std::string where = file.path().filename().string() + ": " + path + " \"" + shown + "\"";
+          if (key.empty()) {
+            EXPECT_FALSE(wordy(shown)) << where << " has no language key";
+          } else {
+            auto entry = table.find(key);
+            ASSERT_TRUE(entry != table.end()) << where << ": key '" << key << "' is not in the table";
+            for (std::string_view code : kLanguageCodes)
+              EXPECT_TRUE(entry->second.count(std::string(code))) << where << ": '" << key << "' lacks " << code;
+          }
+        }
+        for (const auto& child : n.value("children", nlohmann::json::array()))
+          walk(child, path + "/" + child.value("name", "?"));
+      };
+      walk(root, root.value("name", "?"));
+    }
+  }
+  EXPECT_GT(labels, 0) << "no UI file was read";
+}
+
 TEST(LanguageTableTest, MalformedTablesParseEmptyWithAReason) {
   struct Case {
     const char* json;
@@ -252,7 +346,7 @@ TEST(LanguageTableTest, ShippedTableIsCompleteAndDrawable) {
       auto it = texts.find(std::string(code));
       ASSERT_TRUE(it != texts.end() && !it->second.empty()) << key << " has no " << code;
       for (char32_t cp : gr::utf8::decode(it->second)) {
-        if (cp == U' ') continue;
+        if (cp == U' ' || cp == U'\n') continue;
         const bool drawn =
             code == "HI" && cp >= 0x0900 && cp <= 0x097F ? font->scriptFont()->hasGlyph(cp) : font->hasGlyph(cp);
         EXPECT_TRUE(drawn) << key << '/' << code << " U+" << std::hex << static_cast<uint32_t>(cp);
