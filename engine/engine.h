@@ -67,7 +67,9 @@ class Engine {
   const DeviceClock& deviceClock() const { return deviceClock_; }
   // The user's preferred languages (locale.h), most preferred first: the environment's unless
   // the window build set the window system's source.
-  std::vector<std::string> preferredLocales() const { return localeSource_ ? localeSource_() : localesFromEnvironment(); }
+  std::vector<std::string> preferredLocales() const {
+    return localeSource_ ? localeSource_() : localesFromEnvironment();
+  }
   void setLocaleSource(LocaleSource source) { localeSource_ = std::move(source); }
   Time& time() { return time_; }
   const Time& time() const { return time_; }

@@ -187,14 +187,16 @@ TEST_F(LanguageSceneTest, TheFirstShownLanguageIsTheSystemsWhenTheTableHasIt) {
     LanguageName expected;
   };
   const Case cases[] = {
-      {{"pt_BR.UTF-8"}, LanguageName::PO},   {{"zh-Hans-CN"}, LanguageName::ZH}, {{"es_MX", "en_US"}, LanguageName::SP},
-      {{"de_DE", "hi_IN"}, LanguageName::HI}, {{"fr_FR"}, LanguageName::EN},      {{}, LanguageName::EN},
+      {{"pt_BR.UTF-8"}, LanguageName::PO},    {{"zh-Hans-CN"}, LanguageName::ZH},
+      {{"es_MX", "en_US"}, LanguageName::SP}, {{"de_DE", "hi_IN"}, LanguageName::HI},
+      {{"fr_FR"}, LanguageName::EN},          {{}, LanguageName::EN},
   };
   load();
   for (const Case& c : cases) EXPECT_EQ(manager().firstShownLanguage(c.locales), c.expected) << c.locales.size();
   manager()._languageDict["only_zh"] = {{"ZH", "x"}};
   for (auto& [key, texts] : manager()._languageDict) texts.erase("PO");
-  EXPECT_EQ(manager().firstShownLanguage({"pt_PT", "zh_TW"}), LanguageName::ZH) << "a language the table lacks is passed";
+  EXPECT_EQ(manager().firstShownLanguage({"pt_PT", "zh_TW"}), LanguageName::ZH)
+      << "a language the table lacks is passed";
 }
 
 TEST_F(LanguageSceneTest, TheConsentFormAndChooserOpenInTheSystemsLanguage) {
@@ -219,6 +221,19 @@ TEST_F(LanguageSceneTest, AStoredChoiceWinsOverTheSystem) {
 // Every label a UI or prefab file shows has a key, and every key has a text in every language:
 // a new file or label without one fails here. Value labels (empty, numbers, "X3", glyphs) are
 // written by the game and carry none; a label with a key must not also be one the game writes.
+// The settings' version line shows what --version says: the build's one version.
+TEST_F(LanguageSceneTest, TheVersionLineShowsTheBuildsVersion) {
+  load();
+  gr::Node& line = engine.scene().createNode("Version");
+  line.addComponent<gr::Text>();
+  line.addComponent<LanguageChild>()._key = "version_line";
+  frames(1);
+  manager().ChangeLanguage(LanguageName::ZH);
+  EXPECT_EQ(line.getComponent<gr::Text>()->text, std::string("\u5065\u8EAB\u5D1B\u8D77  \u7248\u672C ") + GR_VERSION);
+  manager().ChangeLanguage(LanguageName::EN);
+  EXPECT_EQ(line.getComponent<gr::Text>()->text, std::string("Gym Rise  Version ") + GR_VERSION);
+}
+
 TEST(LanguageTableTest, EveryLabelOfTheUiFilesHasAKeyInEveryLanguage) {
   std::ifstream in(std::string(GR_CONTENT_DIR) + "/Languages/EN.json");
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
