@@ -239,15 +239,19 @@ TEST(LanguageTableTest, EveryLabelOfTheUiFilesHasAKeyInEveryLanguage) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::map<std::string, std::map<std::string, std::string>> table;
   ASSERT_TRUE(LanguageManager::parseTable(text, table, nullptr));
+  // Words need a key; signs do not: "X3", "+0", "WC" (three capitals at most, no lowercase).
   const auto wordy = [](const std::string& s) {
-    int latinRun = 0;
+    int latinRun = 0, letters = 0;
+    bool lower = false, word = false;
     for (char32_t cp : gr::utf8::decode(s)) {
       if ((cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0x0900 && cp <= 0x097F)) return true;  // Han, Devanagari
       const bool latin = (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') || (cp >= 0xC0 && cp <= 0x24F);
+      lower = lower || (latin && !(cp >= U'A' && cp <= U'Z'));
+      letters += latin ? 1 : 0;
       latinRun = latin ? latinRun + 1 : 0;
-      if (latinRun >= 2) return true;
+      word = word || latinRun >= 2;
     }
-    return false;
+    return word && (lower || letters > 3);
   };
   int labels = 0;
   for (const char* dir : {"/ui", "/prefabs"}) {
