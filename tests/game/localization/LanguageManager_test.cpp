@@ -29,7 +29,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class LanguageSceneTest : public ::testing::Test {
  protected:
-  LanguageSceneTest() : automation(engine) { registerGameComponents(); }
+  // No system preference unless a test names one: English, whatever the machine's locale.
+  LanguageSceneTest() : automation(engine) {
+    registerGameComponents();
+    engine.setLocaleSource([] { return std::vector<std::string>{}; });
+  }
   ~LanguageSceneTest() override {
     engine.frame(kFrame);
     engine.shutdown();
