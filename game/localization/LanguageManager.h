@@ -4,14 +4,15 @@
 //   logged and leaves the table empty, so every label shows its key.
 // - Translator(key) falls back to the key itself for a missing key or a missing language.
 // - The choice is stored as an int under "LAN"; until then the chooser stays up. Start closes
-//   it when a choice exists, then applies the stored language.
-// - Before any choice (and so for the consent form and the chooser themselves) the first shown
-//   language is the system's: the first of the engine's preferred locales whose language the
-//   table has, else English. It is applied from awake, so labels built before start read it.
+//   it when a choice exists, then applies the stored language (English when none).
 // - The chooser's language buttons are the children of _languageBtnManager, in LanguageName
 //   order; a press is ChangeLanguage(sibling index). The chosen button wears _selectedLan and
 //   white text, the others _normalLan and black text; a child "Check", if any, shows on the
 //   chosen one only.
+// - Before any choice (and so for the consent form and the chooser themselves) the language
+//   shown is the system's, not English: the first of the engine's preferred locales whose
+//   language the table has, else English. It is applied from awake, so labels built before
+//   start read it.
 // Scene-file fields: "resource" (default "Languages/EN"), "popup" (default "Popup"),
 //   "languageBtnManager" (default "Popup/Panel/Buttons"), "closeButton" (optional, default
 //   "Popup/Panel/OkButton"), "selectedLan" / "normalLan" ({"sprite", "color", "gradientTo",
