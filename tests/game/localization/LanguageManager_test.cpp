@@ -203,6 +203,44 @@ TEST_F(LanguageSceneTest, TheFirstShownLanguageIsTheSystemsWhenTheTableHasIt) {
       << "a language the table lacks is passed";
 }
 
+// Every HUD label, the right-hand buttons hidden until their features exist included, reads
+// the chosen language when it shows.
+TEST_F(LanguageSceneTest, TheHudLabelsFollowTheChosenLanguage) {
+  struct Label {
+    const char* path;
+    const char* chinese;
+    const char* english;
+  };
+  const Label labels[] = {
+      {"TopMain/Needs/Hungry/Caption", "\u9965\u997F", "Hunger"},                        // 饥饿
+      {"TopMain/Needs/Toilet/Caption", "\u5395\u6240", "Toilet"},                        // 厕所
+      {"MidMain/ButtonRight/FlyToChangeMap/Label", "\u6362\u5730\u56FE", "Change Map"},  // 换地图
+      {"MidMain/ButtonRight/btn_Shop/onTouchShop/Label", "\u5546\u5E97", "Shop"},        // 商店
+      {"MidMain/ButtonRight/btn_Challenge/onTouchChallenge/Label", "\u6311\u6218", "Challenge"},
+      {"MidMain/ButtonRight/bt_vqmm/onTouchLuckySpin/Label", "\u8F6C\u76D8", "Spin"},  // 转盘
+      {"MidMain/ButtonRight/bt_daily_task/onTouchDailyTask/Label", "\u4EFB\u52A1", "Tasks"},
+      {"TopMain/onTouchNoads/Label", "\u53BB\u5E7F\u544A", "No Ads"},  // 去广告
+  };
+  load();
+  gr::Node& canvas = engine.scene().createNode("Hud");
+  for (const char* part : {"TopMain", "MidMain"})
+    engine.scene().instantiatePrefab(std::string("ui/") + part, &canvas)->setName(part);
+  const auto showAll = [](gr::Node& n, auto& self) -> void {
+    n.setActive(true);
+    for (gr::Node* child : n.children()) self(*child, self);
+  };
+  for (LanguageName language : {LanguageName::ZH, LanguageName::EN}) {
+    manager().ChangeLanguage(language);
+    showAll(canvas, showAll);
+    frames(1);
+    for (const Label& l : labels) {
+      gr::Node* n = canvas.find(l.path);
+      ASSERT_NE(n, nullptr) << l.path;
+      EXPECT_EQ(n->getComponent<gr::Text>()->text, language == LanguageName::ZH ? l.chinese : l.english) << l.path;
+    }
+  }
+}
+
 TEST_F(LanguageSceneTest, TheConsentFormAndChooserOpenInTheSystemsLanguage) {
   engine.setLocaleSource([] { return std::vector<std::string>{"es_ES.UTF-8"}; });
   load();
