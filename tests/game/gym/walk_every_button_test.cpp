@@ -111,8 +111,23 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     seconds(1.5f);
     continueTheGuide();
   }
+  bool guideShown() const { return canvas().TutorialUI && canvas().TutorialUI->activeInHierarchy(); }
+  // Walks into `node` as a player does: what the game opens on the way and stops the walk for
+  // (a pickup's offer, a guide) is backed out of, and the walk goes on.
+  json walkInto(const char* node) {
+    json walk;
+    for (int i = 0; i < 3; ++i) {
+      walk = run({{"cmd", "walk_to"}, {"node", node}, {"timeout", 40}});
+      seconds(0.3f);
+      const bool stoppedByAPanel = walk.value("outcome", "") == "blocked" && character()->_status == STATUS::WAIT &&
+                                   (canvas().topmostPanel() || guideShown());
+      if (!stoppedByAPanel) break;
+      backToTheGym();
+    }
+    return walk;
+  }
   void continueTheGuide() {
-    if (!canvas().TutorialUI || !canvas().TutorialUI->activeInHierarchy()) return;
+    if (!guideShown()) return;
     const json tap = run({{"cmd", "click"}, {"path", pathOf(*canvas().TutorialUI) + "/Box/ContinousTutorial"}});
     EXPECT_TRUE(tap.value("ok", false)) << "the guide's continue button: " << tap.dump();
     seconds(0.5f);
@@ -124,18 +139,18 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
   // check may have walked it into the toilet zone already.)
   void visitTheToilet() {
     SCOPED_TRACE("the toilet meter is empty");
+    continueTheGuide();  // the first time the meter empties, wherever the character is
     json walk;
     if (character()->_status == STATUS::WAIT) {
-      run({{"cmd", "walk_to"}, {"node", kAreas[station_ % 4]}, {"timeout", 30}});
-      seconds(0.3f);
+      walkInto(kAreas[station_ % 4]);
       EXPECT_EQ(character()->_status, STATUS::WAIT) << "a station took the character with the meter empty";
       EXPECT_EQ(message(), "你得去上厕所!!!");
       continueTheGuide();
       if (SuggestToTraining* guide = SuggestToTraining::Instants) {
         EXPECT_EQ(guide->target, guide->target_toilet);
       }
-      walk = run({{"cmd", "walk_to"}, {"node", "GotoToilet"}, {"timeout", 40}});
-      seconds(0.5f);
+      walk = walkInto("GotoToilet");
+      seconds(0.2f);
     }
     ASSERT_EQ(character()->_status, STATUS::GOTOTOILET)
         << "the toilet zone did not take the character: " << walk.dump();
@@ -172,15 +187,15 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     run({{"cmd", "joystick"}, {"x", 0.0}, {"y", 0.0}});
     frames(2);
     EXPECT_GT(glm::length(at() - from), 0.05f) << "the joystick moves nothing";
-    // A station takes the character: the next one in turn, walked to as a player does (the
-    // toilet first when its meter is empty). The joystick check may have walked it into one.
-    const bool free = character()->_status == STATUS::WAIT || character()->_status == STATUS::GOTOTOILET;
-    if (free && common::save_toilet <= 0.0f) visitTheToilet();
+    // A station takes the character: the next one in turn, walked to as a player does. The
+    // joystick check may have walked it into one. The toilet meter may be empty, or empty on the
+    // way: the refusal then sends the character to the toilet first, as a player goes.
+    if (character()->_status == STATUS::GOTOTOILET && common::save_toilet <= 0.0f) visitTheToilet();
     const char* area = kAreas[station_++ % 4];
     json walk;
-    if (character()->_status == STATUS::WAIT) {
-      walk = run({{"cmd", "walk_to"}, {"node", area}, {"timeout", 30}});
-      seconds(0.3f);
+    for (int tries = 0; tries < 2 && character()->_status == STATUS::WAIT; ++tries) {
+      if (common::save_toilet <= 0.0f) visitTheToilet();
+      walk = walkInto(area);
     }
     if (kRequireStation) {
       EXPECT_TRUE(character()->is_stop_move && character()->_status != STATUS::WAIT)
