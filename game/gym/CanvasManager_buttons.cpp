@@ -66,6 +66,7 @@ const std::vector<CanvasManager::Handler>& CanvasManager::handlers() {
       {"onTouchUseSkate", [](C& m, bool) { m.onTouchUseSkate(); }},
       {"onTouchNotUseSkate", [](C& m, bool) { m.onTouchNotUseSkate(); }},
       {"onTouchRewardOfflineInCome", [](C& m, bool) { m.onTouchRewardOfflineInCome(); }},
+      {"onClaimOffline", [](C& m, bool f) { m.onClaimOffline(f); }},
       {"reopenGameHammer", [](C& m, bool) { m.reopenGameHammer(); }},
       {"effectClick", [](C& m, bool) { m.effectClick(); }},
       {"testShowPopRate", [](C& m, bool) { m.testShowPopRate(); }},
@@ -299,8 +300,6 @@ void CanvasManager::onTouchNotUseSkate() {
   if (gr::Node* offer = panel("TapSkate")) offer->setActive(false);
   startCountTimeShowSkate();
 }
-
-void CanvasManager::onTouchRewardOfflineInCome() { gym::pendingCall("CanvasManager: offline income reward"); }
 
 void CanvasManager::reopenGameHammer() {
   invoke(10.0f, [] { gym::pendingCall("the hammer spot and its box trigger show again"); });

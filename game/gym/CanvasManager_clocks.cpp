@@ -37,10 +37,11 @@ void showItem(gr::Node* item, gr::Image* fill, float left, float full) {
 
 void CanvasManager::update() {
   const float dt = time().deltaTime;
-  runStrengthBoost(dt);                                    // 1
-  runInterstitialNotice(dt);                               // 2
-  count_time_play += dt;                                   // 3
-  pendingOnce("CanvasManager: the daily-task countdown");  // 4
+  runStrengthBoost(dt);       // 1
+  runInterstitialNotice(dt);  // 2
+  count_time_play += dt;      // 3
+  runDailyTaskCountdown(dt);  // 4
+  runQuitTime(dt);
   refreshHudLabels();
   CharacterScript* c = CharacterScript::Instance();
   if (c && c->_status == STATUS::CHANGE_MAP) {  // 5: the flight owns the frame
