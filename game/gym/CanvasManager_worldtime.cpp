@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -203,7 +204,8 @@ bool CanvasManager::reset_daily_task_ads() {
     gr::log::info("gym", "The early daily-task reset waits for the world time");
     return false;
   }
-  const int64_t now = save_unixtime + static_cast<int64_t>(std::max(0.0f, count_time_play - playAtWorldTime_));
+  // The seconds played since the answer, rounded: a float sum of frame times falls just short.
+  const int64_t now = save_unixtime + std::llround(std::max(0.0f, count_time_play - playAtWorldTime_));
   timeResetDailyTask = now + period();
   storeTime(common::TIME_RESET_DAILY_TASK, timeResetDailyTask);
   common::count_down_time_daily_task = static_cast<float>(period());

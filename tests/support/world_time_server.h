@@ -23,8 +23,9 @@ class WorldTimeServer {
     server_.Get("/api/timezone/Asia/Bangkok", [this](const httplib::Request&, httplib::Response& res) {
       ++hits;
       std::unique_lock lock(mutex_);
-      if (mode_ == Mode::Hold) {
-        changed_.wait(lock, [this] { return stopping_ || mode_ != Mode::Hold; });
+      // Held until the test sets another answer (which this request then gives) or the end.
+      changed_.wait(lock, [this] { return stopping_ || mode_ != Mode::Hold; });
+      if (stopping_) {
         res.status = 503;
         return;
       }
