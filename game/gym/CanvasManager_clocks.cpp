@@ -37,6 +37,7 @@ void showItem(gr::Node* item, gr::Image* fill, float left, float full) {
 
 void CanvasManager::update() {
   const float dt = time().deltaTime;
+  runBackKey();               // input first: a panel closed now is closed for this frame's clocks
   runStrengthBoost(dt);       // 1
   runInterstitialNotice(dt);  // 2
   count_time_play += dt;      // 3
