@@ -8,6 +8,7 @@
 #include "engine/automation/context.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
+#include "game/boosts/ItemFlyAround.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/EventAnimation.h"
 #include "game/gym/PendingCall.h"
@@ -69,7 +70,7 @@ void CanvasManager::start() {
     showTutorial("嗨!欢迎来健身房.我是你的私人教练,丽莎..", "点击继续", 2.0f);
   } else {
     if (EventAnimation::Instants) EventAnimation::Instants->updateInfoPlayer(EventAnimation::kNone);
-    invoke(5.0f, [] { gym::pendingCall("ItemFlyAround.callItemFlyAfterLoad"); });
+    if (ItemFlyAround::Instant) ItemFlyAround::Instant->callItemFlyAfterLoad();
     startGet();
     gym::pendingCall("CanvasManager: destroy the tutorial's slap opponent (List_enemy_slap[1])");
   }
