@@ -11,7 +11,8 @@
 // - Readers see every batch handed in before them: oldest() and peek() wait for the writer
 //   first, so the uploader gets each committed event once, in order.
 // - Bounded: the writer drops the oldest events past `cap` in the same transaction.
-// - A file that is not a queue (damaged, foreign) is moved aside as "<path>.damaged" and an
+// - A file that is not a queue (damaged anywhere, by the integrity check on open, or foreign)
+//   is moved aside as "<path>.damaged" ("<path>.damaged-1", ... when that exists) and an
 //   empty queue started; an event row that no longer reads is logged and dropped.
 #include <condition_variable>
 #include <cstddef>
