@@ -332,6 +332,22 @@ std::size_t EventQueue::remove(const std::vector<std::string>& ids) {
   return removed;
 }
 
+std::size_t EventQueue::clear() {
+  flush();  // what was handed in is in the file now, so one DELETE reaches it all
+  std::lock_guard lock(mutex_);
+  if (!exec("DELETE FROM events")) {
+    stored_ = countRows();
+    std::lock_guard state(state_);
+    recount();
+    return 0;
+  }
+  const std::size_t removed = static_cast<std::size_t>(sqlite3_changes(db_));
+  stored_ = 0;
+  std::lock_guard state(state_);
+  recount();
+  return removed;
+}
+
 std::size_t EventQueue::size() const {
   std::lock_guard lock(state_);
   return count_;

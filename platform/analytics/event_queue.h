@@ -53,6 +53,8 @@ class EventQueue {
   bool flush();
   std::vector<Row> oldest(std::size_t limit);
   std::size_t remove(const std::vector<std::string>& ids);
+  // Removes every event, stored or on its way; returns how many.
+  std::size_t clear();
   std::size_t size() const;                             // stored and on their way; does not wait for the writer
   std::vector<AnalyticsEvent> peek(std::size_t limit);  // decoded, oldest first (tests, tools)
   const std::string& path() const { return path_; }

@@ -72,6 +72,15 @@ void EventUploader::wake() {
   changed_.notify_all();
 }
 
+void EventUploader::setPaused(bool paused) {
+  {
+    std::lock_guard lock(mutex_);
+    paused_ = paused;
+    if (!paused) woken_ = true;
+  }
+  changed_.notify_all();
+}
+
 EventUploader::Stats EventUploader::stats() const {
   std::lock_guard lock(mutex_);
   return stats_;
@@ -82,10 +91,11 @@ void EventUploader::run() {
   double backoff = 0.0;
   std::unique_lock lock(mutex_);
   while (!stop_) {
-    changed_.wait(lock, [this] { return stop_ || woken_; });
+    changed_.wait(lock, [this] { return stop_ || (woken_ && !paused_); });
     if (stop_) break;
     // Waits out the back-off or the interval; a stop ends the wait at once.
     if (changed_.wait_until(lock, nextAllowed, [this] { return stop_; })) break;
+    if (paused_) continue;
     woken_ = false;
     lock.unlock();
     const std::size_t before = queue_.size();

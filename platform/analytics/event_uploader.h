@@ -46,6 +46,8 @@ class EventUploader {
   EventUploader& operator=(const EventUploader&) = delete;
 
   void wake();
+  // Paused: no upload starts (one in flight ends as it would); resuming sends what is queued.
+  void setPaused(bool paused);
   Stats stats() const;
 
  private:
@@ -59,6 +61,7 @@ class EventUploader {
   std::condition_variable changed_;
   bool stop_ = false;
   bool woken_ = true;  // events of earlier runs are sent at start
+  bool paused_ = false;
   Stats stats_;
   std::unique_ptr<Client> client_;
   std::atomic<bool> finished_{false};

@@ -111,6 +111,15 @@ bool LocalConsent::answerForm(ConsentAnswer answer) {
   return true;
 }
 
+bool LocalConsent::setAnswer(ConsentAnswer answer) {
+  if (answer == ConsentAnswer::Unknown) return false;
+  if (showing_) return answerForm(answer);
+  current_ = answer;
+  engine_.prefs().setString(kStoreKey, toString(answer));
+  gr::log::info(kLog, std::string("Consent changed: ") + toString(answer));
+  return true;
+}
+
 void LocalConsent::formGone(ConsentForm* form) {
   if (form != form_) return;
   form_ = nullptr;

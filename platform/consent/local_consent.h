@@ -40,6 +40,7 @@ class LocalConsent final : public ConsentService {
   ConsentAnswer answer() const override;
   bool formShowing() const override { return showing_; }
   bool answerForm(ConsentAnswer answer) override;
+  bool setAnswer(ConsentAnswer answer) override;
 
   std::optional<ConsentAnswer> preset() const { return preset_; }
   void setPreset(std::optional<ConsentAnswer> preset) { preset_ = preset; }
