@@ -193,6 +193,10 @@ class AdManager : public Singleton<AdManager>, public IChildLib {
   void runOnMainThread(std::function<void()> job);
   bool bannerShowWaiting_ = false;
   bool mrecShowWaiting_ = false;
+  // One retry chain per view: a failure while a retry already waits (the view's own refresh, a
+  // re-created MREC) counts toward the back-off but schedules nothing more.
+  bool bannerRetryPending_ = false;
+  bool mrecRetryPending_ = false;
   gr::Routine showBannerWhenReady();
   gr::Routine showMrecWhenReady();
   void setUpBanner();

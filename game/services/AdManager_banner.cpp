@@ -148,7 +148,11 @@ void AdManager::registerBannerEvents() {
     LogError("[3rdLib]==>Banner ad failed to load with error code: " + std::to_string(error.code) + " <==");
     self->logEvent("ad_banner_fail", "errormsg", error.message);
     ++self->bannerRetryAttempt;
+    if (platform::MediationSdk* sdk = self->sdk()) sdk->stopViewAutoRefresh(AdFormat::Banner, unit);
+    if (self->bannerRetryPending_) return;
+    self->bannerRetryPending_ = true;
     self->retryAfter(self->bannerRetryAttempt, [self, unit] {
+      self->bannerRetryPending_ = false;
       if (platform::MediationSdk* sdk = self->sdk()) {
         sdk->stopViewAutoRefresh(AdFormat::Banner, unit);
         sdk->loadView(AdFormat::Banner, unit);
@@ -195,7 +199,11 @@ void AdManager::registerMrecEvents() {
     LogError("[3rdLib]==>Mrec ad failed to load with error code: " + std::to_string(error.code) + " <==");
     if (FireBaseManager* fb = FireBaseManager::registered()) fb->LogADEvent(AD_TYPE::mrec, AD_STATE::load_fail, "");
     ++self->mrecRetryAttempt;
+    if (platform::MediationSdk* sdk = self->sdk()) sdk->stopViewAutoRefresh(AdFormat::MRec, unit);
+    if (self->mrecRetryPending_) return;
+    self->mrecRetryPending_ = true;
     self->retryAfter(self->mrecRetryAttempt, [self, unit] {
+      self->mrecRetryPending_ = false;
       if (platform::MediationSdk* sdk = self->sdk()) sdk->loadView(AdFormat::MRec, unit);
     });
   };

@@ -116,8 +116,16 @@ void AdvertisementsBanners::ManuallyLoadBanner() {
 
 // ---------------------------------------------------------------- requests
 
+// While the MREC stands in, a banner asked for would be removed the next frame: none is asked for.
+bool AdvertisementsBanners::requestBlockedByChain(const char* kind) const {
+  if (!isTypeBanner) return true;
+  if (!bannerLoading_ && !bannerRetryPending_) return false;
+  gr::log::debug(kLog, std::string("A ") + kind + " banner request waits for the one already on its way");
+  return true;
+}
+
 void AdvertisementsBanners::RequestBannerCollapsiveAd() {
-  if (bannersRemoved()) return;
+  if (bannersRemoved() || requestBlockedByChain("collapsible")) return;
   resolveUnits();
   DestroyBannerAdaptive();
   platform::SecondNetworkSdk* sdk = secondNetwork();
@@ -127,11 +135,12 @@ void AdvertisementsBanners::RequestBannerCollapsiveAd() {
   wireBanner(bannerView, false);
   platform::SecondAdRequest request;
   request.extras["collapsible"] = "bottom";
+  bannerLoading_ = true;
   bannerView->loadAd(request);
 }
 
 void AdvertisementsBanners::RequestBannerAdaptive() {
-  if (bannersRemoved()) return;
+  if (bannersRemoved() || requestBlockedByChain("adaptive")) return;
   resolveUnits();
   canShowAdaptive = false;
   start_countdown_adaptive = true;
@@ -143,6 +152,7 @@ void AdvertisementsBanners::RequestBannerAdaptive() {
   wireBanner(bannerView, true);
   platform::SecondAdRequest request;
   request.keywords.push_back(kAdaptiveKeyword);
+  bannerLoading_ = true;
   bannerView->loadAd(request);
 }
 
@@ -155,6 +165,7 @@ void AdvertisementsBanners::wireBanner(const std::shared_ptr<platform::SecondBan
     if (!current()) return;
     gr::log::info(kLog, "Banner ad loaded.");
     bannerShowing = true;
+    bannerLoading_ = false;
     bannerRetryAttempt = 0;
   };
   view->onBannerAdLoadFailed = [this, current](const std::string& message) {
@@ -190,8 +201,24 @@ void AdvertisementsBanners::wireBanner(const std::shared_ptr<platform::SecondBan
 void AdvertisementsBanners::bannerLoadFailed(const std::string& message) {
   gr::log::info(kLog, "Banner ad failed to load with error: " + message);
   bannerShowing = false;
+  bannerLoading_ = false;
   ++bannerRetryAttempt;
-  invoke(Vondra::AdManager::retryDelay(bannerRetryAttempt), [this] { RequestBannerCollapsiveAd(); });
+  scheduleBannerRetry();
+}
+
+// While the MREC stands in, the chain keeps its pace without asking: the banner would be
+// removed the next frame.
+void AdvertisementsBanners::scheduleBannerRetry() {
+  if (bannerRetryPending_) return;
+  bannerRetryPending_ = true;
+  invoke(Vondra::AdManager::retryDelay(bannerRetryAttempt), [this] {
+    bannerRetryPending_ = false;
+    if (!isTypeBanner) {
+      scheduleBannerRetry();
+      return;
+    }
+    RequestBannerCollapsiveAd();
+  });
 }
 
 // ---------------------------------------------------------------- swap and removal
@@ -228,6 +255,7 @@ void AdvertisementsBanners::DestroyBannerAdaptive() {
   if (!bannerView) return;
   bannerView->destroy();
   bannerView.reset();
+  bannerLoading_ = false;  // its answer will not come: the next ask carries the chain on
   // A destroyed view is not showing: the next ShowBanner asks for a new one.
   bannerShowing = false;
 }

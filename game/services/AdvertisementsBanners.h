@@ -7,7 +7,11 @@
 //   network, otherwise the mediation manager's plain banner.
 // - The first banner of a run waits banner_ad_capping_time_first seconds from the gym's load;
 //   collapsible and adaptive requests are capped (capping_collapse_banner after an expansion,
-//   Adaptive_Banner_Capping after a request). Failed requests retry after 2^min(6, n) s.
+//   Adaptive_Banner_Capping after a request). Failed requests retry after 2^min(6, n) s, in
+//   one chain: while a request is loading or a retry waits, further requests are dropped, so no
+//   number of placements asking multiplies the requests of a network with no fill.
+// - The second network is started (initAdmod, once) by whichever needs it: the adaptive or
+//   collapsible banner mode, or its app-open ad.
 // - Panels that cover the gym swap the banner for the MREC and back (ChangeBannerMrec). While
 //   the MREC stands in (isTypeBanner false) the second network's banner is removed every frame.
 // - The second network's app-open ad is held for APPOPEN_TIMEOUT_SECONDS (unscaled time) and
@@ -121,6 +125,12 @@ class AdvertisementsBanners : public gr::Behaviour {
   void appOpenStatusLine(const std::string& line);
   double now() const;
 
+  bool requestBlockedByChain(const char* kind) const;
+  void scheduleBannerRetry();
+
   bool unitsResolved_ = false;
+  bool admodStarted_ = false;
+  bool bannerLoading_ = false;       // a request of the chain is out
+  bool bannerRetryPending_ = false;  // the chain waits out its delay
   static inline AdvertisementsBanners* instant_ = nullptr;
 };

@@ -15,8 +15,10 @@ constexpr const char* kLog = "Advertisements";
 }
 
 void AdvertisementsBanners::initAdmod() {
+  if (admodStarted_) return;
   platform::SecondNetworkSdk* sdk = secondNetwork();
   if (!sdk) return;
+  admodStarted_ = true;
   resolveUnits();
   sdk->initialize([] {
     if (AdvertisementsBanners* self = Instance(); self && common::AOA_Admob_on_off) self->RequestAndLoadAppOpenAd();

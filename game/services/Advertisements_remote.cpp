@@ -378,7 +378,10 @@ void Advertisements::checkAllRemoteGetDone() {
   if (common::banner_CB3_on_off) common::list_collap_check.push_back(3);
   if (common::config_banner_adaptive) {
     common::showCollapsibleBanner = false;
-  } else if (!common::showCollapsibleBanner) {
+    initAdmod();  // the adaptive banner is the second network's: start it whatever its app-open switch says
+  } else if (common::showCollapsibleBanner) {
+    initAdmod();
+  } else {
     if (Vondra::AdManager* manager = adManager()) manager->InitializeBannerAds();
   }
   if (common::ad_inter_3_on_off) start_count_time_3minute = true;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/prefs/prefs.h"
 #include "game/services/ChangeBannerMrec.h"
 #include "game/services/ad_services_fixture.h"
@@ -232,6 +235,49 @@ TEST_F(BannersTest, AFailedBannerRetriesAsACollapsibleOneOnTheGrowingDelay) {
   EXPECT_EQ(secondBanner()->size(), platform::SecondBannerSize::Standard) << "the retry is collapsible";
   EXPECT_EQ(secondBanner()->lastRequest().extras.at("collapsible"), "bottom");
 }
+
+// Requests a single chain makes in `seconds` with no fill: each fails after the load delay and
+// the next waits 2^min(6, n) s.
+int chainRequests(double seconds, double loadDelay) {
+  int requests = 0;
+  for (double t = 0.0; t < seconds; ++requests) t += loadDelay + std::exp2(std::min(6, requests + 1));
+  return requests;
+}
+
+class NoFillTest : public BannersTest, public ::testing::WithParamInterface<Mode> {};
+
+// Every placement keeps asking (every 3 s, and the MREC swapped in and out) through 30 minutes
+// without a single fill: each format still makes one back-off chain of requests.
+TEST_P(NoFillTest, BannerRequestsFollowOneBackOffChainHoweverOftenTheyAreAskedFor) {
+  setMode(GetParam());
+  common::Mrec_Max_On_Off = true;
+  common::banner_CB1_on_off = common::banner_CB2_on_off = common::banner_CB3_on_off = true;
+  common::list_collap_check = {1, 2, 3};
+  startAll();
+  sim().fill = 0.0;
+  policy->canShowBannerFirst = true;
+  const double kHalfHour = 30.0 * 60.0;
+  const double start = engine.time().time;
+  int tick = 0;
+  policy->ShowBanner();
+  while (engine.time().time - start < kHalfHour) {
+    seconds(3.0, 0.1f);
+    ++tick;
+    policy->showCollapBannerWithOption(1 + tick % 3);
+    policy->ShowBanner();
+    if (tick % 10 == 0) policy->changeToShowMrecHideBanner();
+    if (tick % 10 == 5) policy->changeToShowBannerHideMrec();
+  }
+  const int chain = chainRequests(kHalfHour, sim().loadDelay);
+  const int banner =
+      GetParam() == Mode::Plain ? log.count("[3rdLib]==>Banner ad failed to load with error code") : requests();
+  EXPECT_GE(banner, chain / 3) << "the chain goes on (it pauses while the MREC stands in)";
+  EXPECT_LE(banner, chain + 2) << "one chain: at most " << chain << " requests";
+  EXPECT_LE(log.count("[3rdLib]==>Mrec ad failed to load with error code"), chain + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NoFillTest, ::testing::Values(Mode::Plain, Mode::Adaptive, Mode::Collapsible),
+                         [](const auto& info) { return std::string(modeName(info.param)); });
 
 // ---------------------------------------------------------------- the MREC swap
 
