@@ -52,6 +52,8 @@ platform::SecondNetworkSdk* AdvertisementsBanners::secondNetwork() const {
 
 double AdvertisementsBanners::now() const { return engine().time().unscaledTime; }
 
+double AdvertisementsBanners::deviceNow() const { return engine().deviceClock().unixSeconds(); }
+
 void AdvertisementsBanners::resolveUnits() {
   if (unitsResolved_) return;
   unitsResolved_ = true;

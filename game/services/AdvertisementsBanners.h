@@ -14,7 +14,9 @@
 //   collapsible banner mode, or its app-open ad.
 // - Panels that cover the gym swap the banner for the MREC and back (ChangeBannerMrec). While
 //   the MREC stands in (isTypeBanner false) the second network's banner is removed every frame.
-// - The second network's app-open ad is held for APPOPEN_TIMEOUT_SECONDS (unscaled time) and
+// - The second network's app-open ad is held for APPOPEN_TIMEOUT_SECONDS of the device clock
+//   (which runs on while the game is in the background, unlike the frame clock; a clock set
+//   back before the load counts as expired too) and
 //   reloaded 1 s after it closes or fails to show.
 // - The clocks run in lateUpdate, which leaves update to the policy's own clocks.
 // - Instance(): the first one created (the policy on the persistent service node).
@@ -72,7 +74,7 @@ class AdvertisementsBanners : public gr::Behaviour {
   X(std::string, adUnitBannerAdaptive, {})                                                                             \
   X(std::string, adUnitAppOpen, {})                                                                                    \
   X(bool, is_test, true)            /* the test unit ids of the settings replace the collapsible and app-open units */ \
-  X(double, appOpenExpireTime, 0.0) /* unscaled seconds of the run */                                                  \
+  X(double, appOpenExpireTime, 0.0) /* device-clock unix seconds */                                                    \
   X(std::string, appOpenStatus, {}) /* the last app-open status line (set on the main thread) */
   ADVERTISEMENTSBANNERS_FIELDS(GR_DECLARE_FIELD)
   std::shared_ptr<platform::SecondAppOpenAd> appOpenAd;
@@ -124,10 +126,12 @@ class AdvertisementsBanners : public gr::Behaviour {
   void appOpenLoaded(std::shared_ptr<platform::SecondAppOpenAd> ad);
   void appOpenStatusLine(const std::string& line);
   double now() const;
+  double deviceNow() const;  // the device clock, unix seconds
 
   bool requestBlockedByChain(const char* kind) const;
   void scheduleBannerRetry();
 
+  double appOpenLoadTime_ = 0.0;
   bool unitsResolved_ = false;
   bool admodStarted_ = false;
   bool bannerLoading_ = false;       // a request of the chain is out

@@ -64,7 +64,8 @@ void AdvertisementsBanners::RequestAndLoadAppOpenAd() {
 void AdvertisementsBanners::appOpenLoaded(std::shared_ptr<platform::SecondAppOpenAd> ad) {
   appOpenStatusLine("App Open ad loaded. Please background the app and return.");
   appOpenAd = std::move(ad);
-  appOpenExpireTime = now() + APPOPEN_TIMEOUT_SECONDS;
+  appOpenLoadTime_ = deviceNow();
+  appOpenExpireTime = appOpenLoadTime_ + APPOPEN_TIMEOUT_SECONDS;
   std::weak_ptr<platform::SecondAppOpenAd> weak = appOpenAd;
   auto current = [this, weak] { return !weak.expired() && weak.lock() == appOpenAd; };
   appOpenAd->onAdFullScreenContentOpened = [this, current] {
@@ -101,10 +102,13 @@ void AdvertisementsBanners::appOpenLoaded(std::shared_ptr<platform::SecondAppOpe
 }
 
 bool AdvertisementsBanners::IsAppOpenAdAvailable() const {
-  return appOpenAd && appOpenAd->canShowAd() && now() < appOpenExpireTime;
+  const double t = deviceNow();
+  return appOpenAd && appOpenAd->canShowAd() && t >= appOpenLoadTime_ && t < appOpenExpireTime;
 }
 
 void AdvertisementsBanners::ShowAppOpenAd() {
+  const Vondra::AdManager* m = Vondra::AdManager::registered();
+  if (m && m->adsRemoved()) return;
   if (IsAppOpenAdAvailable()) appOpenAd->show();
 }
 

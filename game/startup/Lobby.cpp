@@ -178,7 +178,7 @@ gr::Routine Lobby::returningPlayer() {
 // Mirrors AdManager::ShowAdOpen.
 bool Lobby::appOpenCallsBack() {
   const Vondra::AdManager* manager = Vondra::AdManager::registered();
-  if (!manager) return false;
+  if (!manager || manager->adsRemoved()) return false;
   if (common::AOA_max_on_off) return !manager->_isOffAdsOpen && !manager->isShowingAd;
   const Advertisements* ads = Advertisements::Instance();
   return common::AOA_Admob_on_off && ads && ads->IsAppOpenAdAvailable();

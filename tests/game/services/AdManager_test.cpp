@@ -353,13 +353,71 @@ TEST_F(AdManagerTest, ReturningToTheForegroundShowsTheLastUnitAsAResumeAd) {
   ASSERT_GE(manager->_OpenAdUnitIDs.size(), 2u) << "the settings give two app-open units";
   manager->InitAdOpen();
   const int last = static_cast<int>(manager->_OpenAdUnitIDs.size()) - 1;
-  manager->LoadAdOpen(last);
-  ASSERT_TRUE(runUntil([&] { return manager->AdsOpenIsLoaded(last); }));
+  ASSERT_TRUE(runUntil([&] { return manager->AdsOpenIsLoaded(last); })) << "the resume unit loads with the first";
   ads.notifyForeground();
   seconds(0.2);
   EXPECT_TRUE(overlay().fullScreenShowing());
   EXPECT_EQ(fb->adTypeShow, Vondra::AD_TYPE::resume);
   EXPECT_FALSE(manager->AdsOpenIsLoaded(last));
+}
+
+// The resume ad is capped by open_ad_capping_time from the end of the last one, and never comes
+// over a full-screen ad the player returns to.
+TEST_F(AdManagerTest, TheResumeAdIsCappedAndNeverShowsOverARewardedVideo) {
+  loadFullScreen();
+  manager->InitAdOpen();
+  const int last = static_cast<int>(manager->_OpenAdUnitIDs.size()) - 1;
+  ASSERT_TRUE(runUntil([&] { return manager->AdsOpenIsLoaded(last); }));
+  ads.notifyForeground();
+  ASSERT_TRUE(runUntil([&] { return overlay().fullScreenShowing(); }));
+  ASSERT_TRUE(runUntil([&] { return !overlay().fullScreenShowing(); }));
+  EXPECT_FALSE(manager->canShowAOA) << "the capping restarts after the ad";
+  ASSERT_TRUE(runUntil([&] { return manager->AdsOpenIsLoaded(last); }));
+  ads.notifyForeground();
+  seconds(0.2);
+  EXPECT_FALSE(overlay().fullScreenShowing()) << "within the capping";
+  ASSERT_TRUE(runUntil([&] { return manager->canShowAOA; }, common::open_ad_capping_time + 1.0));
+
+  manager->ShowRewardVideo([](Vondra::RewardVideoState) {}, false);
+  ASSERT_TRUE(runUntil([&] { return overlay().fullScreenShowing(); }));
+  ASSERT_EQ(overlay().fullScreenFormat(), AdFormat::Rewarded);
+  ads.notifyForeground();  // back from the video's click-through
+  seconds(0.2);
+  EXPECT_EQ(overlay().fullScreenFormat(), AdFormat::Rewarded) << "the video stays, alone";
+  EXPECT_TRUE(manager->AdsOpenIsLoaded(last)) << "the resume ad was not spent";
+}
+
+// Bought "no ads": only the ads the player asks for remain.
+TEST_F(AdManagerTest, AdRemovalLeavesNoAppOpenNoSkippableAudioAdButStillOffersRewarded) {
+  engine.prefs().setString(common::DataKey_RemoveAds, "1");
+  startSdk();
+  ASSERT_TRUE(manager->adsRemoved());
+  ASSERT_TRUE(runUntil([&] { return manager->VideoRewardIsLoaded(); }));
+  EXPECT_FALSE(manager->InterstitialIsLoaded()) << "interstitials are not even loaded";
+  manager->InitAdOpen();
+  seconds(3.0);
+  int heard = 0;
+  manager->ShowAdOpen(0, true, [&](bool) { ++heard; });
+  ads.notifyForeground();
+  seconds(0.5);
+  EXPECT_FALSE(overlay().fullScreenShowing()) << "no app-open nor resume ad";
+  common::AOA_max_on_off = false;
+  common::AOA_Admob_on_off = true;
+  manager->ShowAdOpen(0, true, [&](bool) { ++heard; });
+  policy->ShowAppOpenAd();
+  seconds(0.5);
+  EXPECT_FALSE(overlay().fullScreenShowing()) << "nor the second network's";
+  EXPECT_EQ(heard, 0);
+
+  policy->canshowAudioMobAds = true;
+  policy->callShowAudioMobAds();
+  EXPECT_FALSE(log.has("callShowAudioMobSkipAds")) << "no skippable audio ad";
+
+  std::vector<Vondra::RewardVideoState> states;
+  manager->ShowRewardVideo([&](Vondra::RewardVideoState s) { states.push_back(s); }, false);
+  seconds(0.2);
+  ASSERT_TRUE(overlay().fullScreenShowing());
+  EXPECT_EQ(overlay().fullScreenFormat(), AdFormat::Rewarded) << "rewarded videos stay";
 }
 
 TEST_F(AdManagerTest, FailedAppOpenLoadsCountPerUnit) {
@@ -370,9 +428,10 @@ TEST_F(AdManagerTest, FailedAppOpenLoadsCountPerUnit) {
   seconds(7.0, 0.05f);
   ASSERT_FALSE(manager->AdOpenRetryAttemp.empty());
   EXPECT_EQ(manager->AdOpenRetryAttemp[0], 3) << "fails at 0, 2 and 6 s";
-  EXPECT_EQ(manager->AdOpenRetryAttemp.back(), 0) << "the other unit was never asked for";
+  ASSERT_EQ(manager->AdOpenRetryAttemp.size(), 2u);
+  EXPECT_EQ(manager->AdOpenRetryAttemp.back(), 3) << "the resume unit loads, and fails, on its own count";
   const auto fail = analytics->named("ad_open_fail");
-  ASSERT_EQ(fail.size(), 3u);
+  ASSERT_EQ(fail.size(), 6u);
   EXPECT_EQ(Events::paramTexts(fail[0]), std::vector<std::string>{"errormsg=No Fill"});
 }
 

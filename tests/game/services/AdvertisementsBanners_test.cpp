@@ -366,10 +366,13 @@ TEST_F(AppOpenTest, ItLoadsTheTestUnitAndIsHeldForFourHours) {
   platform::loadAdSettings(platform::adSettingsFile(engine), settings);
   EXPECT_EQ(policy->adUnitAppOpen, settings.secondNetwork.testAppOpenUnit) << "is_test picks the test unit";
   EXPECT_EQ(policy->adUnitBannerCollapsive, settings.secondNetwork.testCollapsibleBannerUnit);
-  EXPECT_NEAR(policy->appOpenExpireTime - engine.time().unscaledTime, 4 * 3600.0, 2.0);
+  EXPECT_NEAR(policy->appOpenExpireTime - engine.deviceClock().unixSeconds(), 4 * 3600.0, 2.0);
   frames(1);
   EXPECT_EQ(policy->appOpenStatus, "App Open ad loaded. Please background the app and return.");
-  policy->appOpenExpireTime = engine.time().unscaledTime - 1.0;
+  // Four hours in the background: no frame runs, the device clock goes on.
+  engine.deviceClock().setOffset(engine.deviceClock().offset() + 3.9 * 3600.0);
+  EXPECT_TRUE(policy->IsAppOpenAdAvailable());
+  engine.deviceClock().setOffset(engine.deviceClock().offset() + 0.2 * 3600.0);
   EXPECT_FALSE(policy->IsAppOpenAdAvailable()) << "an ad loaded more than four hours ago";
   policy->ShowAppOpenAd();
   EXPECT_FALSE(overlay().fullScreenShowing());

@@ -105,7 +105,7 @@ TEST_F(LobbyTest, AReturningPlayerSeesTheAppOpenAdFiveSecondsAfterItLoadedThenTh
   EXPECT_FLOAT_EQ(Lobby::Instance->timeScrolling, Lobby::kReturningSeconds);
   EXPECT_FALSE(common::is_first_open_now);
   ASSERT_TRUE(runUntil([&] { return log.has(kAdShown); }));
-  ASSERT_EQ(log.times(kAdLoaded).size(), 1u);
+  ASSERT_EQ(log.times(kAdLoaded).size(), 2u) << "the start unit and the resume unit";
   EXPECT_NEAR(log.times(kAdShown)[0] - log.times(kAdLoaded)[0], 5.0, 0.05);
   EXPECT_EQ(engine.scene().name(), Lobby::kSceneName) << "the gym waits for the ad";
   EXPECT_FALSE(Lobby::Instance->isShowLoading) << "the bar stopped for the ad";
