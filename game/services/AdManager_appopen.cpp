@@ -35,7 +35,7 @@ void AdManager::InitAdOpen() {
 
 void AdManager::LoadAdOpen(int ID) {
   const std::string& unit = openUnit(ID);
-  Log("[3rdLib]==> Start load ad open/resume! ID:" + unit + " <==");
+  LogDebug("[3rdLib]==> Start load ad open/resume! ID:" + unit + " <==");
   if (FireBaseManager* fb = FireBaseManager::registered()) fb->LogADResumeEvent(AD_STATE::load, "");
   platform::MediationSdk* s = sdk();
   if (s && !unit.empty() && !AdsOpenIsLoaded(ID)) s->load(AdFormat::AppOpen, unit);

@@ -137,7 +137,7 @@ void AdManager::registerBannerEvents() {
     if (!self) return;
     platform::MediationSdk* sdk = self->sdk();
     if (self->_isBannerCurrentlyAllow && sdk) sdk->showView(AdFormat::Banner, unit);
-    Log("[3rdLib]==> Banner ad loaded " + unit + " <==");
+    LogDebug("[3rdLib]==> Banner ad loaded " + unit + " <==");
     if (sdk) sdk->startViewAutoRefresh(AdFormat::Banner, unit);
     self->logEvent("ad_banner_load");
     self->bannerRetryAttempt = 0;
@@ -185,7 +185,7 @@ void AdManager::registerMrecEvents() {
     if (!self) return;
     platform::MediationSdk* sdk = self->sdk();
     if (self->_isMrecCurrentlyAllow && sdk) sdk->showView(AdFormat::MRec, unit);
-    Log("[3rdLib]==> Mrec ad loaded " + unit + " <==");
+    LogDebug("[3rdLib]==> Mrec ad loaded " + unit + " <==");
     if (sdk) sdk->startViewAutoRefresh(AdFormat::MRec, unit);
     if (FireBaseManager* fb = FireBaseManager::registered())
       fb->LogADEvent(AD_TYPE::mrec, AD_STATE::load_done, info.networkName);

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "game/services/AdManager.h"
 #include "game/services/AdvertisementsBanners.h"
+#include "game/services/VondraLog.h"
 #include "game/state/common.h"
 #include "platform/ads/second_network_sdk.h"
 #include "platform/analytics/analytics_service.h"
@@ -82,7 +83,7 @@ void AdvertisementsBanners::appOpenLoaded(std::shared_ptr<platform::SecondAppOpe
     try {
       callback(false);
     } catch (const std::exception& e) {
-      gr::log::error("3rdLib", std::string("[3rdLib]==>Callback ad open error: ") + e.what() + "<==");
+      Vondra::LogError(std::string("[3rdLib]==>Callback ad open error: ") + e.what() + "<==");
     }
   };
   appOpenAd->onAdFullScreenContentFailed = [this, current](const std::string& message) {

@@ -162,7 +162,10 @@ gr::Routine FireBaseManager::waitRemoteValue(std::string key, RemoteCallback cal
 
 // ---------------------------------------------------------------- messaging and permissions
 
-void FireBaseManager::OnTokenReceived(const std::string& token) { Log("Received Registration Token: " + token); }
+// The token identifies the device to the push service: its length is all a log may show.
+void FireBaseManager::OnTokenReceived(const std::string& token) {
+  Log("Received Registration Token: (" + std::to_string(token.size()) + " characters, not logged)");
+}
 void FireBaseManager::OnMessageReceived(const std::string& from) { Log("Received a new message from: " + from); }
 void FireBaseManager::PermissionCallbacks_PermissionGranted(const std::string& permissionName) {
   Log(permissionName + " PermissionCallbacks_PermissionGranted");

@@ -12,6 +12,9 @@
 #include "engine/automation/context.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
+#include "game/platform/log_capture.h"
+#include "game/services/Debug.h"
+#include "game/services/VondraLog.h"
 #include "game/services/ad_services_fixture.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/services.h"
@@ -46,6 +49,42 @@ class AdManagerTest : public gr::test::AdServicesTest {
 TEST(AdManagerRetryTest, TheDelayDoublesFromTwoSecondsUpToSixtyFour) {
   const std::vector<std::pair<int, float>> cases{{1, 2}, {2, 4}, {3, 8}, {4, 16}, {5, 32}, {6, 64}, {7, 64}, {40, 64}};
   for (auto [attempts, seconds] : cases) EXPECT_FLOAT_EQ(AdManager::retryDelay(attempts), seconds) << attempts;
+}
+
+// A run that loads every kind of ad: no key or token in any line, unit ids only at debug level.
+TEST_F(AdManagerTest, KeysNeverAndUnitIdsOnlyAtDebugLevelAreLogged) {
+  loadFullScreen();
+  manager->InitAdOpen();
+  manager->InitializeBannerAds();
+  manager->InitializeMrecAds();
+  seconds(3.0);
+  const std::vector<std::string> units = {manager->_InterstitialAdUnitID, manager->_RewardedAdUnitID,
+                                          manager->_BannerAdUnitID, manager->_MrecAdUnitID,
+                                          manager->_OpenAdUnitIDs.front()};
+  EXPECT_TRUE(log.has("[3rdLib]==> Load reward Ad " + manager->_RewardedAdUnitID)) << "still there, at debug";
+  ASSERT_FALSE(sdk().sdkKey().empty());
+  for (const std::string& line : log.atLeast(gr::log::Level::Debug))
+    EXPECT_EQ(line.find(sdk().sdkKey()), std::string::npos) << line;
+  for (const std::string& line : log.atLeast(gr::log::Level::Info))
+    for (const std::string& unit : units) EXPECT_EQ(line.find(unit), std::string::npos) << line;
+}
+
+// The library's lines reach the on-screen log panel with their level's colour.
+TEST(VondraLog, LibraryLinesReachTheOnScreenLogWithTheirLevel) {
+  gr::test::LogCapture capture;
+  std::vector<std::string> panel;
+  Debug::panel = [&](const std::string& line) { panel.push_back(line); };
+  Vondra::Log("[3rdLib]==> MAX SDK Initialized <==");
+  Vondra::LogWarning("[3rdLib]==>Waiting Max SDK init done!<==");
+  Vondra::LogError("[3rdLib]==> Interstitial failed to load with error code: 204 <==");
+  Vondra::LogDebug("[3rdLib]==> Load reward Ad 0123456789abcdef ! <==");
+  Debug::panel = nullptr;
+  ASSERT_EQ(panel.size(), 3u) << "debug lines stay off the panel";
+  EXPECT_EQ(panel[0].find("<color"), std::string::npos);
+  EXPECT_NE(panel[0].find("] [3rdLib]==> MAX SDK Initialized <=="), std::string::npos);
+  EXPECT_EQ(panel[1].rfind("<color=yellow>", 0), 0u);
+  EXPECT_EQ(panel[2].rfind("<color=red>", 0), 0u);
+  EXPECT_NE(panel[2].find("error code: 204"), std::string::npos);
 }
 
 TEST_F(AdManagerTest, FailedInterstitialLoadsRetryAfterTwoFourUpToSixtyFourSeconds) {

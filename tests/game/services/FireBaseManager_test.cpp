@@ -336,7 +336,8 @@ TEST_F(FireBaseManagerTest, EventsOfAFrameAreDurableWhenTheFrameEnds) {
 TEST_F(FireBaseManagerTest, TokenMessagesAndPermissionAnswersAreLogged) {
   messaging.setPermissionAnswer(platform::PermissionAnswer::DeniedAndDontAskAgain);
   startAndFetch();
-  EXPECT_TRUE(log.has("Received Registration Token: " + messaging.token()));
+  EXPECT_TRUE(log.has("Received Registration Token: (" + std::to_string(messaging.token().size()) + " characters"));
+  EXPECT_FALSE(log.has(messaging.token())) << "the token itself is in no line";
   EXPECT_TRUE(log.has("android.permission.POST_NOTIFICATIONS PermissionDeniedAndDontAskAgain"));
   messaging.deliver("gym-news");
   frames(1);
