@@ -476,6 +476,31 @@ TEST_F(AdvertisementsTest, SwitchesThatStartAdFormatsStartThem) {
   EXPECT_TRUE(manager->_isBannerInitDone);
 }
 
+class AdvertisementsBannerModeTest : public AdvertisementsTest, public ::testing::WithParamInterface<const char*> {};
+
+// Each banner mode starts what it shows with, whatever the app-open switches say.
+TEST_P(AdvertisementsBannerModeTest, TheSecondNetworksModesStartItThemselves) {
+  std::string doc = kFullDocument;
+  for (const char* key : {R"("Adaptive_Banner_On_Off": false,)", R"("show_banner_collapsible": true,)"})
+    doc.erase(doc.find(key), std::string(key).size());
+  doc.insert(1, std::string(GetParam()) + ", ");
+  remote.setDocument(doc);
+  ads.network().simulation().fill = 1.0;
+  startServices();
+  realSeconds(3.0);
+  ASSERT_FALSE(common::AOA_Admob_on_off);
+  EXPECT_TRUE(ads.second().initialized()) << "the banner's network is up";
+  adv->canShowBannerFirst = true;
+  adv->ShowBanner();
+  ASSERT_NE(ads.second().currentBanner(), nullptr);
+  for (int i = 0; i < 200 && !ads.second().currentBanner()->onScreen(); ++i) realSeconds(0.1);
+  EXPECT_TRUE(ads.second().currentBanner()->onScreen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AdvertisementsBannerModeTest,
+                         ::testing::Values(R"("Adaptive_Banner_On_Off": true, "show_banner_collapsible": false)",
+                                           R"("Adaptive_Banner_On_Off": false, "show_banner_collapsible": true)"));
+
 // The operator's published configuration answers every key the game asks for.
 TEST(AdvertisementsContentTest, TheShippedRemoteConfigurationHoldsEveryKey) {
   std::ifstream in(std::string(GR_CONTENT_DIR) + "/remote/config.json");
