@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
+#include "game/gym/CanvasManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/Advertisements.h"
 #include "game/state/common.h"
@@ -23,6 +24,17 @@ Vondra::AdManager* manager() { return Vondra::AdManager::registered(); }
 
 bool adaptiveMode() { return common::config_banner_adaptive; }
 bool collapsibleMode() { return !common::config_banner_adaptive && common::showCollapsibleBanner; }
+
+// A panel of the gym's canvas is up (a station, a popup, the settings): the collapsible banner
+// must not expand over it.
+bool panelOpen() {
+  const CanvasManager* canvas = CanvasManager::Instants;
+  if (!canvas) return false;
+  if (canvas->isOpenTab) return true;
+  for (const gr::Node* p : canvas->list_UI)
+    if (!p->destroyed() && p->activeInHierarchy()) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -101,7 +113,7 @@ void AdvertisementsBanners::showCollapBannerWithOption(int opt) {
     if (canShowAdaptive && canShowBannerFirst) RequestBannerAdaptive();
     return;
   }
-  if (!collapsibleMode()) return;
+  if (!collapsibleMode() || panelOpen()) return;
   const auto& list = common::list_collap_check;
   if (std::find(list.begin(), list.end(), opt) != list.end() && canShowCollap && canShowBannerFirst)
     RequestBannerCollapsiveAd();
@@ -314,6 +326,12 @@ void AdvertisementsBanners::tickCappings(float dt) {
     }
   }
   if (!isTypeBanner) DestroyBannerAdaptive();
+  // It expands only while no panel is open: one that is expanded when a panel opens goes, and
+  // the next placement asks again.
+  if (bannerView && bannerView->isCollapsible() && bannerView->isExpanded() && panelOpen()) {
+    gr::log::info(kLog, "A panel opened over the expanded banner: the banner goes");
+    DestroyBannerAdaptive();
+  }
   Vondra::AdManager* m = manager();
   if (start_countdown_app_open && m && !m->canShowAOA) {
     count_app_open += dt;

@@ -21,6 +21,9 @@
 // - The clocks run in lateUpdate, which leaves update to the policy's own clocks.
 // - Instance(): the first one created (the policy on the persistent service node).
 // - Every banner request is ignored while the policy's is_offBanner (ads removed) holds.
+// - The collapsible banner expands only while no panel of the gym is open: no collapsible
+//   request then, and one expanded when a panel opens is removed (the overlay's own layout rule,
+//   platform/ads/ad_overlay.h, keeps any view off the controls besides).
 // Topics: AdvertisementsBanners.cpp (modes, requests, swap, clocks),
 // AdvertisementsBanners_appopen.cpp (the second network's app-open ad, its revenue),
 // AdvertisementsBanners_automation.cpp.

@@ -183,6 +183,8 @@ TEST_F(BannersTest, AfterAnExpansionNoCollapsibleBannerIsAskedForUntilTheCapping
   common::list_collap_check = {1};
   common::capping_collapse_banner = 30;
   startAll();
+  // The first launch's language chooser has buttons where the banner expands: not up here.
+  engine.scene().findByName("LanguagePopup")->setActive(false);
   policy->canShowBannerFirst = true;
   policy->showCollapBannerWithOption(1);
   seconds(1.2);
