@@ -124,7 +124,8 @@ std::vector<gr::UiRect> AdOverlay::gameControls() {
 }
 
 void AdOverlay::guardViews() {
-  if (views_.empty()) return;
+  // The walk over the game's controls is paid only while some view wants the screen.
+  if (std::none_of(views_.begin(), views_.end(), [](const auto& entry) { return entry.second.wanted; })) return;
   const std::vector<gr::UiRect> controls = fullScreen_ ? std::vector<gr::UiRect>{} : gameControls();
   // A collapse reports to the SDK, which may change the views: walk a copy of the ids.
   std::vector<int> ids;
