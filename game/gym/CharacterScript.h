@@ -14,7 +14,8 @@
 // Split by topic: CharacterScript.cpp (life cycle, movement, touches),
 // CharacterScript_body.cpp (body builds, skate, equipment, station poses, effects),
 // CharacterScript_zones.cpp (zone dispatch and station entries),
-// CharacterScript_return.cpp (BackToNormal), CharacterScript_training.cpp (tap speed-ups,
+// CharacterScript_return.cpp (BackToNormal), CharacterScript_toilet.cpp (the toilet visit),
+// CharacterScript_training.cpp (tap speed-ups,
 // map flight), CharacterScript_offers.cpp (station extra rewards), CharacterScript_automation.cpp.
 #include <array>
 #include <functional>
@@ -137,11 +138,28 @@ class CharacterScript : public gr::Behaviour {
 
   // -- zones
   bool CheckNeedGotoToiletTraining() const;
+  // Every zone tag the dispatcher handles, in the order it tests them.
+  static std::vector<std::string> zoneTags();
+  // The toilet building (CharacterScript_toilet.cpp). gotoToiletNow: stopped, status
+  // GOTOTOILET, the building's panel "TapGoToToilet" shown (a scene without that panel leaves
+  // the character walking, logged). gotoToilet: the walk in to "pos_gotoToilet" (3 s), 2 s
+  // inside, then the toilet meter is full and the character comes back out ("gototoilet").
   void gotoToiletNow();
+  void gotoToilet();
   void gotoBoxingFight();
   void gotoSlapFight();
   void gotoSlapNow() { gotoSlapFight(); }
   void BackToNormal(const std::string& area);
+  // The fight ladder closed after a fight reached from the challenge list: free walking again
+  // where the character stands (BackToNormal's steps 1 and 2, the HUD, status WAIT).
+  void returnWhereItStands();
+  // Switches the triggers of both fight NPCs ("NPC_slap", "NPC_fight") on or off.
+  void switchFightTriggers(bool on);
+  // The pool: the jump in ("goSwim" starts it with 1 s) and the climb out ("outSwim").
+  // Scene nodes (optional): "collider_not_swim" (the deck set, holding "goSwim"),
+  // "collider_swim" (the water set, holding "outSwim"), "pos_start_swim" (where the jump lands).
+  gr::Routine awaitJumpToPool(float duration);
+  void showColliderNotSwim(bool isshow);
   void flytoChangeMap();
 
   // Jump end (the jump clip's event, through EventAnimation).
@@ -195,6 +213,11 @@ class CharacterScript : public gr::Behaviour {
 
   // zones (CharacterScript_zones.cpp)
   void enterStation(const StationEntry& s, gr::Collider& area);
+  void enterToilet(gr::Collider& zone);
+  void enterChampion();
+  void enterTreeNoel();
+  void enterPool();
+  void leavePool();
   void arriveAtStation(const StationEntry& s, int swatVariant);
 
   // return (CharacterScript_return.cpp)
@@ -206,6 +229,7 @@ class CharacterScript : public gr::Behaviour {
   glm::vec3 returnPoint(const std::string& area, bool& turns, float& yaw) const;
 
   // routines
+  gr::Routine toiletVisit(glm::vec3 inside);
   gr::Routine punchLoop();
   gr::Routine changeBodyRoutine();
   gr::Routine speedUp(STATUS fast, STATUS plain, float seconds, float extra);

@@ -81,8 +81,11 @@ TEST_F(Zones, ActivitiesBuiltLaterOnlyLogTheirFirstEntryButKeepTheToiletRule) {
     const char* zone;
     bool needsToilet;
   };
-  const LaterCase later[] = {{"NPC_fight", true},   {"NPC_slap", true}, {"eating_area", false},
-                             {"GotoToilet", false}, {"mission", false}, {"minigame", false}};
+  const LaterCase later[] = {{"NPC_fight", true},
+                             {"NPC_slap", true},
+                             {"eating_area", false},
+                             {"mission", false},
+                             {"minigame", false}};
   for (float toilet : {0.0f, 400.0f}) {
     common::save_toilet = toilet;
     for (const LaterCase& c : later) {
@@ -197,7 +200,8 @@ TEST_F(Zones, BackToNormalFromAStationBringsTheAreasBackAndEndsThePose) {
   seconds(1.1f);
   EXPECT_TRUE(zone("lifting_area").enabled());
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(character()->animator()->getBool("is_lift_" + std::to_string(i)));
-  EXPECT_TRUE(node("btn_Shop").activeSelf());
+  EXPECT_TRUE(node("FlyToChangeMap").activeSelf());
+  EXPECT_FALSE(node("btn_Shop").activeSelf());  // gated until the shop exists
 }
 
 TEST_F(Zones, AnUnknownAreaStaysPutAndKeepsItsHeadingAndHeight) {
