@@ -18,7 +18,8 @@ using test::AutomationClient;
 class ToiletRestartTest : public ::testing::Test {
  protected:
   std::vector<std::string> args() const {
-    return {"--headless", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Swiming", "--seed", "5"};
+    return {"--headless", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Swiming", "--seed",
+            "5",          "--consent",    "accept"};  // the events are read back: the player agreed to them
   }
   static json ok(AutomationClient& game, const json& cmd) {
     json answer = game.send(cmd);

@@ -40,6 +40,9 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     localAds_ = &services.setAds(std::make_unique<platform::LocalAds>(engine, settings));
     prefs().setInt("LAN", 0);  // the loading scene asked the language (the chooser would cover the HUD)
     load(GetParam());
+    // The walk is about buttons and zones, and takes longer than the toilet meter lasts: the
+    // first-toilet guide would take the screen halfway (its own tests cover it).
+    common::config_time_toilet = common::save_toilet = 1.0e6f;
     engine.scene().instantiatePrefab("Services", nullptr)->setPersistent(true);
     frames(1);
     // The loading scene's service steps: the modules start, the remote configuration is read.
@@ -134,7 +137,8 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
       area = kAreas[station_++ % 4];
       walk = run({{"cmd", "walk_to"}, {"node", area}, {"timeout", 30}});
       seconds(0.3f);
-      std::printf("try %s: %s at %.2f, %.2f status %d stop %d\n", area, walk.dump().c_str(), at().x, at().z, (int)character()->_status, (int)character()->is_stop_move);
+      std::printf("try %s: %s at %.2f, %.2f status %d stop %d\n", area, walk.dump().c_str(), at().x, at().z,
+                  (int)character()->_status, (int)character()->is_stop_move);
       if (character()->_status != STATUS::WAIT) break;
       ++reentries_;
     }
@@ -146,7 +150,8 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
           << "no station takes the character: " << walk.dump() << " at " << at().x << ", " << at().z;
     }
     if (character()->_status == STATUS::WAIT) {
-      std::printf("no station: %s toilet %.1f at %.2f, %.2f\n", walk.dump().c_str(), common::save_toilet, at().x, at().z);
+      std::printf("no station: %s toilet %.1f at %.2f, %.2f\n", walk.dump().c_str(), common::save_toilet, at().x,
+                  at().z);
       ++refused_;
       return;
     }
