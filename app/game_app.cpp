@@ -22,6 +22,7 @@
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/scene/scene.h"
+#include "engine/sdl/sdl_locale.h"
 #include "game/register_game_components.h"
 #include "game/services/AudioAds.h"
 #include "game/services/QuickStart.h"
@@ -155,6 +156,7 @@ bool GameApp::open() {
       if (AudioAds::Instant) AudioAds::Instant->OnApplicationPause(true);
     };
     presenter_ = Presenter::create(*engine_, pc, &error);
+    if (presenter_ && !options_.offscreen) engine_->setLocaleSource(sdlPreferredLocales);
     if (!presenter_) {
       printErr(error);
       return false;

@@ -7,6 +7,7 @@
 
 #include "engine/automation/context.h"
 #include "engine/core/content_fields.h"
+#include "engine/core/locale.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
@@ -46,6 +47,7 @@ void LanguageManager::deserialize(const nlohmann::json& data) {
 
 void LanguageManager::onAwake() {
   loadTable();
+  _currentLanguage = initialLanguage();
   popup = node().find(popupPath_);
   _languageBtnManager = node().find(buttonsPath_);
   collectButtons();
@@ -59,11 +61,28 @@ void LanguageManager::onDestroyed() { _observerLanguage.clear(); }
 void LanguageManager::start() {
   if (!isRegistered()) return;
   if (isLanguageSeted() || !offerChooser) ClosePopUp();
+  ChangeLanguage(_currentLanguage);  // read at awake
+}
+
+LanguageName LanguageManager::initialLanguage() const {
+  if (!isLanguageSeted()) return firstShownLanguage(engine().preferredLocales());
   const int stored = engine().prefs().getInt(kPrefKey, 0);
-  const std::optional<LanguageName> language = languageFromInt(stored);
-  if (!language)
-    LogWarning("Failed to read language 'LAN': " + std::to_string(stored) + " is no language; English is used");
-  ChangeLanguage(language.value_or(LanguageName::EN));
+  if (const std::optional<LanguageName> language = languageFromInt(stored)) return *language;
+  LogWarning("Failed to read language 'LAN': " + std::to_string(stored) + " is no language; English is used");
+  return LanguageName::EN;
+}
+
+LanguageName LanguageManager::firstShownLanguage(const std::vector<std::string>& locales) const {
+  for (const std::string& locale : locales)
+    if (const std::optional<LanguageName> language = languageFromLocale(gr::languageOf(locale)))
+      if (tableHas(*language)) return *language;
+  return LanguageName::EN;
+}
+
+bool LanguageManager::tableHas(LanguageName language) const {
+  const std::string code(languageCode(language));
+  return std::any_of(_languageDict.begin(), _languageDict.end(),
+                     [&](const auto& entry) { return entry.second.count(code) > 0; });
 }
 
 bool LanguageManager::parseTable(const std::string& text,
@@ -134,6 +153,13 @@ std::string LanguageManager::Translator(const std::string& key) const {
   if (entry == _languageDict.end()) return key;
   const auto text = entry->second.find(std::string(languageCode(_currentLanguage)));
   return text == entry->second.end() ? key : text->second;
+}
+
+std::string LanguageManager::TextFor(const std::string& key, const std::string& fallback) {
+  const LanguageManager* manager = registered();
+  if (!manager) return fallback;
+  const std::string text = manager->Translator(key);
+  return text == key ? fallback : text;
 }
 
 void LanguageManager::ChangeLanguage(LanguageName language) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -64,6 +67,20 @@ void adTag(gr::Node& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 siz
   gr::Node& tag = place(parent, "AdLabel", anchor, anchor, anchor, position, size);
   image(tag, "rounded", kShade).raycastTarget = false;
   text(fill(tag, "Text"), kAdLabel, fontSize, true);
+}
+
+// The caption under a full-screen creative speaks to the player, in the game's language: a
+// translated-label component when the game registered one (by its content type name, as
+// scene files do), else the Chinese text. The network's name is for the log, not the player.
+void caption(gr::Node& card, AdFormat format) {
+  const bool rewarded = format == AdFormat::Rewarded;
+  gr::Node& n = place(card, "AdNetwork", {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -12}, {1000, 50});
+  text(n, rewarded ? "看完视频领取奖励" : "感谢你的支持", 30);
+  const char* kTranslated = "LanguageChild";
+  if (!gr::ComponentRegistry::instance().has(kTranslated)) return;
+  std::unique_ptr<gr::Component> label = gr::ComponentRegistry::instance().create(kTranslated);
+  label->deserialize(nlohmann::json{{"key", rewarded ? "ad_caption_rewarded" : "ad_caption_thanks"}});
+  n.addComponent(std::move(label));
 }
 
 bool isFull(AdFormat f) { return f == AdFormat::Interstitial || f == AdFormat::Rewarded || f == AdFormat::AppOpen; }
@@ -196,7 +213,7 @@ void AdOverlay::buildFullScreen() {
   gr::Node& cta = place(card, "AdCallToAction", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {420, 110});
   image(cta, "pill", glm::vec4(0.2f, 0.8f, 0.3f, 1)).raycastTarget = false;
   text(fill(cta, "Text"), "立即下载", 52, true);
-  text(place(card, "AdNetwork", {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -12}, {1000, 50}), ad.network, 30);
+  caption(card, ad.format);
 
   adTag(root, {0, 1}, {40, -40}, {180, 90}, 56);
   countdown_ = &text(place(root, "AdCountdown", {1, 1}, {1, 1}, {1, 1}, {-170, -40}, {560, 90}), "", 48, true);
