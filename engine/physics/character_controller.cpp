@@ -296,6 +296,7 @@ uint32_t CharacterController::move(const glm::vec3& motion) {
   record()->syncedPos = owner.position();
   record()->syncedRot = owner.rotation();
   record()->syncedVersion = owner.transformVersion();
+  if (p != start) record()->wakeStep = impl.steps;  // its pairs are tested in the next step
   const float dt = engine().time().deltaTime;
   velocity_ = dt > 0.0f ? (p - start) / dt : glm::vec3(0.0f);
   record()->velocity = velocity_;

@@ -114,6 +114,7 @@ void PhysicsWorld::step(float dt) {
   for (auto& b : I.bodies)
     if (b->rigid) b->preVelocity = bt::vec(b->rigid->getLinearVelocity());
   I.world->stepSimulation(dt, 0, dt);
+  ++I.steps;
   I.writeBack();
   I.updatePairs();
 }

@@ -59,6 +59,31 @@ TEST_F(PhysicsTriggerTest, CharacterControllerWalkingThroughFiresLikeABody) {
   EXPECT_EQ(zoneLog->take(), (Lines{"enter:Hero", "exit:Hero"}));
 }
 
+// Colliders that did not move rest between steps; a pair is tested again once either side moves.
+TEST_F(PhysicsTriggerTest, RestingSidesKeepTheirPairAndAMoveOfEitherSideIsSeen) {
+  Node& c = engine.scene().createNode("Hero");
+  c.setLocalPosition({0, 0, -5});
+  auto& cc = c.addComponent<CharacterController>();
+  cc.setRadius(0.3f);
+  cc.setHeight(1.0f);
+  auto& log = c.addComponent<PhysicsLog>();
+  steps(3);
+  zone->setLocalPosition({0, 0, -5});  // the zone comes to the standing character
+  steps(1);
+  EXPECT_EQ(log.take(), (Lines{"enter:Zone"}));
+  steps(30);  // both stand still: no exit, no second enter
+  EXPECT_TRUE(log.take().empty());
+  for (int i = 0; i < 5; ++i) {
+    cc.move({0, 0, 1.0f});
+    steps(1);
+  }
+  EXPECT_EQ(log.take(), (Lines{"exit:Zone"}));
+  zone->setLocalPosition({0, 0, 0});  // moved while a query, not a step, synced it
+  engine.physics().syncTransforms();
+  steps(1);
+  EXPECT_EQ(log.take(), (Lines{"enter:Zone"}));
+}
+
 TEST_F(PhysicsTriggerTest, StaticCollidersNeverTriggerEachOther) {
   Node& wall = box("Wall", {0.5f, 0, 0}, {1, 1, 1});
   wall.addComponent<PhysicsLog>();
