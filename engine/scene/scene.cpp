@@ -114,59 +114,127 @@ size_t Scene::nodeCount() const {
 
 // ---------------------------------------------------------------- lifecycle walks
 
-void Scene::registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
-
-void Scene::unregisterBehaviour(Behaviour* b) {
-  auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-  if (it == behaviours_.end()) return;
-  if (walking_ > 0) {
-    *it = nullptr;
-    hasHoles_ = true;
-  } else {
-    behaviours_.erase(it);
+Scene::WalkList& Scene::listFor(uint8_t bit) {
+  switch (bit) {
+    case Behaviour::kStartWalk: return starts_;
+    case Behaviour::kFixedWalk: return fixed_;
+    case Behaviour::kUpdateWalk: return updates_;
+    case Behaviour::kLateWalk: return lates_;
+    default: return ticks_;
   }
 }
 
+void Scene::registerBehaviour(Behaviour* b) {
+  ++behaviourCount_;
+  b->order_ = ++behaviourOrder_;
+  for (uint8_t bit : {Behaviour::kStartWalk, Behaviour::kFixedWalk, Behaviour::kUpdateWalk, Behaviour::kLateWalk}) {
+    listFor(bit).entries.push_back({b->order_, b});
+    b->walks_ |= bit;
+  }
+  // Routines started before it was registered (none today) still get ticked.
+  if (b->routineCount() > 0 || b->isInvoking()) wantTicks(*b);
+}
+
+void Scene::unregisterBehaviour(Behaviour* b) {
+  --behaviourCount_;
+  for (uint8_t bit : {Behaviour::kStartWalk, Behaviour::kFixedWalk, Behaviour::kUpdateWalk, Behaviour::kLateWalk,
+                      Behaviour::kTickWalk}) {
+    if (!(b->walks_ & bit)) continue;
+    WalkList& list = listFor(bit);
+    // Entries are sorted by creation order.
+    auto it = std::lower_bound(list.entries.begin(), list.entries.end(), b->order_,
+                               [](const WalkList::Entry& e, uint64_t order) { return e.order < order; });
+    if (it != list.entries.end() && it->behaviour == b)
+      leave(list, bit, *b, static_cast<size_t>(it - list.entries.begin()));
+  }
+}
+
+void Scene::leave(WalkList& list, uint8_t bit, Behaviour& b, size_t index) {
+  b.walks_ &= static_cast<uint8_t>(~bit);
+  if (list.walking) {
+    list.entries[index].behaviour = nullptr;
+    list.holes = true;
+  } else {
+    list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+}
+
+void Scene::wantTicks(Behaviour& b) {
+  if (b.walks_ & Behaviour::kTickWalk) return;
+  WalkList& list = ticks_;
+  b.walks_ |= Behaviour::kTickWalk;
+  auto it = std::lower_bound(list.entries.begin(), list.entries.end(), b.order_,
+                             [](const WalkList::Entry& e, uint64_t order) { return e.order < order; });
+  if (it != list.entries.end() && it->order == b.order_) {
+    it->behaviour = &b;  // its own hole, left earlier in this walk
+    return;
+  }
+  const size_t index = static_cast<size_t>(it - list.entries.begin());
+  list.entries.insert(it, {b.order_, &b});
+  // Inserted before the entry being visited: that entry moved one on.
+  if (list.walking && index <= list.at) ++list.at;
+}
+
 template <class F>
-void Scene::forEachBehaviour(F&& f) {
-  ++walking_;
-  const size_t count = behaviours_.size();  // added during the walk: next walk
-  for (size_t i = 0; i < count; ++i)
-    if (Behaviour* b = behaviours_[i]) f(*b);
-  --walking_;
-  if (walking_ == 0 && hasHoles_) {
-    std::erase(behaviours_, nullptr);
-    hasHoles_ = false;
+void Scene::walk(WalkList& list, uint8_t bit, F&& visit) {
+  // Behaviours registered during the walk join the next one; `visit` says whether the
+  // behaviour stays in the list.
+  const uint64_t before = behaviourOrder_;
+  const bool nested = list.walking;
+  const size_t outerAt = list.at;
+  list.walking = true;
+  for (list.at = 0; list.at < list.entries.size(); ++list.at) {
+    const WalkList::Entry e = list.entries[list.at];
+    if (e.order > before) break;
+    if (!e.behaviour) continue;
+    if (!visit(*e.behaviour)) {
+      // Looked up again: the visit may have moved the entry.
+      const size_t i = list.at;
+      if (list.entries[i].behaviour == e.behaviour) leave(list, bit, *e.behaviour, i);
+    }
+  }
+  list.walking = nested;
+  list.at = outerAt;
+  if (!nested && list.holes) {
+    std::erase_if(list.entries, [](const WalkList::Entry& x) { return x.behaviour == nullptr; });
+    list.holes = false;
   }
 }
 
 void Scene::runStarts() {
   Lifecycle::Dispatch dispatch(lifecycle_);
-  forEachBehaviour([this](Behaviour& b) { lifecycle_.start(b); });
+  walk(starts_, Behaviour::kStartWalk, [this](Behaviour& b) {
+    lifecycle_.start(b);
+    return !b.started_;
+  });
 }
 
 void Scene::runFixedUpdate() {
-  forEachBehaviour([](Behaviour& b) {
+  walk(fixed_, Behaviour::kFixedWalk, [](Behaviour& b) {
     if (b.started_ && b.isActiveAndEnabled()) b.fixedUpdate();
+    return !(b.baseRan_ & Behaviour::kFixedWalk);
   });
 }
 
 void Scene::runUpdate() {
-  forEachBehaviour([](Behaviour& b) {
+  walk(updates_, Behaviour::kUpdateWalk, [](Behaviour& b) {
     if (b.started_ && b.isActiveAndEnabled()) b.update();
+    return !(b.baseRan_ & Behaviour::kUpdateWalk);
   });
 }
 
 void Scene::runRoutines(bool endOfFrame) {
-  forEachBehaviour([endOfFrame](Behaviour& b) {
+  walk(ticks_, Behaviour::kTickWalk, [endOfFrame](Behaviour& b) {
     b.tickRoutines(endOfFrame);
     if (!endOfFrame && !b.node().destroyed()) b.tickInvokes();
+    return !b.routines_.empty() || !b.invokes_.empty();
   });
 }
 
 void Scene::runLateUpdate() {
-  forEachBehaviour([](Behaviour& b) {
+  walk(lates_, Behaviour::kLateWalk, [](Behaviour& b) {
     if (b.started_ && b.isActiveAndEnabled()) b.lateUpdate();
+    return !(b.baseRan_ & Behaviour::kLateWalk);
   });
 }
 

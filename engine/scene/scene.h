@@ -76,11 +76,14 @@ class Scene {
   // own fields and needs the new rects in the same frame calls touchLayout().
   uint64_t layoutVersion() const { return layoutVersion_; }
   void touchLayout() { ++layoutVersion_; }
-  size_t behaviourCount() const { return behaviours_.size(); }
+  size_t behaviourCount() const { return behaviourCount_; }
 
   // Internal: Node and Behaviour report here.
   void registerBehaviour(Behaviour* b);
   void unregisterBehaviour(Behaviour* b);
+  // `b` started a routine or a delayed call: the routine walk visits it from now on (in this
+  // walk too when it comes later in creation order, as a walk over every behaviour would).
+  void wantTicks(Behaviour& b);
   void scheduleDestroy(Node* n);
   uint64_t nextNodeId() { return ++nodeIds_; }
   bool building() const { return building_ > 0; }
@@ -89,8 +92,23 @@ class Scene {
   std::unique_ptr<Node> releaseRoot(Node* n);
 
  private:
+  // One list per walk, each in creation order: a behaviour is in the update walks only while
+  // it may override them (until the base version ran once), in the start walk until it
+  // started, in the routine walk while it has routines or delayed calls.
+  struct WalkList {
+    struct Entry {
+      uint64_t order;
+      Behaviour* behaviour;  // nullptr: left during a walk
+    };
+    std::vector<Entry> entries;
+    size_t at = 0;  // the entry being visited while walking
+    bool walking = false;
+    bool holes = false;
+  };
   template <class F>
-  void forEachBehaviour(F&& f);
+  void walk(WalkList& list, uint8_t bit, F&& visit);
+  void leave(WalkList& list, uint8_t bit, Behaviour& b, size_t index);
+  WalkList& listFor(uint8_t bit);
   void destroyNow(Node& n);
   void forgetPending(Node* n);
   // `path` is the node's place in `source` ("nodes[3].children[0]"), named by field errors.
@@ -106,10 +124,10 @@ class Scene {
   std::string name_ = "";
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Node*> rootView_;
-  std::vector<Behaviour*> behaviours_;  // creation order; nullptr = removed during a walk
-  int walking_ = 0;
+  WalkList starts_, fixed_, updates_, lates_, ticks_;
+  size_t behaviourCount_ = 0;
+  uint64_t behaviourOrder_ = 0;
   int building_ = 0;  // > 0 while a tree is built: no lifecycle calls until it is whole
-  bool hasHoles_ = false;
   std::vector<Node*> pendingDestroy_;
   std::vector<Node*> flushing_;  // the batch flushDestroys is working through
   std::vector<std::string> bindErrors_;
