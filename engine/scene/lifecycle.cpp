@@ -72,10 +72,12 @@ void Lifecycle::wake(Behaviour& b) {
   Dispatch d(*this);
   if (!b.awoken_) {
     b.awoken_ = true;
+    scene_.wantStart(b);
     b.awake();
   }
   if (b.enabled_ && !b.enabledCalled_ && wanted(n)) {
     b.enabledCalled_ = true;
+    scene_.wantStart(b);
     b.onEnable();
   }
 }
@@ -96,10 +98,12 @@ void Lifecycle::enter(Node& root) {
         if (!wanted(*n)) break;  // a callback here asked to hide this node
         if (!b->awoken_) {
           b->awoken_ = true;
+          scene_.wantStart(*b);
           b->awake();
         }
         if (b->enabled_ && !b->enabledCalled_ && wanted(*n)) {
           b->enabledCalled_ = true;
+          scene_.wantStart(*b);
           b->onEnable();
         }
       }
@@ -135,6 +139,7 @@ void Lifecycle::setEnabled(Behaviour& b, bool enabled) {
   Dispatch d(*this);
   if (enabled && !b.enabledCalled_) {
     b.enabledCalled_ = true;
+    scene_.wantStart(b);
     b.onEnable();
   } else if (!enabled && b.enabledCalled_) {
     b.enabledCalled_ = false;
@@ -165,6 +170,7 @@ void Lifecycle::destroyWalk(Node& root) {
 void Lifecycle::start(Behaviour& b) {
   if (b.awoken_ && !b.started_ && b.isActiveAndEnabled()) {
     b.started_ = true;
+    scene_.started(b);
     b.start();
   }
 }

@@ -127,10 +127,6 @@ Scene::WalkList& Scene::listFor(uint8_t bit) {
 void Scene::registerBehaviour(Behaviour* b) {
   ++behaviourCount_;
   b->order_ = ++behaviourOrder_;
-  for (uint8_t bit : {Behaviour::kStartWalk, Behaviour::kFixedWalk, Behaviour::kUpdateWalk, Behaviour::kLateWalk}) {
-    listFor(bit).entries.push_back({b->order_, b});
-    b->walks_ |= bit;
-  }
   // Routines started before it was registered (none today) still get ticked.
   if (b->routineCount() > 0 || b->isInvoking()) wantTicks(*b);
 }
@@ -159,10 +155,9 @@ void Scene::leave(WalkList& list, uint8_t bit, Behaviour& b, size_t index) {
   }
 }
 
-void Scene::wantTicks(Behaviour& b) {
-  if (b.walks_ & Behaviour::kTickWalk) return;
-  WalkList& list = ticks_;
-  b.walks_ |= Behaviour::kTickWalk;
+void Scene::join(WalkList& list, uint8_t bit, Behaviour& b) {
+  if (b.walks_ & bit) return;
+  b.walks_ |= bit;
   auto it = std::lower_bound(list.entries.begin(), list.entries.end(), b.order_,
                              [](const WalkList::Entry& e, uint64_t order) { return e.order < order; });
   if (it != list.entries.end() && it->order == b.order_) {
@@ -173,6 +168,18 @@ void Scene::wantTicks(Behaviour& b) {
   list.entries.insert(it, {b.order_, &b});
   // Inserted before the entry being visited: that entry moved one on.
   if (list.walking && index <= list.at) ++list.at;
+}
+
+void Scene::wantTicks(Behaviour& b) { join(ticks_, Behaviour::kTickWalk, b); }
+
+void Scene::wantStart(Behaviour& b) {
+  if (!b.started_) join(starts_, Behaviour::kStartWalk, b);
+}
+
+void Scene::started(Behaviour& b) {
+  join(fixed_, Behaviour::kFixedWalk, b);
+  join(updates_, Behaviour::kUpdateWalk, b);
+  join(lates_, Behaviour::kLateWalk, b);
 }
 
 template <class F>
@@ -203,9 +210,11 @@ void Scene::walk(WalkList& list, uint8_t bit, F&& visit) {
 
 void Scene::runStarts() {
   Lifecycle::Dispatch dispatch(lifecycle_);
+  // Woken or enabled since the last pass; one that is not active and enabled by now waits
+  // for its next onEnable.
   walk(starts_, Behaviour::kStartWalk, [this](Behaviour& b) {
     lifecycle_.start(b);
-    return !b.started_;
+    return false;
   });
 }
 

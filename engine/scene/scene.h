@@ -84,6 +84,10 @@ class Scene {
   // `b` started a routine or a delayed call: the routine walk visits it from now on (in this
   // walk too when it comes later in creation order, as a walk over every behaviour would).
   void wantTicks(Behaviour& b);
+  // `b` woke or was enabled: the next start walk looks at it.
+  void wantStart(Behaviour& b);
+  // `b` started: the update walks visit it from now on.
+  void started(Behaviour& b);
   void scheduleDestroy(Node* n);
   uint64_t nextNodeId() { return ++nodeIds_; }
   bool building() const { return building_ > 0; }
@@ -92,9 +96,10 @@ class Scene {
   std::unique_ptr<Node> releaseRoot(Node* n);
 
  private:
-  // One list per walk, each in creation order: a behaviour is in the update walks only while
-  // it may override them (until the base version ran once), in the start walk until it
-  // started, in the routine walk while it has routines or delayed calls.
+  // One list per walk, each in creation order: a behaviour is in the update walks once started
+  // while it may override them (until the base version ran once), in the start walk from its
+  // awake or onEnable until the next start walk, in the routine walk while it has routines or
+  // delayed calls.
   struct WalkList {
     struct Entry {
       uint64_t order;
@@ -108,6 +113,7 @@ class Scene {
   template <class F>
   void walk(WalkList& list, uint8_t bit, F&& visit);
   void leave(WalkList& list, uint8_t bit, Behaviour& b, size_t index);
+  void join(WalkList& list, uint8_t bit, Behaviour& b);
   WalkList& listFor(uint8_t bit);
   void destroyNow(Node& n);
   void forgetPending(Node* n);
