@@ -59,8 +59,11 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(btVector3(0, -9.81f, 0));
   // The solver stops once its impulses stop changing (resting and sliding contacts settle in a
-  // few of the ten iterations); anything still changing gets all of them.
+  // few iterations); anything still changing gets all of them.
   world->getSolverInfo().m_leastSquaresResidualThreshold = 1e-7f;
+  // Six iterations, as the common engine's default solver runs; Bullet's ten bought nothing a
+  // gym's few loose bodies show.
+  world->getSolverInfo().m_numIterations = 6;
   // Static colliders' bounds change only when their node moves, and the sync updates them then.
   world->setForceUpdateAllAabbs(false);
   pairFilter = std::make_unique<PairFilter>();

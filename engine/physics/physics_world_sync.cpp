@@ -245,6 +245,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
   btRigidBody& body = *b.rigid;
   body.setUserPointer(&b);
   body.setUserIndex(KindBody);
+  // No gyroscopic term, as in the common engine: a tumbling box looks the same without it.
+  body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   if (rb.isKinematic()) {
     body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setActivationState(DISABLE_DEACTIVATION);
