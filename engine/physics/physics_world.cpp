@@ -36,13 +36,20 @@ ObjectInfo infoOf(const btCollisionObject* obj) {
 }
 
 // Decides which pairs Bullet tracks at all: never static-vs-static, never two parts of one
-// body or node.
+// body or node, and two solids only when one is a dynamic body: as in the common engine, a
+// kinematic thing (a character, a carried collider) against a static or kinematic one neither
+// collides nor reports a collision, so the walker and the floor are no pair.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    const ObjectInfo a = infoOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-    const ObjectInfo b = infoOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    const auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    const ObjectInfo a = infoOf(o0);
+    const ObjectInfo b = infoOf(o1);
     if (!a.node || !b.node) return false;
     if (a.isStatic && b.isStatic) return false;
+    if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject() && o0->hasContactResponse() &&
+        o1->hasContactResponse())
+      return false;
     if (a.node == b.node) return false;
     if (a.owner && a.owner == b.owner) return false;
     return true;
