@@ -85,7 +85,7 @@ void Lifecycle::wake(Behaviour& b) {
 void Lifecycle::enter(Node& root) {
   Dispatch d(*this);
   root.refreshActive(parentActive(root));
-  scene_.touchLayout();  // activeInHierarchy moved (setActive moved it for activeSelf only)
+  scene_.touchStructure();  // activeInHierarchy moved (setActive moved it for activeSelf only)
   std::vector<Node*> stack{&root};
   while (!stack.empty()) {
     Node* n = stack.back();
@@ -118,7 +118,7 @@ void Lifecycle::enter(Node& root) {
 void Lifecycle::leave(Node& root) {
   Dispatch d(*this);
   root.refreshActive(parentActive(root));
-  scene_.touchLayout();
+  scene_.touchStructure();
   std::vector<Node*> order;
   preOrder(root, [&](Node& n) { order.push_back(&n); });
   for (auto it = order.rbegin(); it != order.rend(); ++it) {

@@ -11,7 +11,7 @@
 namespace gr {
 
 Node::Node(Scene* scene, std::string name) : scene_(scene), id_(scene->nextNodeId()), name_(std::move(name)) {
-  scene_->touchLayout();
+  scene_->touchStructure();
 }
 
 Node::~Node() {
@@ -30,7 +30,7 @@ std::string Node::path() const { return parent_ ? parent_->path() + "/" + name_ 
 void Node::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;
-  scene_->touchLayout();
+  scene_->touchStructure();
   scene_->lifecycle().settle(*this);
 }
 
@@ -44,7 +44,7 @@ void Node::setPersistent(bool p) { persistent_ = p; }
 void Node::destroy() {
   if (destroyPending_) return;
   destroyPending_ = true;
-  scene_->touchLayout();
+  scene_->touchStructure();
   for (Node* c : childView_) c->destroy();
   scene_->scheduleDestroy(this);
 }
@@ -200,7 +200,7 @@ void Node::invalidateWorld() {
 
 void Node::hierarchyChanged() {
   invalidateWorld();
-  scene_->touchLayout();
+  scene_->touchStructure();
 }
 
 void Node::updateWorld() const {
@@ -278,7 +278,7 @@ Component& Node::attach(std::unique_ptr<Component> component) {
   component->node_ = this;
   Component& ref = *component;
   components_.push_back(std::move(component));
-  scene_->touchLayout();
+  scene_->touchStructure();
   ref.onAttach();
   if (auto* b = dynamic_cast<Behaviour*>(&ref)) {
     scene_->registerBehaviour(b);

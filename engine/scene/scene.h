@@ -76,6 +76,13 @@ class Scene {
   // own fields and needs the new rects in the same frame calls touchLayout().
   uint64_t layoutVersion() const { return layoutVersion_; }
   void touchLayout() { ++layoutVersion_; }
+  // Moves on the layout version's changes of the tree itself (activity, parents, nodes made or
+  // destroyed, components added), not on rects or sibling order.
+  uint64_t structureVersion() const { return structureVersion_; }
+  void touchStructure() {
+    ++structureVersion_;
+    ++layoutVersion_;
+  }
   size_t behaviourCount() const { return behaviourCount_; }
 
   // Internal: Node and Behaviour report here.
@@ -141,6 +148,7 @@ class Scene {
   uint64_t nodeIds_ = 0;
   std::vector<std::string> prefabChain_;  // prefabs being built, outermost first
   uint64_t layoutVersion_ = 0;
+  uint64_t structureVersion_ = 0;
   struct PrefabCache;
   std::unique_ptr<PrefabCache> prefabs_;
 };

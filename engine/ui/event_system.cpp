@@ -95,8 +95,8 @@ const std::vector<Canvas*>& EventSystem::rootCanvases() const {
     roots_.clear();
     return roots_;
   }
-  // Activity, parents, destroys and added components all move the layout version.
-  const uint64_t version = engine_.scene().layoutVersion();
+  // Activity, parents, destroys and added components all move the structure version.
+  const uint64_t version = engine_.scene().structureVersion();
   if (!rootsStale_ && version == rootsVersion_) return roots_;
   roots_.clear();
   for (Canvas* c : canvases_)
