@@ -46,4 +46,5 @@ void registerGameComponents() {
   registerSettingsComponents();
   registerLocalizationComponents();
   registerStartupComponents();
+  registerNeedsComponents();
 }

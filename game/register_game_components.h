@@ -14,3 +14,4 @@ void registerAdPolicyComponents();
 void registerSettingsComponents();
 void registerLocalizationComponents();
 void registerStartupComponents();
+void registerNeedsComponents();

@@ -20,7 +20,7 @@
 // Split by topic: CanvasManager.cpp (life cycle), CanvasManager_clocks.cpp (the frame step),
 // CanvasManager_needs.cpp (need meters), CanvasManager_panels.cpp (panels and HUD),
 // CanvasManager_buttons.cpp (button handlers, rewards), CanvasManager_tutorial.cpp (speech
-// panel, hand hint), CanvasManager_offers.cpp (free upgrade, hats, boost grants, skate, dates),
+// panel, hand hint, the first-toilet guide's end), CanvasManager_offers.cpp (free upgrade, hats, boost grants, skate, dates),
 // CanvasManager_automation.cpp.
 #include <cstdint>
 #include <set>
@@ -66,7 +66,8 @@ class CanvasManager : public gr::Behaviour {
   X(float, count_time_play, 0.0f)                                              \
   X(int, save_day_get, 0)                                                      \
   X(int64_t, timeResetDailyTask, 0)                                            \
-  X(int64_t, save_unixtime, 0)
+  X(int64_t, save_unixtime, 0)                                                 \
+  X(bool, hungerFalls, false) /* off until eating: no food, no refill */
   CANVASMANAGER_FIELDS(GR_DECLARE_FIELD)
 
   // -- HUD parts (optional ones stay null when the layout lacks them)
@@ -144,6 +145,10 @@ class CanvasManager : public gr::Behaviour {
   void HideHandTutorial();
   void HideTutorial();
   bool handHintRunning() const { return handHint_; }
+  // The speech panel's continue button: completes a pending first-toilet guide (the floor guide
+  // then points at the toilet and the meters run again); the tutorial's own steps and the
+  // first-meal guide belong to the tutorial controller.
+  void ContinousTutorial();
 
   // -- button handlers
   void onTouchShop();
@@ -238,6 +243,7 @@ class CanvasManager : public gr::Behaviour {
   void needsConsequences();
   void drawNeedBar(gr::Node* mask, gr::Image* bar, float fraction);
   void showThinking(bool show);
+  void showThinkingPictures(bool eat, bool wc);
 
   // offers (CanvasManager_offers.cpp)
   void enterDate(Date date, bool show);
@@ -248,6 +254,7 @@ class CanvasManager : public gr::Behaviour {
 
   // tutorial (CanvasManager_tutorial.cpp)
   void runHandHint();
+  void completeFirstToiletGuide();
 
   static constexpr float kBoostSaveSeconds = 5.0f;  // the +20 % boost's time left is stored this often
   float boostUnsaved_ = 0.0f;                       // boost seconds run since it was last stored

@@ -70,12 +70,8 @@ const std::vector<CanvasManager::Handler>& CanvasManager::handlers() {
       {"effectClick", [](C& m, bool) { m.effectClick(); }},
       {"testShowPopRate", [](C& m, bool) { m.testShowPopRate(); }},
       {"onTestStopAni", [](C& m, bool) { m.onTestStopAni(); }},
-      // The speech panel's continue button; the tutorial's own controller takes it over.
-      {"ContinousTutorial",
-       [](C& m, bool) {
-         m.HideTutorial();
-         gym::pendingCall("Tutorial.ContinousTutorial");
-       }},
+      // The speech panel's continue button (CanvasManager_tutorial.cpp).
+      {"ContinousTutorial", [](C& m, bool) { m.ContinousTutorial(); }},
       // Side buttons whose panels come with later work.
       {"onTouchLuckySpin",
        [](C&, bool) { gym::pendingCall("Control_LuckySpin: the lucky-spin panel (TaySpinDaily)"); }},

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
+#include "game/needs/SuggestToTraining.h"
 #include "game/services/FireBaseManager.h"
 #include "game/state/common.h"
 
@@ -40,7 +41,12 @@ void logAnalytics(const char* event) {
 
 void CanvasManager::runNeedMeters(float dt) {
   if (needsPaused() || (TutorialUpdateUI && TutorialUpdateUI->activeSelf())) return;
-  runDown(common::save_hungry, dt);
+  // Hunger falls here once eating is built (hungerFalls); until then the meter is held full,
+  // which also brings back a meter stored empty by an earlier build.
+  if (hungerFalls)
+    runDown(common::save_hungry, dt);
+  else
+    common::save_hungry = common::config_time_hungry;
   runDown(common::save_toilet, dt);
   const auto share = [](float meter, float full) { return full > 0.0f ? std::fmax(meter, 0.0f) / full : 0.0f; };
   drawNeedBar(mask_hungry, scroll_hungry, share(common::save_hungry, common::config_time_hungry));
@@ -80,11 +86,11 @@ void CanvasManager::needsConsequences() {
     showThinking(false);
     return;
   }
-  if (!common::status_hungry) pendingOnce("Tutorial.SuggestToTraining: the route guide to food or toilet");
+  if (!common::status_hungry)
+    if (SuggestToTraining* guide = SuggestToTraining::Instants) guide->suggestPosFoodOrToilet();
   updateWalkingSpeed();
   showThinking(true);
-  if (thinkingEat_) thinkingEat_->setActive(hungry);
-  if (thinkingWc_) thinkingWc_->setActive(toilet);
+  showThinkingPictures(hungry, toilet);
   if (hungry && common::isTutorialFirstEating == 0 && !common::isShowFirstTutorialEat && c &&
       c->_status == STATUS::WAIT) {
     common::isShowFirstTutorialEat = true;
@@ -95,7 +101,21 @@ void CanvasManager::needsConsequences() {
     common::isShowFirstTutorialToilet = true;
     logAnalytics("Show_Tutorial_Toilet");
     showTutorial("如果不舒服就不能运动.厕所在这边.", "点击继续", 2.0f);
+    if (!TutorialUI) completeFirstToiletGuide();  // no speech panel: the meters must not stay paused
   }
+}
+
+// Both needs empty: the two pictures side by side in the bubble, else the one in the middle.
+void CanvasManager::showThinkingPictures(bool eat, bool wc) {
+  constexpr float kApart = 0.05f;  // half the gap between the two, in the bubble's space
+  const auto place = [](gr::Node* picture, bool show, float x) {
+    if (!picture) return;
+    picture->setActive(show);
+    glm::vec3 p = picture->localPosition();
+    if (p.x != x) picture->setLocalPosition({x, p.y, p.z});
+  };
+  place(thinkingEat_, eat, eat && wc ? kApart : 0.0f);
+  place(thinkingWc_, wc, eat && wc ? -kApart : 0.0f);
 }
 
 void CanvasManager::showThinking(bool show) {

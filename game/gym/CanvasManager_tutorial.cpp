@@ -1,8 +1,14 @@
 // CanvasManager: the tutorial's speech panel and the pointing hand over its continue button.
+#include "engine/prefs/prefs.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/gym/CanvasManager.h"
+#include "game/gym/PendingCall.h"
+#include "game/needs/SuggestToTraining.h"
+#include "game/state/common.h"
+
+using Ultility::common;
 
 void CanvasManager::showTutorial(const std::string& content, const std::string& txtBtn, float timeContinous) {
   if (!TutorialUI) return;
@@ -75,4 +81,29 @@ void CanvasManager::HideHandTutorial() {
 void CanvasManager::HideTutorial() {
   if (TutorialUI) TutorialUI->setActive(false);
   HideHandTutorial();
+}
+
+// The first-meal branch is the tutorial controller's (hand 4 to the shop), which comes with
+// eating; until then the hunger meter never empties, so that guide never opens.
+void CanvasManager::ContinousTutorial() {
+  if (common::isTutorialFirstEating == 0 && common::isShowFirstTutorialEat) {
+    HideTutorial();
+    gym::pendingCall("Tutorial.nextStep2TutorialEat: hand 4 on the shop button");
+    return;
+  }
+  if (common::isTutorialFirstToilet == 0 && common::isShowFirstTutorialToilet) {
+    completeFirstToiletGuide();
+    return;
+  }
+  HideTutorial();
+  gym::pendingCall("Tutorial.ContinousTutorial");
+}
+
+// The flag is stored before anything else: a kill after the press never shows the guide again.
+void CanvasManager::completeFirstToiletGuide() {
+  common::isShowFirstTutorialToilet = false;
+  common::isTutorialFirstToilet = 1;
+  if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::Show_tutorial_First_Toilet, 1);
+  HideTutorial();
+  if (SuggestToTraining* guide = SuggestToTraining::Instants) guide->aimAt(guide->target_toilet);
 }

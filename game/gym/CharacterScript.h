@@ -14,7 +14,8 @@
 // Split by topic: CharacterScript.cpp (life cycle, movement, touches),
 // CharacterScript_body.cpp (body builds, skate, equipment, station poses, effects),
 // CharacterScript_zones.cpp (zone dispatch and station entries),
-// CharacterScript_return.cpp (BackToNormal), CharacterScript_training.cpp (tap speed-ups,
+// CharacterScript_return.cpp (BackToNormal), CharacterScript_toilet.cpp (the toilet visit),
+// CharacterScript_training.cpp (tap speed-ups,
 // map flight), CharacterScript_offers.cpp (station extra rewards), CharacterScript_automation.cpp.
 #include <array>
 #include <functional>
@@ -137,7 +138,12 @@ class CharacterScript : public gr::Behaviour {
 
   // -- zones
   bool CheckNeedGotoToiletTraining() const;
+  // The toilet building (CharacterScript_toilet.cpp). gotoToiletNow: stopped, status
+  // GOTOTOILET, the building's panel "TapGoToToilet" shown (a scene without that panel leaves
+  // the character walking, logged). gotoToilet: the walk in to "pos_gotoToilet" (3 s), 2 s
+  // inside, then the toilet meter is full and the character comes back out ("gototoilet").
   void gotoToiletNow();
+  void gotoToilet();
   void gotoBoxingFight();
   void gotoSlapFight();
   void gotoSlapNow() { gotoSlapFight(); }
@@ -206,6 +212,7 @@ class CharacterScript : public gr::Behaviour {
   glm::vec3 returnPoint(const std::string& area, bool& turns, float& yaw) const;
 
   // routines
+  gr::Routine toiletVisit(glm::vec3 inside);
   gr::Routine punchLoop();
   gr::Routine changeBodyRoutine();
   gr::Routine speedUp(STATUS fast, STATUS plain, float seconds, float extra);

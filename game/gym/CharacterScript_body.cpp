@@ -10,6 +10,7 @@
 #include "game/gym/CharacterScript.h"
 #include "game/gym/EquipmentHolder.h"
 #include "game/gym/PendingCall.h"
+#include "game/gym/Sound_Manager.h"
 #include "game/state/common.h"
 
 using Ultility::common;
@@ -116,7 +117,13 @@ EquipmentHolder* CharacterScript::equipment() const {
 }
 
 void CharacterScript::changeCharator() {
-  if (!body_ || common::save_current_level < 3) return;  // below 3 the scene's own model stays
+  if (!body_) return;
+  if (common::save_current_level < 3) {
+    // Below 3 the scene's own model stays; it takes its pose from the body's animator too.
+    if (gr::Node* s = skin())
+      if (auto* v = s->getComponent<gr::HumanoidVisual>(); v && !v->poseSource) followAnimator(*v, animator_);
+    return;
+  }
   const int index = bodyIndexForLevel(common::save_current_level);
   gr::Node* old = skin();
   const glm::quat oldRotation = old ? old->localRotation() : glm::quat(1, 0, 0, 0);
@@ -256,6 +263,7 @@ void CharacterScript::showSfxFaster(bool show) {
 
 void CharacterScript::showSfxSupper() {
   showAndPlay(sfxSupper_, true);
+  if (Sound_Manager::Instance && !is_Replication) Sound_Manager::play(Sound_Manager::Instance->clip_power_up);
   gr::Sequence bounce = gr::tween::sequence(node());
   for (float s : {2.5f, 2.0f, 2.2f, 2.0f}) bounce.append(gr::tween::scale(node(), s, 0.2f));
   invoke(1.5f, [this] { hideSfxSupper(); });

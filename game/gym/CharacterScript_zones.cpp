@@ -36,7 +36,7 @@ struct CharacterScript::StationEntry {
 
 namespace {
 
-enum class ZoneKind { Station, Later };
+enum class ZoneKind { Station, Toilet, Later };
 
 }  // namespace
 
@@ -115,7 +115,7 @@ const std::vector<CharacterScript::ZoneRule>& CharacterScript::zoneRules() {
       {"NPC_girl", false, ZoneKind::Later, "talking to the walking girl"},
       {"NPC_Girl_Erobic", false, ZoneKind::Later, "talking to the aerobics girl"},
       {"NPC_Girl_Selfi", false, ZoneKind::Later, "talking to the selfie girl"},
-      {"GotoToilet", false, ZoneKind::Later, "the toilet building"},
+      {"GotoToilet", false, ZoneKind::Toilet, ""},
       {"eating_area", false, ZoneKind::Later, "the food shop"},
       {"mission", false, ZoneKind::Later, "the mission board"},
       {"Chest", false, ZoneKind::Later, "the gift box reward"},
@@ -148,6 +148,12 @@ void CharacterScript::onTriggerEnter(gr::Collider& other) {
     enterStation(*stationEntry(tag), other);
     return;
   }
+  if (rule->kind == ZoneKind::Toilet) {  // open even with the meter empty: it is the way out
+    other.setEnabled(false);
+    gotoToiletNow();
+    if (_status != STATUS::GOTOTOILET) other.setEnabled(true);  // no building panel: walk on
+    return;
+  }
   if (loggedZones_.insert(tag).second) gym::pendingCall("zone '" + tag + "': " + rule->owner);
 }
 
@@ -155,7 +161,6 @@ void CharacterScript::onTriggerExit(gr::Collider& other) {
   if (other.node().compareTag("minigame")) isCanPlayMinigame = true;
 }
 
-void CharacterScript::gotoToiletNow() { gym::pendingCall("CharacterScript.gotoToiletNow: the toilet building"); }
 void CharacterScript::gotoBoxingFight() { gym::pendingCall("CharacterScript.gotoBoxingFight: the boxing fight"); }
 void CharacterScript::gotoSlapFight() { gym::pendingCall("CharacterScript.gotoSlapFight: the slap fight"); }
 

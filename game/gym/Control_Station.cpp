@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
+#include "game/gym/Control_background.h"
 #include "game/gym/EquipmentCard.h"
 #include "game/gym/EquipmentHolder.h"
 #include "game/gym/EventAnimation.h"
@@ -129,10 +130,7 @@ void Control_Station::refreshItem() {
                                 "': there is no such card; using item 0");
       equipped = 0;
     }
-    if (list_item) {
-      const auto& models = list_item->children();
-      for (size_t i = 0; i < models.size(); ++i) models[i]->setActive(static_cast<int>(i) == equipped);
-    }
+    Control_background::showStationModel(list_item, equipped);
     drawCards();
   }
   if (EventAnimation::Instants) EventAnimation::Instants->updateInfoPlayer(row_.infoType);

@@ -18,6 +18,21 @@ void Control_background::awake() {
   if (list_area.empty()) scene().addBindError(node().path() + ": no station area below it");
 }
 
+void Control_background::start() { showStationModels(); }
+
+void Control_background::showStationModel(gr::Node* group, int item) {
+  if (!group) return;
+  const auto& models = group->children();
+  for (size_t i = 0; i < models.size(); ++i) models[i]->setActive(static_cast<int>(i) == item);
+}
+
+// The station panels redraw their own group when they open; until then the stored item shows.
+void Control_background::showStationModels() {
+  showStationModel(scene().findByName("list_item_lift"), common::save_item_lift);
+  showStationModel(scene().findByName("list_item_run"), common::save_item_run);
+  showStationModel(scene().findByName("list_item_box"), common::save_item_box);
+}
+
 void Control_background::onDestroy() {
   if (Instant == this) Instant = nullptr;
 }

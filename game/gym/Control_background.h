@@ -4,6 +4,8 @@
 // activity starts and ends.
 // - An area is a trigger collider on the node; its children are what the player sees of it.
 // - enableColliderAllArea() switches every area on and shows it, except during the tutorial.
+// - When it starts it shows the equipped item's model at each station ("list_item_lift",
+//   "list_item_run", "list_item_box", optional; one child per item), before any panel opened.
 #include <string>
 #include <vector>
 
@@ -27,7 +29,11 @@ class Control_background : public gr::Behaviour {
   static void switchArea(gr::Node& area, bool on);
   static void showArea(gr::Node& area, bool show);
   static bool isStationTag(const std::string& tag);
+  // Of a station's model group, only child `item` shows (a group may be null).
+  static void showStationModel(gr::Node* group, int item);
+  void showStationModels();
 
   void awake() override;
+  void start() override;
   void onDestroy() override;
 };

@@ -15,6 +15,7 @@
 #include "game/gym/Sound_Manager.h"
 #include "game/state/common.h"
 #include "game/state/counters.h"
+#include "game/widgets/earn_spread.h"
 #include "game/widgets/item_strength.h"
 
 using Ultility::addClamped;
@@ -168,9 +169,9 @@ gr::Node* EventAnimation::spawnLabel(const std::string& templateName, const std:
   label->setName(templateName + "(Clone)");
   label->setActive(true);
   if (auto* t = label->getComponentInChildren<gr::Text>(true)) t->setText(text);
-  gr::Random& random = engine().random();
-  label->rectTransform().anchoredPosition = {static_cast<float>(random.range(-100, 100)),
-                                             static_cast<float>(random.range(-50, 50))};
+  // Spread out from the labels still flying, so quick loops and rewards do not stack.
+  gr::RectTransform& rect = label->rectTransform();
+  rect.anchoredPosition = earn_spread::pick(*layer, label, rect.sizeDelta, engine().random());
   return label;
 }
 

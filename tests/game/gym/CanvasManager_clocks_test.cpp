@@ -163,6 +163,7 @@ TEST_F(CanvasClocks, TheSkatePickupAppearsThenGoesAwayAndTheTimerStartsAgain) {
 
 TEST_F(CanvasClocks, HungerRunsOutAfterItsSecondsAndSlowsTheWalk) {
   load();
+  canvas().hungerFalls = true;  // as once eating is built
   common::config_time_hungry = 20.0f;
   common::save_hungry = 10.5f;
   common::save_toilet = 400.0f;
@@ -212,6 +213,7 @@ TEST_F(CanvasClocks, AnEmptyToiletSlowsLessThanHunger) {
 
 TEST_F(CanvasClocks, TheFirstHungerGuideWaitsForTheCharacterToBeFree) {
   load();
+  canvas().hungerFalls = true;  // as once eating is built
   common::save_hungry = 0.0f;
   character()->_status = STATUS::LIFT;
   frames(2);

@@ -72,6 +72,7 @@ TEST_F(Character, HungerSlowsTheWalkAndTheSkateSpeedsItUp) {
   const SpeedCase cases[] = {{1000, 400, false, 0.5f, false}, {1000, 400, true, 1.0f, false},
                              {0, 400, false, 0.2f, true},     {0, 400, true, 0.5f, true},
                              {1000, 0, false, 0.5f, false},   {1000, 0, true, 1.0f, false}};
+  canvas().hungerFalls = true;  // as once eating is built
   for (const SpeedCase& c : cases) {
     common::save_hungry = c.hungry;
     common::save_toilet = c.toilet;

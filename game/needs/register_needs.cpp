@@ -1,0 +1,11 @@
+#include "engine/scene/component.h"
+#include "game/needs/Control_GotoToilet.h"
+#include "game/needs/SuggestToTraining.h"
+#include "game/register_game_components.h"
+
+// Component types of the needs: the toilet building and the floor guide.
+void registerNeedsComponents() {
+  auto& registry = gr::ComponentRegistry::instance();
+  registry.add<Control_GotoToilet>("Control_GotoToilet");
+  registry.add<SuggestToTraining>("SuggestToTraining");
+}
