@@ -38,6 +38,7 @@ void CanvasManager::awake() {
   Instants = this;
   bindHud();
   bindButtons();
+  applyButtonGates();
   registerRewards();
   Ultility::GymStartHooks hooks;
   hooks.showWalkingGirls = [this](int) { updateShowGirl(); };

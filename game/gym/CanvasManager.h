@@ -33,6 +33,7 @@
 #include "game/state/TYPE_ITEM_FLY.h"
 
 namespace gr {
+class Button;
 class Image;
 class Text;
 namespace automation {
@@ -131,6 +132,7 @@ class CanvasManager : public gr::Behaviour {
   void showUIMainMenu();
   void offUIMainMenu();
   void setBottomMain(bool show);
+  // Shows or hides the right-side buttons; a button gated off (below) stays hidden.
   void showHideButtonRight(bool show);
   void updateScrollInfoLevel(float size);
   void updateShowGirl();
@@ -138,6 +140,39 @@ class CanvasManager : public gr::Behaviour {
   void hideInGameAds();  // every in-game ad board of the scene (InGameAdBoard::hideAll)
   // The worn hat decides the seasonal decoration (the festive hat brings the snow).
   void showSeasonDecoration(bool snow);
+
+  // -- button gates: a button whose feature is not built yet has no place on screen. Each gate
+  // names the handler of the button it hides; `built` false keeps that button hidden from the
+  // start, whatever shows the HUD, and its handler refuses (logged). Turning a feature on is
+  // setting its gate's `built` (game/gym/README.md says what each one waits for).
+  struct ButtonGate {
+    const char* handler;
+    const char* feature;
+    bool built;
+  };
+  static const std::vector<ButtonGate>& buttonGates();
+  // Opens (or closes) a gate for the rest of the process: a feature's bring-up and its tests
+  // run the built feature through it before its gate flips for good. False for no such gate.
+  static bool setGateBuilt(std::string_view handler, bool built);
+  // True when the button node `name` ("onTouchShop", "onTouchSetting(false)") is gated off.
+  static bool gatedOff(std::string_view name);
+  // True when `n` is a gated-off button or a container holding one (the side buttons).
+  static bool holdsGatedButton(const gr::Node& n);
+  // Hides every gated-off button below the canvas (and its side-button container).
+  void applyButtonGates();
+
+  // -- back key (Escape, Android's back, the gamepad's B)
+  // The one place that decides what the back key closes: the last open panel of "Panels" (the
+  // one drawn on top) that shows a back button (isBackButton). Panels without one (notices, the
+  // speech panel) are passed over. Null when no such panel is open.
+  gr::Node* topmostPanel() const;
+  // The back button of an open panel: an active, interactable Button below it whose node name
+  // is a close or back action (isBackButton); null when it has none.
+  static gr::Button* backButtonOf(const gr::Node& panel);
+  static bool isBackButton(std::string_view nodeName);
+  // Presses the topmost panel's back button as a tap would (its close, a station's BackHome);
+  // false when nothing was open.
+  bool onBackKey();
 
   // -- tutorial speech panel and hand hint
   void showTutorial(const std::string& content, const std::string& txtBtn, float timeContinous);
@@ -168,6 +203,9 @@ class CanvasManager : public gr::Behaviour {
   void FlyToChangeMap();
   void onTouchGotoChampion();
   void onQuitChampion();
+  // The fight ladder's close button: back to the gym from the ladder (or where the character
+  // stands when the fight came from the challenge list); ignored during the tutorial.
+  void CloseInfoBattle();
   void onShowNoticeThreePerson();
   void onTryThreePersion();
   void onHideNoticeThreePersion();
@@ -236,6 +274,7 @@ class CanvasManager : public gr::Behaviour {
   void runCrowd(float dt);
   void runBoostClocks(float dt);
   void runFightTurns(float dt);
+  void runBackKey();
   void pendingOnce(std::string_view what);
 
   // needs (CanvasManager_needs.cpp)
@@ -250,7 +289,7 @@ class CanvasManager : public gr::Behaviour {
   void stopCharacter();
   void requestReward(int kind);
   void registerRewards();
-  void openShop(int tab);
+  bool openShop(int tab);  // false (nothing changed, logged) while the shop is not built
 
   // tutorial (CanvasManager_tutorial.cpp)
   void runHandHint();

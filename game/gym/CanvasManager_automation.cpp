@@ -53,6 +53,8 @@ void CanvasManager::registerAutomation(gr::automation::Registry& registry) {
   c.method("FlyToChangeMap", &C::FlyToChangeMap);
   c.method("onTouchGotoChampion", &C::onTouchGotoChampion);
   c.method("onQuitChampion", &C::onQuitChampion);
+  c.method("CloseInfoBattle", &C::CloseInfoBattle);
+  c.method("onBackKey", &C::onBackKey);
   c.method("onShowNoticeThreePerson", &C::onShowNoticeThreePerson);
   c.method("onTryThreePersion", &C::onTryThreePersion);
   c.method("onHideNoticeThreePersion", &C::onHideNoticeThreePersion);

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
@@ -39,6 +40,14 @@ void hideBars(gr::Node* top, gr::Node* mid) {
   if (mid) mid->setActive(false);
 }
 
+// A gated-off handler reached anyway (automation, another controller) changes nothing: the
+// character keeps walking and the HUD stays.
+bool refusedByGate(const char* handler) {
+  if (!CanvasManager::gatedOff(handler)) return false;
+  gr::log::info("gym", std::string(handler) + ": refused, its button is gated off");
+  return true;
+}
+
 }  // namespace
 
 const std::vector<CanvasManager::Handler>& CanvasManager::handlers() {
@@ -58,6 +67,7 @@ const std::vector<CanvasManager::Handler>& CanvasManager::handlers() {
       {"FlyToChangeMap", [](C& m, bool) { m.FlyToChangeMap(); }},
       {"onTouchGotoChampion", [](C& m, bool) { m.onTouchGotoChampion(); }},
       {"onQuitChampion", [](C& m, bool) { m.onQuitChampion(); }},
+      {"CloseInfoBattle", [](C& m, bool) { m.CloseInfoBattle(); }},
       {"onShowNoticeThreePerson", [](C& m, bool) { m.onShowNoticeThreePerson(); }},
       {"onTryThreePersion", [](C& m, bool) { m.onTryThreePersion(); }},
       {"onHideNoticeThreePersion", [](C& m, bool) { m.onHideNoticeThreePersion(); }},
@@ -72,12 +82,85 @@ const std::vector<CanvasManager::Handler>& CanvasManager::handlers() {
       {"onTestStopAni", [](C& m, bool) { m.onTestStopAni(); }},
       // The speech panel's continue button (CanvasManager_tutorial.cpp).
       {"ContinousTutorial", [](C& m, bool) { m.ContinousTutorial(); }},
-      // Side buttons whose panels come with later work.
+      // Side buttons whose panels come with later work (gated off until then).
       {"onTouchLuckySpin",
-       [](C&, bool) { gym::pendingCall("Control_LuckySpin: the lucky-spin panel (TaySpinDaily)"); }},
-      {"onTouchDailyTask", [](C&, bool) { gym::pendingCall("Control_DailyTask: the daily-task panel"); }},
+       [](C&, bool) {
+         if (!refusedByGate("onTouchLuckySpin"))
+           gym::pendingCall("Control_LuckySpin: the lucky-spin panel (TaySpinDaily)");
+       }},
+      {"onTouchDailyTask",
+       [](C&, bool) {
+         if (!refusedByGate("onTouchDailyTask")) gym::pendingCall("Control_DailyTask: the daily-task panel");
+       }},
   };
   return table;
+}
+
+// ---------------------------------------------------------------- gates
+
+namespace {
+std::vector<CanvasManager::ButtonGate>& gateTable() {
+  using G = CanvasManager::ButtonGate;
+  static std::vector<G> gates{
+      {"onTouchShop", "the shop (ShopMall, Control_shop)", false},
+      {"onTouchShowIap", "the shop's purchases tab (ticket packs)", false},
+      // The HUD's button only: the ad policy's offer after interstitials still opens the panel.
+      {"onTouchNoads", "the remove-ads purchase (the offer's buy button only logs)", false},
+      {"onTouchChallenge", "the challenge list (Challenge_UI) and its fights", false},
+      {"onTouchLuckySpin", "the lucky spin (TaySpinDaily)", false},
+      {"onTouchDailyTask", "the daily tasks panel", false},
+      {"onTouchGotoChampion", "the champion arena (Scenes/Champion)", false},
+      {"onTouchGotoCinema", "the cinema date (Cinema, the talking panel)", false},
+      {"onTouchGotoBar", "the bar date (BarClub, the talking panel)", false},
+      {"onTouchGotoCoffee", "the coffee date (CoffeMeet, the talking panel)", false},
+      // The crowd boost: the station panels' crowd button, the offer's notice and its try.
+      {"onClickThreeSome", "the crowd merge (CharacterScript.onThreeSomeNow)", false},
+      {"onTryThreePersion", "the crowd merge (the offer's notice)", false},
+      {"onTouchRewardOfflineInCome", "the offline income panel (OfflineIncom)", false},
+      {"reopenGameHammer", "the hammer strength test (Tab_Hummer)", false},
+      {"testShowPopRate", "the ad mediation SDK's debugger (a test hook)", false},
+  };
+  return gates;
+}
+}  // namespace
+
+const std::vector<CanvasManager::ButtonGate>& CanvasManager::buttonGates() { return gateTable(); }
+
+bool CanvasManager::setGateBuilt(std::string_view handler, bool built) {
+  for (ButtonGate& g : gateTable())
+    if (handler == g.handler) {
+      g.built = built;
+      return true;
+    }
+  return false;
+}
+
+bool CanvasManager::gatedOff(std::string_view name) {
+  const std::string_view base = name.substr(0, name.find('('));
+  for (const ButtonGate& g : buttonGates())
+    if (base == g.handler) return !g.built;
+  return false;
+}
+
+bool CanvasManager::holdsGatedButton(const gr::Node& n) {
+  if (gatedOff(n.name())) return true;
+  for (const gr::Node* child : n.children())
+    if (gatedOff(child->name())) return true;
+  return false;
+}
+
+void CanvasManager::applyButtonGates() {
+  std::vector<gr::Button*> buttons;
+  node().getComponentsInChildren<gr::Button>(buttons, true);
+  for (gr::Button* button : buttons) {
+    gr::Node& n = button->node();
+    if (!gatedOff(n.name())) continue;
+    n.setActive(false);
+    gr::Node* container = n.parent();
+    if (container &&
+        (container == btn_Shop || container == btn_Challenge || container == bt_vqmm || container == bt_daily_task))
+      container->setActive(false);
+  }
 }
 
 std::vector<std::string> CanvasManager::handlerNames() {
@@ -125,22 +208,31 @@ void CanvasManager::requestReward(int kind) {
   ads->ShowRewardedAd();
 }
 
-void CanvasManager::openShop(int tab) {
-  if (gr::Node* shop = panel("ShopMall")) shop->setActive(true);
+// The shop panel on a tab. Without a shop nothing stops or hides: the HUD and the character
+// stay as they were (a frozen character under no panel had no way back).
+bool CanvasManager::openShop(int tab) {
+  gr::Node* shop = panel("ShopMall");
+  if (!shop || gatedOff("onTouchShop")) {
+    gym::pendingCall("Control_shop: open on tab " + std::to_string(tab) + " refused, the shop is not built");
+    return false;
+  }
+  shop->setActive(true);
   gym::pendingCall("Control_shop: open on tab " + std::to_string(tab));
+  return true;
 }
 
 // ---------------------------------------------------------------- shop, settings, side buttons
 
 void CanvasManager::onTouchShop() {
   if (common::isShowFirstTutorialEat && common::isTutorialFirstEating == 0) {
+    if (!openShop(1)) return;
     platform::services(engine()).send("shop_open_tutorial");
     stopCharacter();
-    openShop(1);
     hideBars(TopMain, MidMain);
     gym::pendingCall("Tutorial.nextStep3TutorialEat: the eating step");
     return;
   }
+  if (refusedByGate("onTouchShop")) return;
   // The "received" flag is stored after the hat it stands for: a grant that failed, or a kill
   // between the two writes, gives the hat again next time instead of losing it for good.
   if (!common::is_receive_gift_noel && OpenHatInList(6, 10)) {
@@ -148,29 +240,34 @@ void CanvasManager::onTouchShop() {
     common::is_receive_gift_noel = true;
     if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::Save_Is_Receive_Noel, 1);
   }
+  if (!openShop(2)) return;
   platform::services(engine()).send("shop_open");
   stopCharacter();
-  openShop(2);
   hideBars(TopMain, MidMain);
   if (Advertisements* ads = Advertisements::Instance()) ads->showCollapBannerWithOption(1);
   if (AudioAds::Instant) AudioAds::Instant->ShowIconAd();
 }
 
 void CanvasManager::onTouchShowIap() {
+  if (refusedByGate("onTouchShowIap") || !openShop(2)) return;
   platform::services(engine()).send("IAP_button_ticket_click");
   stopCharacter();
-  openShop(2);
   hideBars(TopMain, MidMain);
 }
 
+// Also the ad policy's remove-ads offer after some interstitials, so only the HUD's button is
+// gated. Without the panel nothing stops or hides.
 void CanvasManager::onTouchNoads() {
+  gr::Node* noAds = panel("NoAdsUI");
+  if (!noAds) return;
   stopCharacter();
-  if (gr::Node* noAds = panel("NoAdsUI")) noAds->setActive(true);
+  noAds->setActive(true);
   hideBars(TopMain, MidMain);
 }
 
 void CanvasManager::onTouchChallenge() {
   buttonSound();
+  if (refusedByGate("onTouchChallenge")) return;
   if (gr::Node* challenge = panel("Challenge_UI"))
     challenge->setActive(true);
   else
@@ -193,6 +290,7 @@ void CanvasManager::onTouchSetting(bool show) {
 
 void CanvasManager::onTouchGotoCinema(bool show) {
   buttonSound();
+  if (show && refusedByGate("onTouchGotoCinema")) return;
   if (show)
     requestReward(Advertisements::TYPE_REWARD_GOTO_CINEMA);
   else
@@ -201,6 +299,7 @@ void CanvasManager::onTouchGotoCinema(bool show) {
 
 void CanvasManager::onTouchGotoBar(bool show) {
   buttonSound();
+  if (show && refusedByGate("onTouchGotoBar")) return;
   if (show)
     requestReward(Advertisements::TYPE_REWARD_GOTO_BAR);
   else
@@ -209,6 +308,7 @@ void CanvasManager::onTouchGotoBar(bool show) {
 
 void CanvasManager::onTouchGotoCoffee(bool show) {
   buttonSound();
+  if (show && refusedByGate("onTouchGotoCoffee")) return;
   if (show)
     requestReward(Advertisements::TYPE_REWARD_GOTO_COFFEE);
   else
@@ -224,6 +324,7 @@ void CanvasManager::onFlyNowSuccess() {
 }
 
 void CanvasManager::onTouchGotoChampion() {
+  if (refusedByGate("onTouchGotoChampion")) return;
   platform::services(engine()).send("ads_mode_champion_fighting");
   requestReward(Advertisements::TYPE_GOTO_CHAMPION);
 }
@@ -238,9 +339,29 @@ void CanvasManager::onQuitChampion() {
   if (CharacterScript* c = CharacterScript::Instance()) c->BackToNormal("mission");
 }
 
+// ---------------------------------------------------------------- fight ladder
+
+void CanvasManager::CloseInfoBattle() {
+  if (common::isTutorial) return;
+  showUIMainMenu();
+  if (gr::Node* ladder = panel("TapInfoBattle")) ladder->setActive(false);
+  if (gr::Node* camera = scene().findByName("CameraBattleSearch")) camera->setActive(false);
+  if (CharacterScript* c = CharacterScript::Instance()) {
+    if (common::gotoFromChallenge)
+      c->returnWhereItStands();
+    else
+      c->BackToNormal(c->_status == STATUS::FIGHTING ? "fighting" : "fight_slap");
+    c->switchFightTriggers(true);
+  }
+  common::gotoFromChallenge = false;
+  updateShowGirl();
+  gym::pendingCall("the gym's NPCs resume after the fight (girls, runners, fight NPCs, trainers)");
+}
+
 // ---------------------------------------------------------------- crowd
 
 void CanvasManager::onShowNoticeThreePerson() {
+  if (refusedByGate("onTryThreePersion")) return;  // an offer of nothing
   if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::SHOW_NOTICE_THREE_PERSON, 1);
   if (NoticeThreePerson) NoticeThreePerson->setActive(true);
 }
@@ -296,9 +417,12 @@ void CanvasManager::onTouchNotUseSkate() {
   startCountTimeShowSkate();
 }
 
-void CanvasManager::onTouchRewardOfflineInCome() { gym::pendingCall("CanvasManager: offline income reward"); }
+void CanvasManager::onTouchRewardOfflineInCome() {
+  if (!refusedByGate("onTouchRewardOfflineInCome")) gym::pendingCall("CanvasManager: offline income reward");
+}
 
 void CanvasManager::reopenGameHammer() {
+  if (refusedByGate("reopenGameHammer")) return;
   invoke(10.0f, [] { gym::pendingCall("the hammer spot and its box trigger show again"); });
 }
 
@@ -308,7 +432,9 @@ void CanvasManager::effectClick() {
   effectMouseClick::spawn(layer ? *layer : node(), engine().ui().lastPointerPosition());
 }
 
-void CanvasManager::testShowPopRate() { gym::pendingCall("the ad mediation SDK's debugger"); }
+void CanvasManager::testShowPopRate() {
+  if (!refusedByGate("testShowPopRate")) gym::pendingCall("the ad mediation SDK's debugger");
+}
 
 void CanvasManager::onTestStopAni() {
   if (CharacterScript* c = CharacterScript::Instance())

@@ -37,9 +37,10 @@ void showItem(gr::Node* item, gr::Image* fill, float left, float full) {
 
 void CanvasManager::update() {
   const float dt = time().deltaTime;
-  runStrengthBoost(dt);                                    // 1
-  runInterstitialNotice(dt);                               // 2
-  count_time_play += dt;                                   // 3
+  runBackKey();               // input first: a panel closed now is closed for this frame's clocks
+  runStrengthBoost(dt);       // 1
+  runInterstitialNotice(dt);  // 2
+  count_time_play += dt;      // 3
   pendingOnce("CanvasManager: the daily-task countdown");  // 4
   refreshHudLabels();
   CharacterScript* c = CharacterScript::Instance();

@@ -1,6 +1,8 @@
 // CanvasManager: binding, panel switching, the HUD bars, the right-side buttons and the level bar.
 #include <algorithm>
 
+#include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -153,12 +155,58 @@ void CanvasManager::setBottomMain(bool show) {
 }
 
 // The right column goes with its four buttons: the map travel there must not start from an
-// activity either.
+// activity either. A gated-off button stays hidden when the others show.
 void CanvasManager::showHideButtonRight(bool show) {
-  for (gr::Node* b : {btn_Shop, btn_Challenge, bt_vqmm, bt_daily_task})
-    if (b) b->setActive(show);
+  const auto set = [show](gr::Node* b) {
+    if (b) b->setActive(show && !holdsGatedButton(*b));
+  };
+  for (gr::Node* b : {btn_Shop, btn_Challenge, bt_vqmm, bt_daily_task}) set(b);
   if (gr::Node* column = btn_Shop ? btn_Shop->parent() : nullptr)
-    for (gr::Node* b : column->children()) b->setActive(show);
+    for (gr::Node* b : column->children()) set(b);
+}
+
+// ---------------------------------------------------------------- back key
+
+bool CanvasManager::isBackButton(std::string_view name) {
+  static constexpr std::string_view exact[] = {
+      "BackHome",           "onTouchSetting(false)",    "onHideNoticeThreePersion",
+      "onTouchNotUseSkate", "onHideTutorialUpdateFree", "onQuitChampion",
+      "CloseInfoBattle",
+  };
+  static constexpr std::string_view prefixes[] = {"btn_Close", "btn_Back", "onClose", "Close", "Back"};
+  for (std::string_view e : exact)
+    if (name == e) return true;
+  for (std::string_view p : prefixes)
+    if (name.starts_with(p)) return true;
+  return false;
+}
+
+gr::Button* CanvasManager::backButtonOf(const gr::Node& panel) {
+  std::vector<gr::Button*> buttons;
+  panel.getComponentsInChildren<gr::Button>(buttons, false);
+  for (gr::Button* b : buttons)
+    if (b->interactable && b->node().activeInHierarchy() && isBackButton(b->node().name())) return b;
+  return nullptr;
+}
+
+gr::Node* CanvasManager::topmostPanel() const {
+  for (auto it = list_UI.rbegin(); it != list_UI.rend(); ++it) {
+    gr::Node* p = *it;
+    if (!p->destroyed() && p->activeInHierarchy() && backButtonOf(*p)) return p;
+  }
+  return nullptr;
+}
+
+bool CanvasManager::onBackKey() {
+  gr::Node* top = topmostPanel();
+  if (!top) return false;
+  return backButtonOf(*top)->click();
+}
+
+// Escape (also Android's back key, which the SDL layer reports as Escape) or the gamepad's B.
+void CanvasManager::runBackKey() {
+  const gr::Input& in = engine().input();
+  if (in.getKeyDown(gr::Key::Escape) || in.getButtonDown(gr::GamepadButton::B)) onBackKey();
 }
 
 void CanvasManager::updateScrollInfoLevel(float size) {

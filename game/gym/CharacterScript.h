@@ -138,6 +138,8 @@ class CharacterScript : public gr::Behaviour {
 
   // -- zones
   bool CheckNeedGotoToiletTraining() const;
+  // Every zone tag the dispatcher handles, in the order it tests them.
+  static std::vector<std::string> zoneTags();
   // The toilet building (CharacterScript_toilet.cpp). gotoToiletNow: stopped, status
   // GOTOTOILET, the building's panel "TapGoToToilet" shown (a scene without that panel leaves
   // the character walking, logged). gotoToilet: the walk in to "pos_gotoToilet" (3 s), 2 s
@@ -148,6 +150,16 @@ class CharacterScript : public gr::Behaviour {
   void gotoSlapFight();
   void gotoSlapNow() { gotoSlapFight(); }
   void BackToNormal(const std::string& area);
+  // The fight ladder closed after a fight reached from the challenge list: free walking again
+  // where the character stands (BackToNormal's steps 1 and 2, the HUD, status WAIT).
+  void returnWhereItStands();
+  // Switches the triggers of both fight NPCs ("NPC_slap", "NPC_fight") on or off.
+  void switchFightTriggers(bool on);
+  // The pool: the jump in ("goSwim" starts it with 1 s) and the climb out ("outSwim").
+  // Scene nodes (optional): "collider_not_swim" (the deck set, holding "goSwim"),
+  // "collider_swim" (the water set, holding "outSwim"), "pos_start_swim" (where the jump lands).
+  gr::Routine awaitJumpToPool(float duration);
+  void showColliderNotSwim(bool isshow);
   void flytoChangeMap();
 
   // Jump end (the jump clip's event, through EventAnimation).
@@ -201,6 +213,11 @@ class CharacterScript : public gr::Behaviour {
 
   // zones (CharacterScript_zones.cpp)
   void enterStation(const StationEntry& s, gr::Collider& area);
+  void enterToilet(gr::Collider& zone);
+  void enterChampion();
+  void enterTreeNoel();
+  void enterPool();
+  void leavePool();
   void arriveAtStation(const StationEntry& s, int swatVariant);
 
   // return (CharacterScript_return.cpp)

@@ -12,6 +12,8 @@
 #include "game/gym/EquipmentHolder.h"
 #include "game/gym/EventAnimation.h"
 #include "game/gym/PendingCall.h"
+#include "game/services/Advertisements.h"
+#include "game/services/AudioAds.h"
 #include "game/state/MessageBox.h"
 #include "game/state/common.h"
 
@@ -36,7 +38,9 @@ struct CharacterScript::StationEntry {
 
 namespace {
 
-enum class ZoneKind { Station, Toilet, Later };
+// Later: an activity built by later work; its zone is off in the maps until then (entering
+// one that is switched on anyway logs once and the character walks on).
+enum class ZoneKind { Station, Toilet, Champion, TreeNoel, PoolIn, PoolOut, Later };
 
 }  // namespace
 
@@ -110,7 +114,7 @@ const std::vector<CharacterScript::ZoneRule>& CharacterScript::zoneRules() {
       {"swat_area", true, ZoneKind::Station, ""},
       {"lifting_area", true, ZoneKind::Station, ""},
       {"NPC_slap", true, ZoneKind::Later, "the slap fight"},
-      {"NPC_Champion", true, ZoneKind::Later, "the champion-entry panel"},
+      {"NPC_Champion", true, ZoneKind::Champion, ""},
       {"NPC_fight", true, ZoneKind::Later, "the boxing fight"},
       {"NPC_girl", false, ZoneKind::Later, "talking to the walking girl"},
       {"NPC_Girl_Erobic", false, ZoneKind::Later, "talking to the aerobics girl"},
@@ -119,16 +123,22 @@ const std::vector<CharacterScript::ZoneRule>& CharacterScript::zoneRules() {
       {"eating_area", false, ZoneKind::Later, "the food shop"},
       {"mission", false, ZoneKind::Later, "the mission board"},
       {"Chest", false, ZoneKind::Later, "the gift box reward"},
-      {"TreeNoel", false, ZoneKind::Later, "the festive tree's banner and audio-ad icon"},
+      {"TreeNoel", false, ZoneKind::TreeNoel, ""},
       {"Balloon", false, ZoneKind::Later, "the balloon reward"},
       {"minigame", false, ZoneKind::Later, "the jump game"},
       {"HammerStick", false, ZoneKind::Later, "the hammer strength test"},
-      {"goSwim", false, ZoneKind::Later, "the pool entry"},
-      {"outSwim", false, ZoneKind::Later, "the pool exit"},
+      {"goSwim", false, ZoneKind::PoolIn, ""},
+      {"outSwim", false, ZoneKind::PoolOut, ""},
       {"NPC_Swim", true, ZoneKind::Later, "the pool-race offer"},
       {"ItemSkate", false, ZoneKind::Later, "the skate pickup"},
   };
   return rules;
+}
+
+std::vector<std::string> CharacterScript::zoneTags() {
+  std::vector<std::string> tags;
+  for (const ZoneRule& r : zoneRules()) tags.emplace_back(r.tag);
+  return tags;
 }
 
 bool CharacterScript::CheckNeedGotoToiletTraining() const { return common::save_toilet > 0.0f; }
@@ -144,17 +154,23 @@ void CharacterScript::onTriggerEnter(gr::Collider& other) {
     if (MessageBox::Instance) MessageBox::Instance->showMessage("你得去上厕所!!!");
     return;
   }
-  if (rule->kind == ZoneKind::Station) {
-    enterStation(*stationEntry(tag), other);
-    return;
-  }
-  if (rule->kind == ZoneKind::Toilet) {  // open even with the meter empty: it is the way out
-    other.setEnabled(false);
-    gotoToiletNow();
-    if (_status != STATUS::GOTOTOILET) other.setEnabled(true);  // no building panel: walk on
-    return;
+  switch (rule->kind) {
+    case ZoneKind::Station: enterStation(*stationEntry(tag), other); return;
+    case ZoneKind::Toilet: enterToilet(other); return;
+    case ZoneKind::Champion: enterChampion(); return;
+    case ZoneKind::TreeNoel: enterTreeNoel(); return;
+    case ZoneKind::PoolIn: enterPool(); return;
+    case ZoneKind::PoolOut: leavePool(); return;
+    case ZoneKind::Later: break;
   }
   if (loggedZones_.insert(tag).second) gym::pendingCall("zone '" + tag + "': " + rule->owner);
+}
+
+// Open even with the meter empty: it is the way out of the refusal.
+void CharacterScript::enterToilet(gr::Collider& zone) {
+  zone.setEnabled(false);
+  gotoToiletNow();
+  if (_status != STATUS::GOTOTOILET) zone.setEnabled(true);  // no building panel: walk on
 }
 
 void CharacterScript::onTriggerExit(gr::Collider& other) {
@@ -163,6 +179,101 @@ void CharacterScript::onTriggerExit(gr::Collider& other) {
 
 void CharacterScript::gotoBoxingFight() { gym::pendingCall("CharacterScript.gotoBoxingFight: the boxing fight"); }
 void CharacterScript::gotoSlapFight() { gym::pendingCall("CharacterScript.gotoSlapFight: the slap fight"); }
+
+// ---------------------------------------------------------------- champion, festive tree
+
+// The champion's entry panel; its play button waits for the arena (gated), its close returns.
+void CharacterScript::enterChampion() {
+  setJoystickOn(false);
+  stopMoving();
+  _status = STATUS::OPENTAP;
+  for (const char* p : {"is_walk", "is_idle_hungry", "is_walk_hungry"}) setParam(p, false);
+  if (CanvasManager* canvas = CanvasManager::Instants) canvas->onShowUI("TapChampion", false);
+}
+
+// Only the banner and the audio-ad icon: the character walks on.
+void CharacterScript::enterTreeNoel() {
+  if (Advertisements* ads = Advertisements::Instance()) ads->showCollapBannerWithOption(1);
+  if (AudioAds::Instant) AudioAds::Instant->ShowIconAd();
+}
+
+// ---------------------------------------------------------------- fight ladder close
+
+void CharacterScript::returnWhereItStands() {
+  returnCommon();
+  if (CanvasManager* canvas = CanvasManager::Instants) {
+    canvas->showUIMainMenu();
+    if (!common::isTutorial) canvas->showHideButtonRight(true);
+    canvas->setBottomMain(false);
+  }
+  is_stop_move = false;
+  setParam("is_walk", false);
+  setParam("is_idle", false);
+  _status = STATUS::WAIT;
+  if (common::isTutorial) gym::pendingCall("Tutorial: advance after the fight");
+  gym::pendingCall("boxing opponent: leave the victory pose and end the battle");
+  if (Control_background::Instant) Control_background::Instant->enableColliderAllArea();
+  switchFightTriggers(true);
+  checkStatusUseSkate();
+}
+
+void CharacterScript::switchFightTriggers(bool on) {
+  for (const char* tag : {"NPC_slap", "NPC_fight"})
+    if (gr::Node* npc = scene().findWithTag(tag))
+      if (auto* trigger = npc->getComponent<gr::Collider>()) trigger->setEnabled(on);
+}
+
+// ---------------------------------------------------------------- pool
+
+void CharacterScript::showColliderNotSwim(bool isshow) {
+  if (gr::Node* deck = scene().findByName("collider_not_swim")) deck->setActive(isshow);
+  if (gr::Node* water = scene().findByName("collider_swim")) water->setActive(!isshow);
+}
+
+void CharacterScript::enterPool() {
+  stopMoving();
+  for (const char* p : {"is_walk", "is_idle", "is_idle_hungry", "is_walk_hungry"}) setParam(p, false);
+  if (body_) body_->setLocalEulerAngles({0.0f, 180.0f, 0.0f});
+  gr::tween::rotate(node(), {0.0f, 90.0f, 0.0f}, 0.5f);
+  showColliderNotSwim(false);
+  if (skateHolder_) skateHolder_->setActive(false);
+  startRoutine(awaitJumpToPool(1.0f));
+}
+
+gr::Routine CharacterScript::awaitJumpToPool(float duration) {
+  co_await gr::wait(duration);
+  _status = STATUS::GOTO_SWIM;
+  setTrigger("is_jumpPool");
+  co_await gr::wait(0.65f);
+  gr::Node* start = scene().findByName("pos_start_swim");
+  const glm::vec3 to = start ? start->localPosition() : node().localPosition();
+  gr::tween::moveLocal(node(), to, 2.0f).onComplete([this] {
+    setJoystickOn(true);
+    gym::pendingCall("water surface follower on");
+    showColliderNotSwim(false);
+    is_stop_move = false;
+  });
+}
+
+void CharacterScript::leavePool() {
+  for (const char* p : {"is_swim_now_0", "is_swim_now_1", "is_swim_now_2"}) setParam(p, false);
+  stopMoving();
+  setTrigger("is_climbLadder");
+  showColliderNotSwim(true);
+  gym::pendingCall("water surface follower off");
+  node().setEulerAngles({0.0f, -90.0f, 0.0f});
+  node().setLocalPosition({1.38f, -0.2f, 9.3f});
+  gr::tween::moveLocal(node(), {1.38f, 0.0f, 9.3f}, 2.0f).ease(gr::Ease::Flash).onComplete([this] {
+    setParam("is_walk", true);
+    gr::tween::moveLocal(node(), {1.7f, 0.0f, 9.3f}, 1.0f).onComplete([this] {
+      setJoystickOn(true);
+      setParam("is_walk", false);
+      _status = STATUS::SWIMMING_POOL;
+      checkStatusUseSkate();
+      is_stop_move = false;
+    });
+  });
+}
 
 // ---------------------------------------------------------------- camera
 

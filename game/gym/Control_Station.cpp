@@ -98,7 +98,7 @@ void Control_Station::onEnable() {
   if (EventAnimation::Instants) EventAnimation::Instants->startCountTimeNoTouchInTraining();
   if (AudioAds::Instant) AudioAds::Instant->ShowIconAd();
   if (btn_three_person) {
-    btn_three_person->setActive(true);
+    btn_three_person->setActive(!CanvasManager::gatedOff("onClickThreeSome"));
     // While the offer is timed the button waits unseen (no full-size flash on the first frame).
     if (common::isCountTimeThreePersonTraining && !common::isTutorial) btn_three_person->setLocalScale(glm::vec3(0.0f));
   }

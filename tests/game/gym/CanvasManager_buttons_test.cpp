@@ -53,8 +53,9 @@ TEST_F(CanvasButtons, EveryHandlerIsAnAutomationOperation) {
 
 TEST_F(CanvasButtons, TheShopGivesTheFestiveHatOnceAndStopsTheCharacter) {
   load();
+  withBuiltShop();
   character()->animator()->setBool("is_walk", true);
-  EXPECT_TRUE(button("onTouchShop").click());
+  canvas().onTouchShop();
   expectStopped();
   EXPECT_FALSE(character()->animator()->getBool("is_walk"));
   EXPECT_FALSE(node("TopMain").activeSelf());
@@ -71,6 +72,7 @@ TEST_F(CanvasButtons, TheShopGivesTheFestiveHatOnceAndStopsTheCharacter) {
 
 TEST_F(CanvasButtons, TheShopDuringTheFirstMealGuideOpensTheFoodAndNothingElse) {
   load();
+  withBuiltShop();
   common::isShowFirstTutorialEat = true;
   canvas().onTouchShop();
   expectStopped();
@@ -99,11 +101,12 @@ TEST_F(CanvasButtons, SettingsOpenAndCloseByTheNamedFlag) {
 
 TEST_F(CanvasButtons, NoAdsAndTicketButtonsStopTheCharacterUnderTheirPanel) {
   load();
-  canvas().onTouchNoads();
+  canvas().onTouchNoads();  // the ad policy's offer after interstitials
   expectStopped();
   EXPECT_TRUE(panelShown("NoAdsUI"));
   EXPECT_FALSE(node("TopMain").activeSelf());
   canvas().showUIMainMenu();
+  withBuiltShop();
   canvas().onTouchShowIap();
   EXPECT_FALSE(node("MidMain").activeSelf());
   EXPECT_FALSE(common::is_receive_gift_noel);  // the ticket shop gives no hat
@@ -130,6 +133,7 @@ TEST_F(CanvasButtons, TheRewardKindsOfTheHudAreRegistered) {
 
 TEST_F(CanvasButtons, TheCrowdNoticeTriesTheCrowdOfTheCurrentStation) {
   load();
+  withBuiltCrowd();
   canvas().onShowNoticeThreePerson();
   EXPECT_TRUE(panelShown("NoticeThreePerson"));
   EXPECT_EQ(prefs().getInt(common::SHOW_NOTICE_THREE_PERSON), 1);

@@ -79,6 +79,7 @@ TEST_F(GymAutomation, WalkToFindsThePlayerAndSeesTheJoystickTakenAway) {
 
 // As a script plays: walk into the lifting area, train, tap, leave.
 TEST_F(GymAutomation, AScriptWalksIntoTheLiftingAreaTrainsAndLeaves) {
+  withBuiltCrowd();
   gr::automation::Session session(automation, kFrame);
   auto run = [&](const nlohmann::json& cmd) {
     const nlohmann::json answer = nlohmann::json::parse(session.handle(cmd.dump()));

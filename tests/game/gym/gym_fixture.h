@@ -35,6 +35,8 @@ class GymScene : public ::testing::Test {
     common::attachPrefs(&engine.prefs());
   }
   ~GymScene() override {
+    for (const char* gate : {"onTouchShop", "onTouchShowIap", "onClickThreeSome", "onTryThreePersion"})
+      CanvasManager::setGateBuilt(gate, false);
     // Tests call game code between frames; a frame carries out the destroys it asked for
     // (Scene::clear at shutdown reads nodes still pending destroy after freeing them).
     engine.frame(kFrame);
@@ -67,6 +69,20 @@ class GymScene : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.frame(kFrame);
   }
   void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
+
+  // The shop's handlers as they run once the shop is built: their gates open (closed again
+  // when the test ends) and a bare, hidden "ShopMall" panel among the switchable panels.
+  void withBuiltShop() {
+    for (const char* gate : {"onTouchShop", "onTouchShowIap"}) CanvasManager::setGateBuilt(gate, true);
+    gr::Node& shop = node("Panels").createChild("ShopMall");
+    shop.setActive(false);
+    canvas().list_UI.push_back(&shop);
+  }
+
+  // The crowd offer as it runs once the crowd merge is built (gates closed again at the end).
+  static void withBuiltCrowd() {
+    for (const char* gate : {"onClickThreeSome", "onTryThreePersion"}) CanvasManager::setGateBuilt(gate, true);
+  }
 
   CharacterScript* character() const { return CharacterScript::Instance(); }
   EventAnimation& events() const { return *EventAnimation::Instants; }

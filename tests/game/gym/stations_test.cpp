@@ -341,6 +341,7 @@ TEST_F(Stations, OnlyTheStationTrainedAtCountsItsSecondsSinceTheUpgrade) {
 }
 
 TEST_F(Stations, TheCrowdOfferPopsOnceAfterTenSecondsOfStationTimeAcrossStations) {
+  withBuiltCrowd();
   common::isCountTimeThreePersonTraining = true;
   Control_Station& lift = enter(kLift);
   seconds(6.0f);

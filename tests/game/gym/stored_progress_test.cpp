@@ -64,10 +64,12 @@ TEST_F(StoredProgress, StoredTicketsShowOnTheTopBarThroughARestart) {
 TEST_F(StoredProgress, AShortStoredHatListStillGetsTheFestiveHatAndItsFlagWithIt) {
   prefs().setString(common::Save_Lis_My_Hat, "0_1,1_0,2_0");
   load();
+  withBuiltShop();
   canvas().onTouchShop();
   EXPECT_EQ(common::list_my_hat[6], "6_10");
   EXPECT_EQ(prefs().getInt(common::Save_Is_Receive_Noel, -1), 1);
   relaunch();
+  withBuiltShop();
   EXPECT_TRUE(common::is_receive_gift_noel);
   EXPECT_EQ(common::list_my_hat[0], "0_1");
   EXPECT_EQ(common::list_my_hat[6], "6_10");

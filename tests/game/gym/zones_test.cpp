@@ -200,7 +200,8 @@ TEST_F(Zones, BackToNormalFromAStationBringsTheAreasBackAndEndsThePose) {
   seconds(1.1f);
   EXPECT_TRUE(zone("lifting_area").enabled());
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(character()->animator()->getBool("is_lift_" + std::to_string(i)));
-  EXPECT_TRUE(node("btn_Shop").activeSelf());
+  EXPECT_TRUE(node("FlyToChangeMap").activeSelf());
+  EXPECT_FALSE(node("btn_Shop").activeSelf());  // gated until the shop exists
 }
 
 TEST_F(Zones, AnUnknownAreaStaysPutAndKeepsItsHeadingAndHeight) {
