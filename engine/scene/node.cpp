@@ -108,9 +108,15 @@ int Node::siblingIndex() const {
   return static_cast<int>(it - list.begin());
 }
 
+void Node::setName(std::string name) {
+  name_ = std::move(name);
+  scene_->touchNames();
+}
+
 void Node::setSiblingIndex(int index) {
   if (!parent_) return;  // root order does not matter for drawing
   scene_->touchLayout();
+  scene_->touchNames();  // the depth-first order findByName goes in
   auto& view = parent_->childView_;
   std::erase(view, this);
   index = std::clamp(index, 0, static_cast<int>(view.size()));

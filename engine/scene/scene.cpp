@@ -73,11 +73,23 @@ Node* Scene::find(std::string_view path) const {
 }
 
 Node* Scene::findByName(std::string_view name) const {
-  for (Node* r : rootView_) {
-    if (r->name() == name) return r;
-    if (Node* n = r->findDeep(name)) return n;
+  const std::pair<uint64_t, uint64_t> now{structureVersion_, namesVersion_};
+  if (now != foundAt_) {
+    foundByName_.clear();
+    foundAt_ = now;
   }
-  return nullptr;
+  std::string key(name);
+  if (auto it = foundByName_.find(key); it != foundByName_.end()) return it->second;
+  Node* found = nullptr;
+  for (Node* r : rootView_) {
+    if (r->name() == name) {
+      found = r;
+      break;
+    }
+    if ((found = r->findDeep(name))) break;
+  }
+  foundByName_.emplace(std::move(key), found);
+  return found;
 }
 
 namespace {
@@ -253,6 +265,7 @@ void Scene::scheduleDestroy(Node* n) { pendingDestroy_.push_back(n); }
 
 void Scene::destroyNow(Node& n) {
   lifecycle_.destroyWalk(n);
+  touchStructure();  // no answer kept may point at what is freed here
   // Listed after the walk: changes queued by its callbacks have been applied.
   std::vector<Node*> order;
   walkNodes(n, [&](Node& x) { order.push_back(&x); });

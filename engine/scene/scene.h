@@ -14,6 +14,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/lifecycle.h"
@@ -36,8 +38,10 @@ class Scene {
   // -- nodes
   Node& createNode(std::string name, Node* parent = nullptr);
   const std::vector<Node*>& roots() const { return rootView_; }
-  Node* find(std::string_view path) const;        // "Root/Child"; a leading '/' is allowed
-  Node* findByName(std::string_view name) const;  // first match, depth-first over all roots
+  Node* find(std::string_view path) const;  // "Root/Child"; a leading '/' is allowed
+  // First match, depth-first over all roots. Answers (misses too) are kept until a node is
+  // made, moved, renamed, reordered or freed.
+  Node* findByName(std::string_view name) const;
   Node* findWithTag(std::string_view tag) const;
   std::vector<Node*> findAllWithTag(std::string_view tag) const;
   // Builds a tree from a node description (scene-file format) under `parent`; awake/onEnable
@@ -83,6 +87,7 @@ class Scene {
     ++structureVersion_;
     ++layoutVersion_;
   }
+  void touchNames() { ++namesVersion_; }
   size_t behaviourCount() const { return behaviourCount_; }
 
   // Internal: Node and Behaviour report here.
@@ -149,6 +154,9 @@ class Scene {
   std::vector<std::string> prefabChain_;  // prefabs being built, outermost first
   uint64_t layoutVersion_ = 0;
   uint64_t structureVersion_ = 0;
+  uint64_t namesVersion_ = 0;
+  mutable std::unordered_map<std::string, Node*> foundByName_;
+  mutable std::pair<uint64_t, uint64_t> foundAt_{~uint64_t{0}, ~uint64_t{0}};  // (structure, names)
   struct PrefabCache;
   std::unique_ptr<PrefabCache> prefabs_;
 };
