@@ -41,6 +41,7 @@ void registerGameComponents() {
   registry.add<Sound_Manager>("Sound_Manager");
   registerStationComponents();
   registerHudComponents();
+  registerBoostComponents();
   registerWidgetComponents();
   registerAdPolicyComponents();
   registerSettingsComponents();

@@ -9,6 +9,7 @@ void registerGameComponents();
 // One hook per subsystem folder, each defined in that folder (register_*.cpp).
 void registerStationComponents();
 void registerHudComponents();
+void registerBoostComponents();
 void registerWidgetComponents();
 void registerAdPolicyComponents();
 void registerSettingsComponents();

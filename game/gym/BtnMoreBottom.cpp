@@ -70,6 +70,11 @@ void BtnMoreBottom::awake() {
     b->onClick.addListener([] {
       if (CharacterScript* c = CharacterScript::Instance()) c->onTouchMoreMuscle();
     });
+  btnAutoClick = node().find("onTouchAutoClick");
+  if (auto* b = btnAutoClick ? btnAutoClick->getComponent<gr::Button>() : nullptr)
+    b->onClick.addListener([] {
+      if (CharacterScript* c = CharacterScript::Instance()) c->onTouchAutoClick();
+    });
   if (CharacterScript* c = CharacterScript::Instance())
     setLabels("+" + common::FormatMoneyK(static_cast<float>(static_cast<long long>(c->coin_can_get_more))),
               "+" + common::FormatMoneyK(static_cast<float>(static_cast<long long>(c->muscle_can_get_more))));

@@ -1,7 +1,8 @@
 #pragma once
 // BtnMoreBottom: a station's extra-rewards bar: "watch a video for +coins" and "+strength".
 // - Children: "onTouchMoreCoin" and "onTouchMoreMuscle" (Buttons, each with a "Value" Text);
-//   they call the character's onTouchMoreCoin / onTouchMoreMuscle.
+//   they call the character's onTouchMoreCoin / onTouchMoreMuscle. Optional
+//   "onTouchAutoClick" (Button) calls onTouchAutoClick (auto-training, always offered).
 // - CheckShowBtnMoreBottom() runs each time the bar shows (onEnable): at a station's resting
 //   status each button shows exactly while that station's counter of this launch is above 0;
 //   in any other status the buttons keep their visibility.
@@ -20,6 +21,7 @@ class BtnMoreBottom : public gr::Behaviour {
  public:
   gr::Node* btnMoreCoin = nullptr;
   gr::Node* btnMoreMuscle = nullptr;
+  gr::Node* btnAutoClick = nullptr;
   gr::Text* txtMoreCoin = nullptr;
   gr::Text* txtMoreMuscle = nullptr;
 

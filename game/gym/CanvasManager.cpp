@@ -8,6 +8,7 @@
 #include "engine/automation/context.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
+#include "game/boosts/ItemFlyAround.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/EventAnimation.h"
 #include "game/gym/PendingCall.h"
@@ -70,7 +71,7 @@ void CanvasManager::start() {
   } else {
     if (EventAnimation::Instants) EventAnimation::Instants->updateInfoPlayer(EventAnimation::kNone);
     gym::pendingCall("CanvasManager: offline income check");
-    invoke(5.0f, [] { gym::pendingCall("ItemFlyAround.callItemFlyAfterLoad"); });
+    if (ItemFlyAround::Instant) ItemFlyAround::Instant->callItemFlyAfterLoad();
     gym::pendingCall("CanvasManager: the world-time request");
     gym::pendingCall("CanvasManager: destroy the tutorial's slap opponent (List_enemy_slap[1])");
   }

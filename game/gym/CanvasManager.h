@@ -20,7 +20,8 @@
 // Split by topic: CanvasManager.cpp (life cycle), CanvasManager_clocks.cpp (the frame step),
 // CanvasManager_needs.cpp (need meters), CanvasManager_panels.cpp (panels and HUD),
 // CanvasManager_buttons.cpp (button handlers, rewards), CanvasManager_tutorial.cpp (speech
-// panel, hand hint, the first-toilet guide's end), CanvasManager_offers.cpp (free upgrade, hats, boost grants, skate, dates),
+// panel, hand hint, the first-toilet guide's end), CanvasManager_offers.cpp (free upgrade,
+// hats, dates), CanvasManager_boosts.cpp (boost clocks and grants, the skate pickup and ride),
 // CanvasManager_automation.cpp.
 #include <cstdint>
 #include <set>
@@ -267,7 +268,7 @@ class CanvasManager : public gr::Behaviour {
   void showHudCanvas(bool show);
   void checkInGameAds();
 
-  // frame step (CanvasManager_clocks.cpp)
+  // frame step (CanvasManager_clocks.cpp; the skate and boosts in CanvasManager_boosts.cpp)
   void runStrengthBoost(float dt);
   void runInterstitialNotice(float dt);
   void runSkate(float dt);

@@ -97,33 +97,6 @@ void CanvasManager::runInterstitialNotice(float dt) {
   if (Advertisements* ads = Advertisements::Instance()) ads->changeToShowBannerHideMrec();
 }
 
-void CanvasManager::runSkate(float dt) {
-  if (startCountSkate) {
-    countTimeSkate += dt;
-    if (countTimeSkate >= maxTimeShowSkate) {
-      stoptCountTimeShowSkate();
-      startCountHideSkate = true;
-      countTimeHideSkate = 0.0f;
-      if (CharacterScript* c = CharacterScript::Instance()) c->calculatorPosEnableItemSkate();
-    }
-  }
-  if (startCountHideSkate) {
-    countTimeHideSkate += dt;
-    if (countTimeHideSkate >= maxTimeHideSkate) {
-      stopCountTimeHideSkate();
-      pendingOnce("CharacterScript: hide the skate pickup");
-      startCountTimeShowSkate();
-    }
-  }
-  if (common::is_use_skate && time_use_skate > 0.0f) {
-    time_use_skate -= dt;
-    common::time_use_skate = time_use_skate;
-    // The ride ends when its clock runs out, also when it began on the other map.
-    if (time_use_skate <= 0.0f) startCountTimeShowSkate();
-  }
-  showItem(item_skate, fill_skate, common::is_use_skate ? time_use_skate : 0.0f, config_time_skate);
-}
-
 void CanvasManager::runCrowd(float dt) {
   CharacterScript* c = CharacterScript::Instance();
   if (time_three_person <= 0.0f) {
@@ -137,20 +110,6 @@ void CanvasManager::runCrowd(float dt) {
   if (c && c->isChangeBody) return;
   time_three_person -= dt;
   showItem(item_three_person, fill_three_person, time_three_person, max_time_three_person);
-}
-
-void CanvasManager::runBoostClocks(float dt) {
-  struct Boost {
-    float* left;
-    gr::Node* item;
-    gr::Image* fill;
-  };
-  for (const Boost& b :
-       {Boost{&time_x2_coin, item_x2_coin, fill_x2_coin}, Boost{&time_x2_energy, item_x2_energy, fill_x2_energy},
-        Boost{&time_x2_dame, item_x2_dame, fill_x2_dame}}) {
-    if (*b.left > 0.0f) *b.left -= dt;
-    showItem(b.item, b.fill, *b.left, config_time);
-  }
 }
 
 void CanvasManager::runFightTurns(float dt) {

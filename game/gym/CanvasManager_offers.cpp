@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene.h"
+#include "game/boosts/ItemFlyAround.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/Control_Boxing.h"
@@ -151,63 +152,6 @@ void CanvasManager::randowmSkin() {
   saveListMyHat();
 }
 
-// ---------------------------------------------------------------- boost grants
-
-void CanvasManager::onShowItemSupport(TYPE_ITEM_FLY type) {
-  // A boost taken while it runs restarts at its full time; boosts never add up. Any unknown
-  // kind counts as double damage, as the pickups always have.
-  switch (type) {
-    case TYPE_ITEM_FLY::GOLD:
-      if (EventAnimation::Instants)
-        EventAnimation::Instants->addItemEarn(0, Ultility::mulClamped(5, common::Unit_InCome), 0.0f);
-      break;
-    case TYPE_ITEM_FLY::GOLD_X2: time_x2_coin = config_time; break;
-    case TYPE_ITEM_FLY::ENERGY: time_x2_energy = config_time; break;
-    default: time_x2_dame = config_time; break;
-  }
-}
-
-// ---------------------------------------------------------------- skate
-
-void CanvasManager::startCountTimeShowSkate() {
-  if (common::is_use_skate) {
-    if (CharacterScript* c = CharacterScript::Instance())
-      c->use_skete(false);
-    else
-      common::is_use_skate = false;
-  }
-  time_use_skate = 0.0f;
-  common::time_use_skate = 0.0f;
-  countTimeSkate = 0.0f;
-  startCountSkate = true;
-}
-
-void CanvasManager::stoptCountTimeShowSkate() {
-  startCountSkate = false;
-  countTimeSkate = 0.0f;
-}
-
-void CanvasManager::stopCountTimeHideSkate() {
-  startCountHideSkate = false;
-  countTimeHideSkate = 0.0f;
-}
-
-// The ride's clock; the frame step ends the ride when it runs out.
-void CanvasManager::startCountTimeUsingSkate() {
-  time_use_skate = config_time_skate;
-  common::time_use_skate = config_time_skate;
-}
-
-void CanvasManager::onReceivSkate() {
-  if (gr::Node* offer = panel("TapSkate")) offer->setActive(false);
-  if (CharacterScript* c = CharacterScript::Instance())
-    c->use_skete(true);
-  else
-    common::is_use_skate = true;
-  startCountTimeUsingSkate();
-  stoptCountTimeShowSkate();
-}
-
 // ---------------------------------------------------------------- dates
 
 void CanvasManager::enterDate(Date date, bool show) {
@@ -235,6 +179,7 @@ void CanvasManager::enterDate(Date date, bool show) {
   gym::pendingCall(std::string("Control_Talking: hide, type_chose '") + row.choice + "', saveMissionGirl(" +
                    std::to_string(row.mission) + ")");
   if (CharacterScript* c = CharacterScript::Instance()) c->is_stop_move = show;
+  if (show && ItemFlyAround::Instant) ItemFlyAround::Instant->removeAllChildFly();
   for (const char* gym : {"Main_Light", "Main_Camera"})
     if (gr::Node* n = scene().findByName(gym)) n->setActive(!show);
   showHudCanvas(!show);

@@ -126,7 +126,15 @@ class CharacterScript : public gr::Behaviour {
   void onTouchMoreMuscle();
   void onTouchMoreCoinSuccess();
   void onTouchMoreMuscleSuccess();
-  // Registers the two success operations with the ad policy (process-wide, by reward kind).
+  // Auto-training: a video for kAutoClickSeconds of taps every physics step at the station
+  // (is_autoClick, with the speed lines); at tutorial step kAutoClickTutorialStep it runs for
+  // kAutoClickTutorialSeconds without a video. A second purchase restarts the time.
+  static constexpr float kAutoClickSeconds = 5.0f;
+  static constexpr float kAutoClickTutorialSeconds = 3.0f;
+  static constexpr int kAutoClickTutorialStep = 8;
+  void onTouchAutoClick();
+  void onTouchAutoClickSuccess();
+  // Registers the success operations with the ad policy (process-wide, by reward kind).
   static void registerOfferRewards();
 
   // -- effects
@@ -211,6 +219,9 @@ class CharacterScript : public gr::Behaviour {
   bool hungry() const;
   void resetBody(const glm::vec3& localRotation);
 
+  // offers (CharacterScript_offers.cpp)
+  void startAutoClick(float seconds);
+
   // zones (CharacterScript_zones.cpp)
   void enterStation(const StationEntry& s, gr::Collider& area);
   void enterToilet(gr::Collider& zone);
@@ -252,6 +263,7 @@ class CharacterScript : public gr::Behaviour {
   mutable gr::Node* joymove_ = nullptr;
   gr::Node* currentSkin_ = nullptr;
   gr::RoutineId punchLoop_ = 0;        // the running punch loop (0: none started)
+  gr::InvokeId autoClickEnd_ = 0;      // the end of the auto-training under way
   bool joystickWanted_ = true;         // setJoystickOn's last word; a full panel hides the stick meanwhile
   std::set<std::string> loggedZones_;  // later activities log their first entry only
 };

@@ -41,6 +41,8 @@ void CharacterScript::registerAutomation(gr::automation::Registry& registry) {
   c.method("tap_speed_swat", &C::tap_speed_swat);
   c.method("tap_boxing_speed", &C::tap_boxing_speed);
   c.method("showSfxFaster", &C::showSfxFaster);
+  c.method("onTouchAutoClick", &C::onTouchAutoClick);
+  c.method("onTouchAutoClickSuccess", &C::onTouchAutoClickSuccess);
   c.method("showSfxSupper", &C::showSfxSupper);
   c.method("hideSfxSupper", &C::hideSfxSupper);
   c.method("showHideEffectAtHand", &C::showHideEffectAtHand);

@@ -2,11 +2,13 @@
 #include <memory>
 
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/render/humanoid_visual.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
+#include "game/boosts/ItemSkate.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/EquipmentHolder.h"
 #include "game/gym/PendingCall.h"
@@ -93,7 +95,10 @@ void CharacterScript::hideSkateWhenTrainning() {
 }
 
 void CharacterScript::calculatorPosEnableItemSkate() {
-  gym::pendingCall("CharacterScript.calculatorPosEnableItemSkate");
+  if (ItemSkate::Instant)
+    ItemSkate::Instant->place(node().position());
+  else
+    gr::log::error("gym", "Failed to place the skate pickup: the map has no ItemSkate");
 }
 
 // ---------------------------------------------------------------- body by level

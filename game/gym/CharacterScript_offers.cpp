@@ -1,4 +1,4 @@
-// CharacterScript: the station extra rewards (extra coins, extra strength for a video).
+// CharacterScript: the station extra rewards (extra coins, extra strength, auto-training).
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -52,6 +52,9 @@ void CharacterScript::registerOfferRewards() {
   Advertisements::registerReward(Advertisements::TYPE_REWARD_MOREMUSCLE, [] {
     if (CharacterScript* c = Instance()) c->onTouchMoreMuscleSuccess();
   });
+  Advertisements::registerReward(Advertisements::TYPE_REWARD_AUTO_CLICK, [] {
+    if (CharacterScript* c = Instance()) c->onTouchAutoClickSuccess();
+  });
 }
 
 void CharacterScript::getCoinCanAddMore() {
@@ -82,4 +85,27 @@ void CharacterScript::onTouchMoreMuscleSuccess() {
   getMuscleCanAddMore();
   for (BtnMoreBottom* bar : BtnMoreBottom::all())
     if (bar->btnMoreMuscle) bar->btnMoreMuscle->setActive(false);
+}
+
+void CharacterScript::onTouchAutoClick() {
+  if (common::isTutorial && common::stepTutorial == kAutoClickTutorialStep) {
+    if (Sound_Manager::Instance) Sound_Manager::Instance->playSoundButton();
+    if (EventAnimation::Instants) EventAnimation::Instants->startCountTimeNoTouchInTraining();
+    startAutoClick(kAutoClickTutorialSeconds);
+    return;
+  }
+  startVideo(Advertisements::TYPE_REWARD_AUTO_CLICK, "auto-training");
+}
+
+void CharacterScript::onTouchAutoClickSuccess() { startAutoClick(kAutoClickSeconds); }
+
+void CharacterScript::startAutoClick(float seconds) {
+  common::is_autoClick = true;
+  showSfxFaster(true);
+  if (autoClickEnd_) cancelInvoke(autoClickEnd_);
+  autoClickEnd_ = invoke(seconds, [this] {
+    autoClickEnd_ = 0;
+    common::is_autoClick = false;
+    showSfxFaster(false);
+  });
 }

@@ -3,6 +3,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
+#include "game/boosts/ItemFlyAround.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/Control_background.h"
@@ -54,6 +55,7 @@ void CharacterScript::BackToNormal(const std::string& area) {
   else
     returnWalk(area);
   checkStatusUseSkate();
+  if (ItemFlyAround::Instant) ItemFlyAround::Instant->checkAddNewItem();
 }
 
 void CharacterScript::returnFromMission() {

@@ -122,15 +122,12 @@ const std::vector<CharacterScript::ZoneRule>& CharacterScript::zoneRules() {
       {"GotoToilet", false, ZoneKind::Toilet, ""},
       {"eating_area", false, ZoneKind::Later, "the food shop"},
       {"mission", false, ZoneKind::Later, "the mission board"},
-      {"Chest", false, ZoneKind::Later, "the gift box reward"},
       {"TreeNoel", false, ZoneKind::TreeNoel, ""},
-      {"Balloon", false, ZoneKind::Later, "the balloon reward"},
       {"minigame", false, ZoneKind::Later, "the jump game"},
       {"HammerStick", false, ZoneKind::Later, "the hammer strength test"},
       {"goSwim", false, ZoneKind::PoolIn, ""},
       {"outSwim", false, ZoneKind::PoolOut, ""},
       {"NPC_Swim", true, ZoneKind::Later, "the pool-race offer"},
-      {"ItemSkate", false, ZoneKind::Later, "the skate pickup"},
   };
   return rules;
 }

@@ -163,12 +163,18 @@ TEST_P(StationSessionTest, ASessionAtTheStationIsKeptAcrossARestart) {
     ASSERT_TRUE(prices.is_array() && static_cast<int>(prices.size()) > level) << prices.dump();
     const long upgradePrice = prices[static_cast<size_t>(level)].get<long>();
     game.set("common.TotalCoin", kItemPrice + upgradePrice);
+    // Training goes on meanwhile and may pay a loop between two clicks: what it paid raised the
+    // whole-game total too, so the balance less those earnings is what the clicks left.
+    const long wholeAtSet = game.get("common.TotalCoinFullGame").get<long>();
+    const auto spendable = [&] {
+      return game.get("common.TotalCoin").get<long>() - (game.get("common.TotalCoinFullGame").get<long>() - wholeAtSet);
+    };
 
     if (*s.equipped) {
       // A card the player cannot pay: refused with a message, nothing changes.
       game.messages();
       game.click("onTouchChangeItem_2", s.panel);
-      EXPECT_EQ(game.get("common.TotalCoin").get<long>(), kItemPrice + upgradePrice);
+      EXPECT_EQ(spendable(), kItemPrice + upgradePrice);
       EXPECT_EQ(game.get(common + s.owned), (json{1, 0, 0, 0, 0, 0, 0}));
       EXPECT_EQ(game.get(common + s.equipped), 0);
       const std::vector<std::string> said = game.messages();
@@ -178,7 +184,7 @@ TEST_P(StationSessionTest, ASessionAtTheStationIsKeptAcrossARestart) {
       game.click("onTouchChangeItem_" + std::to_string(kBoughtItem), s.panel);
       EXPECT_EQ(game.get(common + s.equipped), kBoughtItem);
       EXPECT_EQ(game.get(common + s.owned), (json{1, 1, 0, 0, 0, 0, 0}));
-      EXPECT_EQ(game.get("common.TotalCoin").get<long>(), upgradePrice) << "the item costs " << kItemPrice;
+      EXPECT_EQ(spendable(), upgradePrice) << "the item costs " << kItemPrice;
       const std::string card =
           std::string("Canvas/Panels/") + s.panel + "/sc_item/Viewport/list_item_update/onTouchChangeItem_";
       EXPECT_EQ(game.ok({{"cmd", "node"}, {"path", card + std::to_string(kBoughtItem) + "/State/Label"}})["text"],
@@ -188,18 +194,17 @@ TEST_P(StationSessionTest, ASessionAtTheStationIsKeptAcrossARestart) {
       game.click("onTouchChangeItem_0", s.panel);
       EXPECT_EQ(game.get(common + s.equipped), 0);
       game.click("onTouchChangeItem_" + std::to_string(kBoughtItem), s.panel);
-      EXPECT_EQ(game.get("common.TotalCoin").get<long>(), upgradePrice) << "an owned item is not sold again";
-    } else {
-      game.set("common.TotalCoin", upgradePrice);
+      EXPECT_EQ(spendable(), upgradePrice) << "an owned item is not sold again";
     }
-
     // Upgrade: one level for its price, shown on the button and in the HUD balance.
+    game.set("common.TotalCoin", upgradePrice);
     const long wholeGame = game.get("common.TotalCoinFullGame").get<long>();
     game.click(s.upgrade, s.panel);
+    const long earned = game.get("common.TotalCoinFullGame").get<long>() - wholeGame;
     EXPECT_EQ(game.get(common + s.level), level + 1);
-    EXPECT_EQ(game.get("common.TotalCoin").get<long>(), 0);
-    EXPECT_EQ(game.node("Value", "Coin")["text"], "0");
-    EXPECT_EQ(game.get("common.TotalCoinFullGame").get<long>(), wholeGame) << "spending lowered the whole-game total";
+    EXPECT_EQ(game.get("common.TotalCoin").get<long>(), earned) << "the upgrade costs " << upgradePrice;
+    EXPECT_EQ(game.node("Value", "Coin")["text"], std::to_string(earned));
+    EXPECT_GE(earned, 0) << "spending lowered the whole-game total";
     EXPECT_EQ(game.node("txt_level", s.panel)["text"], "升级  Lv." + std::to_string(level + 1));
     EXPECT_EQ(game.node("priceUpdate", s.panel)["text"], prices[static_cast<size_t>(level + 1)].dump())
         << "the next price in full digits";
