@@ -22,6 +22,8 @@
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/scene/scene.h"
+#include "engine/sdl/sdl_locale.h"
+#include "game/gym/CanvasManager.h"
 #include "game/register_game_components.h"
 #include "game/services/AudioAds.h"
 #include "game/services/QuickStart.h"
@@ -133,6 +135,7 @@ bool GameApp::open() {
   engine_ = std::make_unique<Engine>(config);
   engine_->setPrefs(std::move(prefs));
   engine_->deviceClock().setOffset(options_.clockOffset);  // before any scene reads the time
+  CanvasManager::world_time_host = worldTimeHostFor(options_);
   context_ = std::make_unique<automation::Context>(*engine_);
   context_->screenshotDir = dataDir_ + "/screenshots";
   session_ = std::make_unique<automation::Session>(*context_, static_cast<float>(options_.dt));
@@ -153,8 +156,10 @@ bool GameApp::open() {
     // A window in the back is a phone app in the background: the icon-ad SDK hears of both.
     pc.onFocusLost = [] {
       if (AudioAds::Instant) AudioAds::Instant->OnApplicationPause(true);
+      if (CanvasManager::Instants) CanvasManager::Instants->OnApplicationPause(true);
     };
     presenter_ = Presenter::create(*engine_, pc, &error);
+    if (presenter_ && !options_.offscreen) engine_->setLocaleSource(sdlPreferredLocales);
     if (!presenter_) {
       printErr(error);
       return false;

@@ -5,6 +5,8 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/core/device_clock.h"
+#include "engine/http/url.h"
+#include "game/gym/CanvasManager.h"
 
 namespace gr::app {
 
@@ -55,6 +57,16 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
                  "Move the device clock by SECONDS from the wall clock (may be negative; the game's frame "
                  "time is not moved)")
       ->check(CLI::Range(-DeviceClock::kMaxOffset, DeviceClock::kMaxOffset));
+  cli.add_option("--world-time-url", o.worldTimeUrl,
+                 "Ask this http://host[:port] for the world time (default: a public host in windowed play, "
+                 "none headless or under automation)")
+      ->check([](const std::string& text) {
+        std::string reason;
+        const std::optional<Url> url = parseUrl(text, &reason);
+        if (!url) return "not a URL: " + reason;
+        if (url->target != "/") return std::string("give the host only; the path is the game's own");
+        return std::string{};
+      });
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -78,6 +90,12 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   }
   parsed.run = true;
   return parsed;
+}
+
+std::string worldTimeHostFor(const Options& options) {
+  if (!options.worldTimeUrl.empty()) return options.worldTimeUrl;
+  const bool player = !options.headless && !options.offscreen && !options.automation && !options.automationPort;
+  return player ? CanvasManager::kPublicWorldTimeHost : "";
 }
 
 }  // namespace gr::app

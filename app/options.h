@@ -4,11 +4,13 @@
 //           [--dt SECONDS] [--scene NAME] [--offscreen] [--frames N] [--remote-config FILE|off]
 //           [--remote-config-url URL] [--analytics-url URL] [--ads-settings FILE]
 //           [--size WxH] [--render-scale S] [--consent accept|decline|unknown]
-//           [--clock-offset SECONDS] [--help] [--version]
+//           [--clock-offset SECONDS] [--world-time-url URL] [--help] [--version]
 // - Without --scene the run starts in the loading scene, as a player's launch does; --scene
 //   starts the services at once and enters that scene (the quick start).
 // - A wrong option prints what is wrong and the usage on stderr: exit code 2.
 // - --help and --version print on stdout: exit code 0.
+// - The world time is asked of --world-time-url; without it only a player's windowed run (no
+//   --headless, --offscreen or automation) asks the public host, so tests never reach the network.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +38,7 @@ struct Options {
   double renderScale = 0.0;            // share of each side the 3D scene is drawn at; 0: the renderer's choice
   std::string consent;                 // answers the consent form at once; empty: the player (or `consent`) answers
   double clockOffset = 0.0;            // seconds the device clock is moved from the wall clock (may be negative)
+  std::string worldTimeUrl;            // http://host[:port] of the world-time service; empty: see above
 };
 
 struct ParsedCommandLine {
@@ -50,5 +53,9 @@ struct ParsedCommandLine {
 bool parseSize(const std::string& text, int& width, int& height);
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The world-time host a run asks: the option, else the public host for a player's window, else
+// none ("").
+std::string worldTimeHostFor(const Options& options);
 
 }  // namespace gr::app

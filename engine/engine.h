@@ -14,6 +14,7 @@
 
 #include "engine/core/device_clock.h"
 #include "engine/core/job_queue.h"
+#include "engine/core/locale.h"
 #include "engine/core/random.h"
 #include "engine/core/service_record.h"
 #include "engine/core/time.h"
@@ -64,6 +65,12 @@ class Engine {
   // Wall time plus an offset (automation `clock`, `--clock-offset`); never the frame time.
   DeviceClock& deviceClock() { return deviceClock_; }
   const DeviceClock& deviceClock() const { return deviceClock_; }
+  // The user's preferred languages (locale.h), most preferred first: the environment's unless
+  // the window build set the window system's source.
+  std::vector<std::string> preferredLocales() const {
+    return localeSource_ ? localeSource_() : localesFromEnvironment();
+  }
+  void setLocaleSource(LocaleSource source) { localeSource_ = std::move(source); }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
@@ -104,6 +111,7 @@ class Engine {
   std::string contentDir_;
   Time time_;
   DeviceClock deviceClock_;
+  LocaleSource localeSource_;
   Random random_;
   JobQueue jobs_;
   double fixedAccumulator_ = 0.0;

@@ -133,7 +133,8 @@ class Breaker {
     return cut;
   }
 
-  std::vector<Span> lines(float width, bool wrap) const {
+  // `splitWord` tells whether some line had to end between two letters of a word.
+  std::vector<Span> lines(float width, bool wrap, bool* splitWord = nullptr) const {
     std::vector<Span> out;
     const size_t n = items_.size();
     if (n == 0) return out;
@@ -152,6 +153,7 @@ class Breaker {
       const size_t cut =
           limit && i > begin && !isSpace(cp) && x + a > width + kFitSlack ? cutBefore(i, begin, breakAt) : begin;
       if (cut > begin) {
+        if (splitWord && !(breakAt > begin)) *splitWord = true;
         out.push_back({begin, cut});
         begin = cut;
         while (begin < i && isSpace(items_[begin].cp)) ++begin;
@@ -189,7 +191,8 @@ TextLayout layoutAtSize(const Font& font, const std::vector<Item>& items, const 
   out.fontSize = size;
   if (items.empty() || !font.loaded()) return out;
   const Breaker breaker(font, items, size);
-  const std::vector<Span> spans = breaker.lines(style.width, style.wrap);
+  bool splitWord = false;
+  const std::vector<Span> spans = breaker.lines(style.width, style.wrap, &splitWord);
   const float lineStep = font.lineHeight(size) * style.lineSpacing;
   const float blockHeight = (spans.size() - 1) * lineStep + font.ascent(size) - font.descent(size);
 
@@ -209,7 +212,8 @@ TextLayout layoutAtSize(const Font& font, const std::vector<Item>& items, const 
   const float top = alignOffset(style.height, blockHeight, rowOf(style.align));
   out.size = {blockWidth, blockHeight};
   out.origin = {alignOffset(style.width, blockWidth, column), top};
-  out.fits = (style.width <= 0.0f || blockWidth <= style.width + kFitSlack) &&
+  // A word cut in two does not show as written: best fit shrinks it whole onto a line.
+  out.fits = !splitWord && (style.width <= 0.0f || blockWidth <= style.width + kFitSlack) &&
              (style.height <= 0.0f || blockHeight <= style.height + kFitSlack);
 
   for (size_t l = 0; l < spans.size(); ++l) {

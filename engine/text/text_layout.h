@@ -5,7 +5,8 @@
 //   position on the baseline.
 // - Wrapping breaks Latin text at spaces and CJK text between any two characters (never
 //   before closing punctuation such as "，。！" nor after opening brackets); a word wider than
-//   the box is split between letters. '\n' always breaks.
+//   the box is split between letters and counts as not fitting, so best fit shrinks it whole
+//   onto one line. '\n' always breaks.
 // - Devanagari words are shaped with HarfBuzz in the attached script font (font.h): conjuncts
 //   become one glyph, vowel signs are reordered and placed. Text without Devanagari never
 //   reaches the shaper. A line is never cut inside a cluster.
@@ -60,7 +61,7 @@ struct TextLayout {
   float fontSize = 0.0f;   // the size used (best fit may have shrunk it)
   glm::vec2 size{0.0f};    // extent of the text block
   glm::vec2 origin{0.0f};  // top-left of the text block after alignment
-  bool fits = true;        // inside the box (always true for unlimited boxes)
+  bool fits = true;        // inside the box, no word split (always true for unlimited boxes)
 
   std::u32string lineText(size_t line) const;
 };

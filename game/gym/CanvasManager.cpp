@@ -70,9 +70,8 @@ void CanvasManager::start() {
     showTutorial("嗨!欢迎来健身房.我是你的私人教练,丽莎..", "点击继续", 2.0f);
   } else {
     if (EventAnimation::Instants) EventAnimation::Instants->updateInfoPlayer(EventAnimation::kNone);
-    gym::pendingCall("CanvasManager: offline income check");
     if (ItemFlyAround::Instant) ItemFlyAround::Instant->callItemFlyAfterLoad();
-    gym::pendingCall("CanvasManager: the world-time request");
+    startGet();
     gym::pendingCall("CanvasManager: destroy the tutorial's slap opponent (List_enemy_slap[1])");
   }
   checkInGameAds();
@@ -85,7 +84,7 @@ void CanvasManager::start() {
 void CanvasManager::onDestroy() {
   if (Instants != this) return;
   if (gr::Prefs* prefs = common::prefs()) {
-    prefs->setString(common::DataKey_Time_Quit_Game, std::to_string(engine().deviceClock().unixTime()));
+    storeQuitTime();
     if (common::up_20_percent_exp)
       prefs->setString(common::SAVE_TIME_20_PERCENT_EXP, decimalText(common::count_time_20_exp));
   }

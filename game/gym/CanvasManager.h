@@ -22,8 +22,12 @@
 // CanvasManager_buttons.cpp (button handlers, rewards), CanvasManager_tutorial.cpp (speech
 // panel, hand hint, the first-toilet guide's end), CanvasManager_offers.cpp (free upgrade,
 // hats, dates), CanvasManager_boosts.cpp (boost clocks and grants, the skate pickup and ride),
-// CanvasManager_automation.cpp.
+// CanvasManager_offline.cpp (offline income, its panel, the stored quit time),
+// CanvasManager_worldtime.cpp (the world-time request, the daily reset, the day's streak and spin
+// turn, the daily-task countdown), CanvasManager_automation.cpp.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -242,6 +246,46 @@ class CanvasManager : public gr::Behaviour {
   void stopCountTimeHideSkate();
   void startCountTimeUsingSkate();
 
+  // -- offline income (CanvasManager_offline.cpp)
+  // The once-per-launch check, from updateInfoPlayer once Unit_InCome is known: runs when
+  // isCheckMoneyInCome is set, start-up is over and no tutorial runs, then clears the flag.
+  // Pays min(now - quit time, config_max_time_offline minutes) x Unit_InCome; a missing or
+  // damaged quit time, or a clock set back before it, pays nothing. A payment opens OfflineIncom.
+  void checkMoneyInCome();
+  // Credits the offer (five times with isScale) and closes the panel; pays at most once per offer.
+  void onClaimOffline(bool isScale);
+  bool offlineOfferOpen() const { return offlinePending_; }
+  // Device time now, stored under DataKey_Time_Quit_Game: at scene end, every kQuitSaveSeconds
+  // of play and when the window goes to the background (once the launch's check has run).
+  void storeQuitTime();
+  void OnApplicationPause(bool paused);
+
+  // -- world time and the daily clocks (CanvasManager_worldtime.cpp)
+  // Where the world time is asked for: scheme://host[:port] (a setting; the app fills it). Empty
+  // makes no request at all, the default of headless and automation runs.
+  static inline std::string world_time_host;
+  static constexpr const char* kPublicWorldTimeHost = "http://worldtimeapi.org";
+  static constexpr const char* kWorldTimePath = "/api/timezone/Asia/Bangkok";
+  static constexpr double kWorldTimeDeadline = 15.0;  // seconds for one whole request
+  static constexpr float kWorldTimeFirstRetry = 1.0f, kWorldTimeLastRetry = 60.0f;
+  struct dataReceive {
+    std::string unixtime;
+  };
+  dataReceive data;  // the last answer
+  // One request at a time; a failure (no answer, HTTP error, an answer without a whole-number
+  // "unixtime", the deadline) is logged and retried after 1 s, doubling up to 60 s.
+  void startGet();
+  // Applies a world time: the 10-hour reset grid, the day of the month, the win streak and the
+  // daily spin turn. False (logged, nothing changed) for a time that is not plausible.
+  bool parserData(int64_t unixtime);
+  void resetDailyTask();  // "很高兴见到您!", daily progress and collections back to 0
+  // The early reset: the next reset 10 h from now. False (nothing done) before a world time.
+  bool reset_daily_task_ads();
+  bool worldTimeKnown() const { return save_unixtime > 0; }
+  void saveReceiveSub();  // the world day of the month under SaveDayReceiveSub
+  float worldTimeRetryDelay() const { return worldTimeRetry_; }
+  bool worldTimeWaiting() const { return worldTimeRequest_ != 0; }
+
   // The walking speed the needs ask for (1 / 0.5 on the skate or on foot, 0.5 / 0.2 hungry).
   void updateWalkingSpeed();
 
@@ -277,6 +321,17 @@ class CanvasManager : public gr::Behaviour {
   void runFightTurns(float dt);
   void runBackKey();
   void pendingOnce(std::string_view what);
+  void runDailyTaskCountdown(float dt);
+  void runQuitTime(float dt);
+
+  // offline income and world time
+  void refreshOfflineLabels(int64_t elapsed, int64_t away);
+  void closeOfflinePanel();
+  void worldTimeFailed(uint64_t request, const std::string& why);
+  void worldTimeAnswered(uint64_t request, const std::string& body);
+  void applyDay(int64_t unixtime);
+  // A stored Unix time; nullopt (logged when present) for text that is not one.
+  static std::optional<int64_t> storedUnixTime(const std::string& key);
 
   // needs (CanvasManager_needs.cpp)
   void runNeedMeters(float dt);
@@ -308,4 +363,14 @@ class CanvasManager : public gr::Behaviour {
   gr::Node* thinking_ = nullptr;      // the character's thought bubble
   gr::Node* thinkingEat_ = nullptr;
   gr::Node* thinkingWc_ = nullptr;
+
+  static constexpr float kQuitSaveSeconds = 5.0f;  // the quit time is stored this often in play
+  float quitUnsaved_ = 0.0f;
+  bool offlinePending_ = false;    // an offer is on screen and not paid
+  uint64_t worldTimeRequest_ = 0;  // the request waited for; 0: none
+  uint64_t worldTimeCount_ = 0;
+  float worldTimeRetry_ = kWorldTimeFirstRetry;
+  float playAtWorldTime_ = 0.0f;  // count_time_play when save_unixtime arrived
+  gr::InvokeId worldTimeRetryCall_ = 0;
+  std::shared_ptr<char> alive_ = std::make_shared<char>();  // answers after our end find it gone
 };

@@ -63,6 +63,7 @@ void CanvasManager::registerAutomation(gr::automation::Registry& registry) {
   c.method("onTouchUseSkate", &C::onTouchUseSkate);
   c.method("onTouchNotUseSkate", &C::onTouchNotUseSkate);
   c.method("onTouchRewardOfflineInCome", &C::onTouchRewardOfflineInCome);
+  c.method("onClaimOffline", &C::onClaimOffline);
   c.method("reopenGameHammer", &C::reopenGameHammer);
   c.method("effectClick", &C::effectClick);
   c.method("testShowPopRate", &C::testShowPopRate);
@@ -83,4 +84,19 @@ void CanvasManager::registerAutomation(gr::automation::Registry& registry) {
   c.method("stoptCountTimeShowSkate", &C::stoptCountTimeShowSkate);
   c.method("stopCountTimeHideSkate", &C::stopCountTimeHideSkate);
   c.method("startCountTimeUsingSkate", &C::startCountTimeUsingSkate);
+
+  // -- offline income, world time and the daily clocks
+  c.field("offlineOfferOpen", [](C& m) { return m.offlineOfferOpen(); });
+  c.field("worldTimeKnown", [](C& m) { return m.worldTimeKnown(); });
+  c.field("worldTimeWaiting", [](C& m) { return m.worldTimeWaiting(); });
+  c.field("worldTimeRetryDelay", [](C& m) { return m.worldTimeRetryDelay(); });
+  c.field("data.unixtime", [](C& m) { return m.data.unixtime; });
+  c.method("checkMoneyInCome", &C::checkMoneyInCome);
+  c.method("storeQuitTime", &C::storeQuitTime);
+  c.method("OnApplicationPause", &C::OnApplicationPause);
+  c.method("startGet", &C::startGet);
+  c.method("parserData", [](C& m, double unixtime) { return m.parserData(static_cast<int64_t>(unixtime)); });
+  c.method("resetDailyTask", &C::resetDailyTask);
+  c.method("reset_daily_task_ads", &C::reset_daily_task_ads);
+  c.method("saveReceiveSub", &C::saveReceiveSub);
 }

@@ -76,6 +76,7 @@ const std::vector<CanvasManager::Handler>& CanvasManager::handlers() {
       {"onTouchUseSkate", [](C& m, bool) { m.onTouchUseSkate(); }},
       {"onTouchNotUseSkate", [](C& m, bool) { m.onTouchNotUseSkate(); }},
       {"onTouchRewardOfflineInCome", [](C& m, bool) { m.onTouchRewardOfflineInCome(); }},
+      {"onClaimOffline", [](C& m, bool f) { m.onClaimOffline(f); }},
       {"reopenGameHammer", [](C& m, bool) { m.reopenGameHammer(); }},
       {"effectClick", [](C& m, bool) { m.effectClick(); }},
       {"testShowPopRate", [](C& m, bool) { m.testShowPopRate(); }},
@@ -116,7 +117,7 @@ std::vector<CanvasManager::ButtonGate>& gateTable() {
       // The crowd boost: the station panels' crowd button, the offer's notice and its try.
       {"onClickThreeSome", "the crowd merge (CharacterScript.onThreeSomeNow)", false},
       {"onTryThreePersion", "the crowd merge (the offer's notice)", false},
-      {"onTouchRewardOfflineInCome", "the offline income panel (OfflineIncom)", false},
+      {"onTouchRewardOfflineInCome", "the offline income panel (OfflineIncom)", true},
       {"reopenGameHammer", "the hammer strength test (Tab_Hummer)", false},
       {"testShowPopRate", "the ad mediation SDK's debugger (a test hook)", false},
   };
@@ -415,10 +416,6 @@ void CanvasManager::onTouchNotUseSkate() {
   buttonSound();
   if (gr::Node* offer = panel("TapSkate")) offer->setActive(false);
   startCountTimeShowSkate();
-}
-
-void CanvasManager::onTouchRewardOfflineInCome() {
-  if (!refusedByGate("onTouchRewardOfflineInCome")) gym::pendingCall("CanvasManager: offline income reward");
 }
 
 void CanvasManager::reopenGameHammer() {

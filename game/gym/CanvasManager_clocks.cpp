@@ -41,7 +41,8 @@ void CanvasManager::update() {
   runStrengthBoost(dt);       // 1
   runInterstitialNotice(dt);  // 2
   count_time_play += dt;      // 3
-  pendingOnce("CanvasManager: the daily-task countdown");  // 4
+  runDailyTaskCountdown(dt);  // 4
+  runQuitTime(dt);
   refreshHudLabels();
   CharacterScript* c = CharacterScript::Instance();
   if (c && c->_status == STATUS::CHANGE_MAP) {  // 5: the flight owns the frame

@@ -53,6 +53,7 @@ void CanvasManager::registerRewards() {
   A::registerReward(A::TYPE_REWARD_USE_SKATE, on([](CanvasManager& m) { m.onReceivSkate(); }));
   A::registerReward(A::TYPE_TRAVEL_MAP, on([](CanvasManager& m) { m.onFlyNowSuccess(); }));
   A::registerReward(A::TYPE_GOTO_CHAMPION, on([](CanvasManager& m) { m.successGoToChampion(); }));
+  A::registerReward(A::TYPE_REWARD_OFFLINE_INCOME, on([](CanvasManager& m) { m.onClaimOffline(true); }));
 }
 
 // ---------------------------------------------------------------- free upgrade

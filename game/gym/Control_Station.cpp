@@ -22,6 +22,7 @@
 #include "game/gym/PendingCall.h"
 #include "game/gym/Sound_Manager.h"
 #include "game/gym/UpgradeBurst.h"
+#include "game/localization/LanguageManager.h"
 #include "game/services/Advertisements.h"
 #include "game/services/AdvertisementsBanners.h"
 #include "game/services/AudioAds.h"
@@ -170,7 +171,8 @@ void Control_Station::updateInfoUpdate() {
   const bool more = prices && level >= 0 && level < static_cast<int>(prices->size());
   if (UpdateItem) UpdateItem->setActive(more);
   if (more && priceUpdate) priceUpdate->setText(std::to_string((*prices)[static_cast<size_t>(level)]));
-  if (levelLabel) levelLabel->setText("升级  Lv." + std::to_string(level));
+  if (levelLabel)
+    levelLabel->setText(Vondra::LanguageManager::TextFor("upgrade", "升级") + "  Lv." + std::to_string(level));
 }
 
 void Control_Station::showEffectUpdate() {

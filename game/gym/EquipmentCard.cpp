@@ -4,6 +4,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/localization/LanguageManager.h"
 
 namespace {
 
@@ -101,7 +102,9 @@ void EquipmentCard::show(Look look, const std::string& price, const std::string&
   if (Lock) Lock->setActive(look == Look::Locked);
   if (Icon) Icon->setLocalScale(glm::vec3(look == Look::Locked ? 0.85f : 1.0f));
   if (State) State->setActive(owned);  // a card for sale shows its price there instead
-  if (stateLabel) stateLabel->setText(look == Look::Equipped ? "已装备" : "装备");
+  if (stateLabel)
+    stateLabel->setText(look == Look::Equipped ? Vondra::LanguageManager::TextFor("equipped", "已装备")
+                                               : Vondra::LanguageManager::TextFor("equip", "装备"));
   if (stateImage_) {
     stateImage_->color = look == Look::Equipped ? glm::vec4{0.35f, 0.80f, 0.42f, 1} : glm::vec4{0.24f, 0.60f, 0.98f, 1};
   }

@@ -169,7 +169,7 @@ void EventAnimation::updateInfoPlayer(int type) {
   common::Unit_InCome = Unit_InCome;
   common::save_my_health = addClamped(common::save_other_my_hp, Unit_HP);
   common::save_dame = Unit_Dame;
-  // The offline-income check comes with its own controller.
+  if (CanvasManager* canvas = CanvasManager::Instants) canvas->checkMoneyInCome();
   if (CharacterScript* c = CharacterScript::Instance()) {
     c->getCoinCanAddMore();
     c->getMuscleCanAddMore();

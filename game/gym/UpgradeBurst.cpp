@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/localization/LanguageManager.h"
 
 namespace {
 
@@ -43,7 +44,6 @@ void UpgradeBurst::awake() {
   }
   gr::Node& label = part(node(), "Label", {400, 90});
   label_ = &label.addComponent<gr::Text>();
-  label_->text = "升级!";
   label_->fontSize = 64.0f;
   label_->bold = true;
   label_->color = {1.0f, 0.92f, 0.35f, 1.0f};
@@ -55,6 +55,7 @@ void UpgradeBurst::awake() {
 void UpgradeBurst::play(float seconds) {
   duration_ = std::max(seconds, 0.05f);
   elapsed_ = 0.0f;
+  if (label_) label_->text = Vondra::LanguageManager::TextFor("upgrade_burst", "升级!");  // the language now
   playing_ = true;
   pose(0.0f);
 }

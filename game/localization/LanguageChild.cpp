@@ -1,6 +1,7 @@
 #include "game/localization/LanguageChild.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/render/floating_label.h"
 #include "engine/ui/text.h"
@@ -48,7 +49,10 @@ void LanguageChild::registerWith(LanguageManager& manager) {
 void LanguageChild::changeLan() {
   LanguageManager* manager = LanguageManager::registered();
   if (!manager) return;
-  const std::string text = manager->Translator(_key);
+  std::string text = manager->Translator(_key);
+  // The build's version, so the settings show what --version says.
+  if (const size_t at = text.find(kVersionMark); at != std::string::npos)
+    text.replace(at, std::string_view(kVersionMark).size(), GR_VERSION);
   if (_text) _text->setText(text);
   if (_textMesh) _textMesh->setText(text);
 }

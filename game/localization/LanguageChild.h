@@ -5,6 +5,8 @@
 // - The manager may come up after the label (it lives with the services): the label waits
 //   for it, then registers; a label hidden while waiting tries again when shown.
 // - On destroy it unregisters, if the manager still exists.
+// - A text holding kVersionMark shows the build's version there (GR_VERSION, the CMake
+//   project version), e.g. the settings' version line.
 // Scene-file fields: "key".
 #include <string>
 
@@ -21,6 +23,8 @@ class LanguageManager;
 
 class LanguageChild : public gr::Behaviour {
  public:
+  static constexpr const char* kVersionMark = "{version}";
+
   std::string _key;
   gr::Text* _text = nullptr;
   gr::FloatingLabel* _textMesh = nullptr;

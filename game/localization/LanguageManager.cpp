@@ -7,6 +7,7 @@
 
 #include "engine/automation/context.h"
 #include "engine/core/content_fields.h"
+#include "engine/core/locale.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
@@ -46,11 +47,12 @@ void LanguageManager::deserialize(const nlohmann::json& data) {
 
 void LanguageManager::onAwake() {
   loadTable();
+  _currentLanguage = initialLanguage();
   popup = node().find(popupPath_);
   _languageBtnManager = node().find(buttonsPath_);
   collectButtons();
   if (gr::Node* close = node().find(closePath_))
-    if (auto* button = close->getComponent<gr::Button>()) button->onClick.addListener([this] { ClosePopUp(); });
+    if (auto* button = close->getComponent<gr::Button>()) button->onClick.addListener([this] { ConfirmLanguage(); });
   if (auto* automation = gr::automation::Context::of(engine())) registerAutomation(automation->registry());
 }
 
@@ -59,11 +61,28 @@ void LanguageManager::onDestroyed() { _observerLanguage.clear(); }
 void LanguageManager::start() {
   if (!isRegistered()) return;
   if (isLanguageSeted() || !offerChooser) ClosePopUp();
+  ChangeLanguage(_currentLanguage);  // read at awake
+}
+
+LanguageName LanguageManager::initialLanguage() const {
+  if (!isLanguageSeted()) return firstShownLanguage(engine().preferredLocales());
   const int stored = engine().prefs().getInt(kPrefKey, 0);
-  const std::optional<LanguageName> language = languageFromInt(stored);
-  if (!language)
-    LogWarning("Failed to read language 'LAN': " + std::to_string(stored) + " is no language; English is used");
-  ChangeLanguage(language.value_or(LanguageName::EN));
+  if (const std::optional<LanguageName> language = languageFromInt(stored)) return *language;
+  LogWarning("Failed to read language 'LAN': " + std::to_string(stored) + " is no language; English is used");
+  return LanguageName::EN;
+}
+
+LanguageName LanguageManager::firstShownLanguage(const std::vector<std::string>& locales) const {
+  for (const std::string& locale : locales)
+    if (const std::optional<LanguageName> language = languageFromLocale(gr::languageOf(locale)))
+      if (tableHas(*language)) return *language;
+  return LanguageName::EN;
+}
+
+bool LanguageManager::tableHas(LanguageName language) const {
+  const std::string code(languageCode(language));
+  return std::any_of(_languageDict.begin(), _languageDict.end(),
+                     [&](const auto& entry) { return entry.second.count(code) > 0; });
 }
 
 bool LanguageManager::parseTable(const std::string& text,
@@ -136,6 +155,13 @@ std::string LanguageManager::Translator(const std::string& key) const {
   return text == entry->second.end() ? key : text->second;
 }
 
+std::string LanguageManager::TextFor(const std::string& key, const std::string& fallback) {
+  const LanguageManager* manager = registered();
+  if (!manager) return fallback;
+  const std::string text = manager->Translator(key);
+  return text == key ? fallback : text;
+}
+
 void LanguageManager::ChangeLanguage(LanguageName language) {
   if (!languageFromInt(static_cast<int>(language))) return;
   _currentLanguage = language;
@@ -147,8 +173,15 @@ void LanguageManager::ChangeLanguage(LanguageName language) {
                                      [owner = owner](const auto& entry) { return entry.first == owner; });
     if (present) listener();
   }
-  engine().prefs().setInt(kPrefKey, static_cast<int>(language));
+  // Until the chooser's first OK a press only shows the language: a launch killed before it
+  // must offer the chooser again.
+  if (isLanguageSeted()) engine().prefs().setInt(kPrefKey, static_cast<int>(language));
   paintButtons();
+}
+
+void LanguageManager::ConfirmLanguage() {
+  engine().prefs().setInt(kPrefKey, static_cast<int>(_currentLanguage));
+  ClosePopUp();
 }
 
 void LanguageManager::paintButtons() {
@@ -207,6 +240,7 @@ void LanguageManager::registerAutomation(gr::automation::Registry& registry) {
     if (const auto l = languageFromInt(language)) m.ChangeLanguage(*l);
   });
   lm.method("ClosePopUp", [](LanguageManager& m) { m.ClosePopUp(); });
+  lm.method("ConfirmLanguage", [](LanguageManager& m) { m.ConfirmLanguage(); });
 }
 
 }  // namespace Vondra

@@ -3,12 +3,17 @@
 // - The table is the JSON resource "Languages/EN": key -> {code -> text}. A damaged file is
 //   logged and leaves the table empty, so every label shows its key.
 // - Translator(key) falls back to the key itself for a missing key or a missing language.
-// - The choice is stored as an int under "LAN"; until then the chooser stays up. Start closes
-//   it when a choice exists, then applies the stored language (English when none).
+// - The choice is stored as an int under "LAN" by the chooser's OK (ConfirmLanguage), never by
+//   a language button while the chooser is up; until then the chooser stays up, launch after
+//   launch. Start closes it when a choice exists, then applies the stored language.
 // - The chooser's language buttons are the children of _languageBtnManager, in LanguageName
 //   order; a press is ChangeLanguage(sibling index). The chosen button wears _selectedLan and
 //   white text, the others _normalLan and black text; a child "Check", if any, shows on the
 //   chosen one only.
+// - Before any choice (and so for the consent form and the chooser themselves) the language
+//   shown is the system's, not English: the first of the engine's preferred locales whose
+//   language the table has, else English. It is applied from awake, so labels built before
+//   start read it.
 // Scene-file fields: "resource" (default "Languages/EN"), "popup" (default "Popup"),
 //   "languageBtnManager" (default "Popup/Panel/Buttons"), "closeButton" (optional, default
 //   "Popup/Panel/OkButton"), "selectedLan" / "normalLan" ({"sprite", "color", "gradientTo",
@@ -58,12 +63,22 @@ class LanguageManager : public Singleton<LanguageManager> {
   void start() override;
 
   std::string Translator(const std::string& key) const;
+  // For labels the game writes itself: the key's text in the current language, or `fallback`
+  // (the Chinese text) when no manager runs or the table lacks it.
+  static std::string TextFor(const std::string& key, const std::string& fallback);
   void ChangeLanguage(LanguageName language);
   // `owner` identifies the listener for RemoveListener (one listener per owner).
   void AddListener(const void* owner, Listener listener);
   void RemoveListener(const void* owner);
   void ClosePopUp();
+  void ConfirmLanguage();  // the chooser's OK: stores the language shown, then closes
   bool isLanguageSeted() const;
+  // The language shown before any choice: the stored one when valid, else firstShownLanguage().
+  LanguageName initialLanguage() const;
+  // The first of `locales` (system names, "pt_BR.UTF-8") whose language has texts in the
+  // table; English when none has.
+  LanguageName firstShownLanguage(const std::vector<std::string>& locales) const;
+  bool tableHas(LanguageName language) const;
 
   size_t listenerCount() const { return _observerLanguage.size(); }
   bool popupShown() const;

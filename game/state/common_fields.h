@@ -39,6 +39,7 @@ COMMON_KEY(Number_Eat_Food, "Number_Eat_Food")
 COMMON_KEY(Number_Goto_Toilet, "Number_Goto_Toilet")
 COMMON_KEY(SHOW_NOTICE_THREE_PERSON, "SHOW_NOTICE_THREE_PERSON")
 COMMON_KEY(SaveDayWinSteack, "save_day_steak")
+COMMON_KEY(SaveDateWinSteack, "save_date_steak") /* the full local date beside the day of the month */
 COMMON_KEY(Save_Number_Winsteack, "Save_Number_Winsteack")
 COMMON_KEY(Save_WinSteak_Receive, "Save_WinSteak_Receive")
 COMMON_KEY(SaveDayReceiveSub, "save_day_receive_sub")

@@ -24,8 +24,13 @@ struct Progress {
 class GymRestartTest : public ::testing::Test {
  protected:
   // The gym map by name: the start path before it (loading scene, consent) is not this test's.
-  std::vector<std::string> args() const {
-    return {"--headless", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Swiming", "--seed", "3"};
+  // The restart sets the device clock back a minute: the moment between the runs would
+  // otherwise come back as offline income, with its panel over the gym.
+  std::vector<std::string> args(bool restart = false) const {
+    std::vector<std::string> a{"--headless", "--automation",   "--data-dir", dir.path(),
+                               "--scene",    "Scenes/Swiming", "--seed",     "3"};
+    if (restart) a.insert(a.end(), {"--clock-offset", "-60"});
+    return a;
   }
 
   static json ok(AutomationClient& game, const json& cmd) {
@@ -77,7 +82,7 @@ TEST_F(GymRestartTest, TrainingProgressSurvivesQuitAndRestart) {
     ASSERT_EQ(game.wait(), 0) << game.stderrText();
   }
 
-  AutomationClient again(args());
+  AutomationClient again(args(true));
   ok(again, {{"cmd", "frames"}, {"n", 2}});
   const Progress after = read(again);
   EXPECT_EQ(after.coins, before.coins);

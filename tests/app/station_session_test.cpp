@@ -49,9 +49,14 @@ void PrintTo(const Station& s, std::ostream* os) { *os << s.panel; }
 constexpr int kBoughtItem = 1;
 constexpr int kItemPrice = 500;  // the second card at every station
 
-std::vector<std::string> gymArgs(const std::string& dir) {
-  return {"--headless", "--automation",    "--data-dir", dir, "--scene", "Scenes/Swiming", "--seed",
-          "1",          "--remote-config", "off"};
+// The restart sets the device clock back a minute: the moment between the runs would otherwise
+// come back as offline income, with its panel over the gym.
+std::vector<std::string> gymArgs(const std::string& dir, bool restart = false) {
+  std::vector<std::string> args{
+      "--headless", "--automation",    "--data-dir", dir, "--scene", "Scenes/Swiming", "--seed",
+      "1",          "--remote-config", "off"};
+  if (restart) args.insert(args.end(), {"--clock-offset", "-60"});
+  return args;
 }
 
 // What a restart must give back, read from the game and from the store.
@@ -240,7 +245,7 @@ TEST_P(StationSessionTest, ASessionAtTheStationIsKeptAcrossARestart) {
     game.quit();
   }
 
-  GameSession again(gymArgs(dir.path()));
+  GameSession again(gymArgs(dir.path(), true));
   again.advance(0.1);
   const Saved after = save(again, s);
   EXPECT_EQ(after.coins, before.coins);

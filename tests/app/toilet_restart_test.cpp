@@ -17,8 +17,14 @@ using test::AutomationClient;
 
 class ToiletRestartTest : public ::testing::Test {
  protected:
-  std::vector<std::string> args() const {
-    return {"--headless", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Swiming", "--seed", "5"};
+  // The restart sets the device clock back a minute: the moment between the runs would
+  // otherwise come back as offline income, with its panel over the gym. The events are read
+  // back: the player agreed to them.
+  std::vector<std::string> args(bool restart = false) const {
+    std::vector<std::string> a{"--headless",     "--automation", "--data-dir", dir.path(),  "--scene",
+                               "Scenes/Swiming", "--seed",       "5",          "--consent", "accept"};
+    if (restart) a.insert(a.end(), {"--clock-offset", "-60"});
+    return a;
   }
   static json ok(AutomationClient& game, const json& cmd) {
     json answer = game.send(cmd);
@@ -65,7 +71,7 @@ TEST_F(ToiletRestartTest, TheWayOutOfAnEmptyToiletMeterSurvivesARestart) {
     ok(game, {{"cmd", "quit"}});
     ASSERT_EQ(game.wait(), 0) << game.stderrText();
   }
-  AutomationClient game(args());
+  AutomationClient game(args(true));
   ok(game, {{"cmd", "advance"}, {"seconds", 1}});
   EXPECT_EQ(get(game, "common.save_toilet"), 0.0);
   EXPECT_FALSE(shown(game, "TutorialUI"));  // read once, never again

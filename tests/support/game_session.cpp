@@ -6,8 +6,21 @@ namespace gr::test {
 
 using nlohmann::json;
 
+namespace {
+
+// A game without a stored language shows the system's: sessions run in the build's own
+// Chinese, whatever the machine's locale, unless a test names its own.
+std::vector<std::string> withLocale(std::vector<std::string> env) {
+  for (const std::string& e : env)
+    if (e.starts_with("LC_ALL=")) return env;
+  env.push_back("LC_ALL=zh_CN.UTF-8");
+  return env;
+}
+
+}  // namespace
+
 GameSession::GameSession(const std::vector<std::string>& args, const std::vector<std::string>& env)
-    : client_(args, env) {}
+    : client_(args, withLocale(env)) {}
 
 json GameSession::ok(const json& cmd) {
   json answer = client_.send(cmd);

@@ -72,6 +72,22 @@ TEST_F(TextLayoutTest, WordWiderThanTheBoxSplitsBetweenLettersAndNewlinesAlwaysB
   EXPECT_FALSE(layout.fits);
 }
 
+// A switch label ("Desactivado" in a short pill) must shrink whole, never show "Desactiv/ado".
+TEST_F(TextLayoutTest, BestFitShrinksAWordRatherThanSplitIt) {
+  TextStyle style;
+  style.fontSize = 32.0f;
+  style.width = width("Desac", 32.0f);
+  style.height = 120.0f;  // room for the split lines: only the split itself may count
+  EXPECT_FALSE(layoutText(*font_, "Desactivado", style).fits) << "a split word does not fit";
+  style.bestFit = true;
+  const TextLayout fitted = layoutText(*font_, "Desactivado", style);
+  ASSERT_EQ(fitted.lines.size(), 1u);
+  EXPECT_TRUE(fitted.fits);
+  EXPECT_LT(fitted.fontSize, 32.0f);
+  const TextLayout words = layoutText(*font_, "No Si", style);
+  EXPECT_EQ(words.fontSize, 32.0f) << "breaking at a space is no split";
+}
+
 TEST_F(TextLayoutTest, BestFitShrinksToTheLargestSizeThatFits) {
   TextStyle style;
   style.fontSize = 60.0f;

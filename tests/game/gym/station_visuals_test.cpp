@@ -319,7 +319,10 @@ TEST_F(Camera, AtEveryStationTheHeadStaysUnderTheTopHudRow) {
     SCOPED_TRACE(s.zone);
     enter(s);
     for (int i = 0; i < 4; ++i) {
-      frames(10);
+      for (int f = 0; f < 10; ++f) {
+        frames(1);
+        headTopFromTop();  // the renderer's sampling, once a frame: the camera reads that pose
+      }
       EXPECT_GT(headTopFromTop(), FollowCharacter::kHudTop - 0.005f);
       EXPECT_FALSE(sceneryInView());
     }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/context.h"
@@ -28,7 +29,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class LanguageSceneTest : public ::testing::Test {
  protected:
-  LanguageSceneTest() : automation(engine) { registerGameComponents(); }
+  // No system preference unless a test names one: English, whatever the machine's locale.
+  LanguageSceneTest() : automation(engine) {
+    registerGameComponents();
+    engine.setLocaleSource([] { return std::vector<std::string>{}; });
+  }
   ~LanguageSceneTest() override {
     engine.frame(kFrame);
     engine.shutdown();
@@ -67,13 +72,25 @@ TEST_F(LanguageSceneTest, FirstLaunchShowsTheChooserUntilAChoiceIsMade) {
 
   ASSERT_TRUE(languageButton("HI").click());
   EXPECT_EQ(manager()._currentLanguage, LanguageName::HI);
-  EXPECT_EQ(engine.prefs().getInt("LAN", -1), 2);
+  EXPECT_FALSE(engine.prefs().hasKey("LAN")) << "a press before OK stores nothing";
   EXPECT_EQ(label("Canvas/Strip/Shop/Label"), "\u0926\u0941\u0915\u093E\u0928");                      // दुकान
   EXPECT_EQ(node("World/Sign").getComponent<gr::FloatingLabel>()->text, "\u0924\u093E\u0915\u0924");  // ताकत
   EXPECT_TRUE(manager().popupShown()) << "choosing keeps the chooser up until OK";
 
   node("LanguagePopup/Popup/Panel/OkButton").getComponent<gr::Button>()->click();
   EXPECT_FALSE(manager().popupShown());
+  EXPECT_EQ(engine.prefs().getInt("LAN", -1), 2) << "OK stores the language shown";
+}
+
+TEST_F(LanguageSceneTest, ALaunchEndedBeforeOkOffersTheChooserAgain) {
+  load();
+  ASSERT_TRUE(languageButton("SP").click());
+  EXPECT_FALSE(manager().isLanguageSeted());
+  // The next launch, with what the killed one stored.
+  engine.scene().clear(false);
+  load();
+  EXPECT_TRUE(manager().popupShown());
+  EXPECT_FALSE(manager().isLanguageSeted());
 }
 
 TEST_F(LanguageSceneTest, ALaterLaunchStartsClosedInTheStoredLanguage) {
@@ -96,7 +113,7 @@ TEST_F(LanguageSceneTest, ADamagedStoredChoiceFallsBackToEnglish) {
 // The chosen button wears the selected look and white text; the rest the normal look and black.
 TEST_F(LanguageSceneTest, OnlyTheChosenButtonLooksSelected) {
   load();
-  ASSERT_EQ(manager()._languageBtns.size(), 4u);
+  ASSERT_EQ(manager()._languageBtns.size(), 5u);
   languageButton("PO").click();
   for (gr::Button* button : manager()._languageBtns) {
     const bool chosen = button->node().name() == "BtnPO";
@@ -178,6 +195,156 @@ TEST_F(LanguageSceneTest, TranslatorFallsBackToTheKey) {
   EXPECT_EQ(manager().Translator("partial"), "partial");
 }
 
+// Before any choice the system's language shows (the consent form and the chooser come first),
+// else English; a stored choice wins over the system.
+TEST_F(LanguageSceneTest, TheFirstShownLanguageIsTheSystemsWhenTheTableHasIt) {
+  struct Case {
+    std::vector<std::string> locales;
+    LanguageName expected;
+  };
+  const Case cases[] = {
+      {{"pt_BR.UTF-8"}, LanguageName::PO},    {{"zh-Hans-CN"}, LanguageName::ZH},
+      {{"es_MX", "en_US"}, LanguageName::SP}, {{"de_DE", "hi_IN"}, LanguageName::HI},
+      {{"fr_FR"}, LanguageName::EN},          {{}, LanguageName::EN},
+  };
+  load();
+  for (const Case& c : cases) EXPECT_EQ(manager().firstShownLanguage(c.locales), c.expected) << c.locales.size();
+  manager()._languageDict["only_zh"] = {{"ZH", "x"}};
+  for (auto& [key, texts] : manager()._languageDict) texts.erase("PO");
+  EXPECT_EQ(manager().firstShownLanguage({"pt_PT", "zh_TW"}), LanguageName::ZH)
+      << "a language the table lacks is passed";
+}
+
+// Every HUD label, the right-hand buttons hidden until their features exist included, reads
+// the chosen language when it shows.
+TEST_F(LanguageSceneTest, TheHudLabelsFollowTheChosenLanguage) {
+  struct Label {
+    const char* path;
+    const char* chinese;
+    const char* english;
+  };
+  const Label labels[] = {
+      {"TopMain/Needs/Hungry/Caption", "\u9965\u997F", "Hunger"},                        // 饥饿
+      {"TopMain/Needs/Toilet/Caption", "\u5395\u6240", "Toilet"},                        // 厕所
+      {"MidMain/ButtonRight/FlyToChangeMap/Label", "\u6362\u5730\u56FE", "Change Map"},  // 换地图
+      {"MidMain/ButtonRight/btn_Shop/onTouchShop/Label", "\u5546\u5E97", "Shop"},        // 商店
+      {"MidMain/ButtonRight/btn_Challenge/onTouchChallenge/Label", "\u6311\u6218", "Challenge"},
+      {"MidMain/ButtonRight/bt_vqmm/onTouchLuckySpin/Label", "\u8F6C\u76D8", "Spin"},  // 转盘
+      {"MidMain/ButtonRight/bt_daily_task/onTouchDailyTask/Label", "\u4EFB\u52A1", "Tasks"},
+      {"TopMain/onTouchNoads/Label", "\u53BB\u5E7F\u544A", "No Ads"},  // 去广告
+  };
+  load();
+  gr::Node& canvas = engine.scene().createNode("Hud");
+  for (const char* part : {"TopMain", "MidMain"})
+    engine.scene().instantiatePrefab(std::string("ui/") + part, &canvas)->setName(part);
+  const auto showAll = [](gr::Node& n, auto& self) -> void {
+    n.setActive(true);
+    for (gr::Node* child : n.children()) self(*child, self);
+  };
+  for (LanguageName language : {LanguageName::ZH, LanguageName::EN}) {
+    manager().ChangeLanguage(language);
+    showAll(canvas, showAll);
+    frames(1);
+    for (const Label& l : labels) {
+      gr::Node* n = canvas.find(l.path);
+      ASSERT_NE(n, nullptr) << l.path;
+      EXPECT_EQ(n->getComponent<gr::Text>()->text, language == LanguageName::ZH ? l.chinese : l.english) << l.path;
+    }
+  }
+}
+
+TEST_F(LanguageSceneTest, TheConsentFormAndChooserOpenInTheSystemsLanguage) {
+  engine.setLocaleSource([] { return std::vector<std::string>{"es_ES.UTF-8"}; });
+  load();
+  EXPECT_EQ(manager()._currentLanguage, LanguageName::SP);
+  EXPECT_EQ(label("LanguagePopup/Popup/Panel/Header/Title"), "Elige tu idioma");
+  gr::Node* form = engine.scene().instantiate({{"prefab", "ui/ConsentDialog"}, {"name", "ConsentDialog"}}, nullptr,
+                                              "ui/ConsentDialog", nullptr);
+  frames(1);
+  EXPECT_EQ(form->find("Panel/AcceptButton/Label")->getComponent<gr::Text>()->text, "Aceptar");
+  EXPECT_EQ(form->find("Panel/Header/Title")->getComponent<gr::Text>()->text, "Privacidad y Uso de Datos");
+}
+
+TEST_F(LanguageSceneTest, AStoredChoiceWinsOverTheSystem) {
+  engine.setLocaleSource([] { return std::vector<std::string>{"zh_CN"}; });
+  engine.prefs().setInt("LAN", static_cast<int>(LanguageName::PO));
+  load();
+  EXPECT_EQ(manager()._currentLanguage, LanguageName::PO);
+}
+
+// Every label a UI or prefab file shows has a key, and every key has a text in every language:
+// a new file or label without one fails here. Value labels (empty, numbers, "X3", glyphs) are
+// written by the game and carry none; a label with a key must not also be one the game writes.
+// The settings' version line shows what --version says: the build's one version.
+TEST_F(LanguageSceneTest, TheVersionLineShowsTheBuildsVersion) {
+  load();
+  gr::Node& line = engine.scene().createNode("Version");
+  line.addComponent<gr::Text>();
+  line.addComponent<LanguageChild>()._key = "version_line";
+  frames(1);
+  manager().ChangeLanguage(LanguageName::ZH);
+  EXPECT_EQ(line.getComponent<gr::Text>()->text, std::string("\u5065\u8EAB\u5D1B\u8D77  \u7248\u672C ") + GR_VERSION);
+  manager().ChangeLanguage(LanguageName::EN);
+  EXPECT_EQ(line.getComponent<gr::Text>()->text, std::string("Gym Rise  Version ") + GR_VERSION);
+}
+
+TEST(LanguageTableTest, EveryLabelOfTheUiFilesHasAKeyInEveryLanguage) {
+  std::ifstream in(std::string(GR_CONTENT_DIR) + "/Languages/EN.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::map<std::string, std::map<std::string, std::string>> table;
+  ASSERT_TRUE(LanguageManager::parseTable(text, table, nullptr));
+  // Words need a key; signs do not: "X3", "+0", "WC" (three capitals at most, no lowercase).
+  const auto wordy = [](const std::string& s) {
+    int latinRun = 0, letters = 0;
+    bool lower = false, word = false;
+    for (char32_t cp : gr::utf8::decode(s)) {
+      if ((cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0x0900 && cp <= 0x097F)) return true;  // Han, Devanagari
+      const bool latin = (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') || (cp >= 0xC0 && cp <= 0x24F);
+      lower = lower || (latin && !(cp >= U'A' && cp <= U'Z'));
+      letters += latin ? 1 : 0;
+      latinRun = latin ? latinRun + 1 : 0;
+      word = word || latinRun >= 2;
+    }
+    return word && (lower || letters > 3);
+  };
+  int labels = 0;
+  for (const char* dir : {"/ui", "/prefabs"}) {
+    for (const auto& file : std::filesystem::directory_iterator(std::string(GR_CONTENT_DIR) + dir)) {
+      if (file.path().extension() != ".json") continue;
+      std::ifstream f(file.path());
+      const nlohmann::json root = nlohmann::json::parse(f, nullptr, false);
+      ASSERT_FALSE(root.is_discarded()) << file.path();
+      std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& n,
+                                                                                const std::string& path) {
+        std::string key;
+        std::string shown;
+        bool label = false;
+        for (const auto& c : n.value("components", nlohmann::json::array())) {
+          const std::string type = c.value("type", "");
+          if (type == "LanguageChild") key = c.value("key", "");
+          if (type == "Text" || type == "FloatingLabel") label = true, shown = c.value("text", "");
+        }
+        if (label) {
+          ++labels;
+          const std::string where = file.path().filename().string() + ": " + path + " \"" + shown + "\"";
+          if (key.empty()) {
+            EXPECT_FALSE(wordy(shown)) << where << " has no language key";
+          } else {
+            auto entry = table.find(key);
+            ASSERT_TRUE(entry != table.end()) << where << ": key '" << key << "' is not in the table";
+            for (std::string_view code : kLanguageCodes)
+              EXPECT_TRUE(entry->second.count(std::string(code))) << where << ": '" << key << "' lacks " << code;
+          }
+        }
+        for (const auto& child : n.value("children", nlohmann::json::array()))
+          walk(child, path + "/" + child.value("name", "?"));
+      };
+      walk(root, root.value("name", "?"));
+    }
+  }
+  EXPECT_GT(labels, 0) << "no UI file was read";
+}
+
 TEST(LanguageTableTest, MalformedTablesParseEmptyWithAReason) {
   struct Case {
     const char* json;
@@ -252,7 +419,7 @@ TEST(LanguageTableTest, ShippedTableIsCompleteAndDrawable) {
       auto it = texts.find(std::string(code));
       ASSERT_TRUE(it != texts.end() && !it->second.empty()) << key << " has no " << code;
       for (char32_t cp : gr::utf8::decode(it->second)) {
-        if (cp == U' ') continue;
+        if (cp == U' ' || cp == U'\n') continue;
         const bool drawn =
             code == "HI" && cp >= 0x0900 && cp <= 0x097F ? font->scriptFont()->hasGlyph(cp) : font->hasGlyph(cp);
         EXPECT_TRUE(drawn) << key << '/' << code << " U+" << std::hex << static_cast<uint32_t>(cp);

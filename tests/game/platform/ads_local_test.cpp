@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/prefs/prefs.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/platform/ads_test_support.h"
 #include "game/platform/log_capture.h"
+#include "game/register_game_components.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ads_automation.h"
 #include "platform/ads/local_ads.h"
@@ -246,6 +248,36 @@ TEST_F(LocalAdsTest, ClosingARewardedVideoBeforeItsEndForfeitsTheReward) {
   EXPECT_TRUE(ads.overlay().pressClose());
   seconds(0.1);
   EXPECT_EQ(reports.back(), "hidden");
+}
+
+// The caption under the creative speaks to the player in the chosen language; the network's
+// name ("LocalVideo") is for the log only.
+TEST_F(LocalAdsTest, TheRewardedVideoCaptionIsThePlayersInTheirLanguage) {
+  registerGameComponents();
+  sim().autoClose = false;
+  initSdk();
+  const auto caption = [this] {
+    gr::Node* n = overlayNode("AdFullScreen/AdCreative/AdNetwork");
+    return n ? n->getComponent<gr::Text>()->text : std::string("(none)");
+  };
+  loadReady(AdFormat::Rewarded, "r1");
+  sdk().show(AdFormat::Rewarded, "r1");
+  seconds(0.1);
+  EXPECT_EQ(caption(), "\u770B\u5B8C\u89C6\u9891\u9886\u53D6\u5956\u52B1")
+      << "no language manager: the Chinese";  // 看完视频领取奖励
+  ASSERT_TRUE(ads.overlay().pressClose());
+  seconds(0.1);
+
+  engine.prefs().setInt("LAN", 0);
+  engine.scene().instantiatePrefab("ui/LanguagePopup", nullptr);
+  seconds(0.1);
+  loadReady(AdFormat::Rewarded, "r1");
+  sdk().show(AdFormat::Rewarded, "r1");
+  seconds(0.1);
+  EXPECT_EQ(caption(), "Watch to the end for your reward");
+  EXPECT_EQ(caption().find("Local"), std::string::npos);
+  ASSERT_TRUE(ads.overlay().pressClose());
+  seconds(0.1);
 }
 
 TEST_F(LocalAdsTest, AnInterstitialClosesOnlyAfterItsEndAndReportsClicks) {
@@ -567,7 +599,7 @@ TEST(AdSettingsTest, AWrongFieldKeepsItsDefaultAndTheRestApplies) {
   EXPECT_TRUE(log.has("Failed to read 'test.json': field 'simulation.fill' must be a number"));
   EXPECT_TRUE(log.has("field 'simulation.rewarded' must be watch, watch_twice, close_early or fail"));
   EXPECT_TRUE(log.has("field 'mediation.sdk_key' has 5 characters, the SDK expects 86"));
-  EXPECT_TRUE(log.has("'mediation.interstitial_unit' = 'not-hex-at-all!' is not 16 hexadecimal digits"));
+  EXPECT_TRUE(log.has("'mediation.interstitial_unit' (15 characters) is not 16 hexadecimal digits"));
 }
 
 TEST(AdSettingsTest, AMalformedOrMissingFileLeavesTheDefaults) {

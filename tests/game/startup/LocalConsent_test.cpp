@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "game/platform/log_capture.h"
+#include "game/register_game_components.h"
 #include "platform/consent/consent_automation.h"
 #include "platform/consent/consent_form.h"
 #include "platform/services.h"
@@ -23,6 +24,7 @@ using platform::LocalConsent;
 // One InitUMP call with its three callbacks recorded in the order they ran.
 class ConsentTest : public ::testing::Test {
  protected:
+  ConsentTest() { registerGameComponents(); }  // the dialog's translated labels, as in the game
   ~ConsentTest() override {
     engine.frame(0.0f);
     engine.shutdown();
