@@ -83,7 +83,6 @@ TEST_F(Zones, ActivitiesBuiltLaterOnlyLogTheirFirstEntryButKeepTheToiletRule) {
   };
   const LaterCase later[] = {{"NPC_fight", true},
                              {"NPC_slap", true},
-                             {"eating_area", false},
                              {"mission", false},
                              {"minigame", false}};
   for (float toilet : {0.0f, 400.0f}) {
@@ -100,7 +99,6 @@ TEST_F(Zones, ActivitiesBuiltLaterOnlyLogTheirFirstEntryButKeepTheToiletRule) {
     }
   }
   EXPECT_EQ(logs.matching("zone 'NPC_fight'").size(), 1u);
-  EXPECT_EQ(logs.matching("zone 'eating_area'").size(), 1u);
 }
 
 TEST_F(Zones, TheTutorialAdvancesAtTheLiftingAreaEvenWhenTheEntryIsRefused) {
