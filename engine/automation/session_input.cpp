@@ -1,5 +1,7 @@
 // Session: input injection and walking the player character.
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/automation/context.h"
 #include "engine/automation/protocol_json.h"
@@ -8,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/virtual_joystick.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/event_system.h"
@@ -15,8 +18,9 @@
 namespace gr::automation {
 namespace {
 
-constexpr float kArriveDistance = 0.3f;     // metres, on the ground plane
-constexpr float kZoneMargin = 0.6f;         // a capsule radius and a frame of walking
+constexpr float kArriveDistance = 0.3f;  // metres, on the ground plane (a target without a zone)
+constexpr float kZoneMargin = 0.05f;     // a frame of walking, or of the zone's own walk inward
+constexpr float kFar = 1e9f;
 constexpr float kCornerReached = 0.2f;      // a path corner this close is passed
 constexpr float kRepathSeconds = 0.5f;      // the path is recomputed this often (the world moves)
 constexpr float kSlowDownDistance = 1.0f;   // full stick until this close, then less (no overshoot)
@@ -87,20 +91,34 @@ void releaseJoystick(const Scene& scene, uint64_t nodeId) {
   if (VirtualJoystick* j = joystickOn(scene, nodeId)) j->clearOverride();
 }
 
-// Inside one of the target's triggers: on the ground plane, up to a character's height above.
-// `margin` widens the trigger on the ground: a character's capsule overlaps a trigger while its
-// centre is still up to its radius outside.
-bool inTrigger(const Node& target, const glm::vec3& p, float margin = 0.01f) {
+// How far the character reaches into a zone on the ground: its capsule's radius (a character
+// without a controller reaches with its centre only).
+float reachOf(const Node& body) {
+  const auto* capsule = body.getComponent<CharacterController>();
+  return capsule ? capsule->worldRadius() : 0.0f;
+}
+
+// The ground distance from `p` to the nearest of the target's trigger shapes that spans `p`'s
+// height (up to a character's height above it); nullopt when the target has no trigger. A
+// trigger switched off counts too: a zone switches its own off when it takes the character, and
+// a walk to a zone that is off must not stop short of it either.
+std::optional<float> zoneDistance(const Node& target, const glm::vec3& p) {
   constexpr float kHeight = 2.0f;
   std::vector<Collider*> colliders;
   target.getComponentsInChildren<Collider>(colliders, false);
+  std::optional<float> nearest;
   for (const Collider* c : colliders) {
-    if (!c->isTrigger() || !c->inWorld()) continue;
+    if (!c->isTrigger()) continue;
     const glm::vec3 q = c->closestPoint(p);
-    if (groundDistance(p, q) < margin && q.y - p.y <= kHeight && p.y - q.y <= 0.01f) return true;
+    const float d = q.y - p.y <= kHeight && p.y - q.y <= 0.01f ? groundDistance(p, q) : kFar;
+    nearest = std::min(nearest.value_or(kFar), d);
   }
-  return false;
+  return nearest;
 }
+
+// Standing in the zone: the capsule is well inside the trigger's edge (half its radius deep),
+// so the physics has surely reported the overlap; a bare centre must be inside.
+bool standsIn(float zone, float reach) { return zone <= std::max(reach * 0.5f, 0.01f); }
 
 }  // namespace
 
@@ -145,7 +163,6 @@ void Session::walkTo(const Json& cmd, Json& answer) {
   double elapsed = 0.0, sincePath = kRepathSeconds;
   std::int64_t frames = 0;
   std::string outcome = "timeout";
-  bool touchedTarget = false;
   while (true) {
     Node* body = player();
     target = scene.findByName(name);
@@ -155,22 +172,27 @@ void Session::walkTo(const Json& cmd, Json& answer) {
     }
     const glm::vec3 at = body->position();
     const glm::vec3 goal = target->position();
-    if (groundDistance(at, goal) <= kArriveDistance || inTrigger(*target, at)) {
+    // With a zone, arriving is standing in it, as close as the walk can say the zone takes the
+    // character: near its node is not enough when the zone is smaller than kArriveDistance.
+    const std::optional<float> zone = zoneDistance(*target, at);
+    const float reach = reachOf(*body);
+    if (zone ? standsIn(*zone, reach) : groundDistance(at, goal) <= kArriveDistance) {
       outcome = "arrived";
       break;
     }
+    // The capsule overlaps the zone now: the frame just run may have been the one it entered.
+    const bool touchingTarget = zone && *zone < reach + kZoneMargin;
     VirtualJoystick* stick = joystickOn(scene, stickId);
     if (!stick) {
       throw CommandError("walk_to stopped after " + std::to_string(frames) + " frames: the joystick is gone (scene '" +
                          scene.name() + "')");
     }
     if ((ctx_.joystickBlocked && ctx_.joystickBlocked()) || !stick->isActiveAndEnabled()) {
-      // The target's own zone taking the joystick once the character stepped in is an arrival
-      // (the zone may have walked the character on to its anchor since).
-      outcome = touchedTarget ? "arrived" : "blocked";
+      // The target's own zone taking the joystick as the character stepped in is an arrival
+      // (the zone may have walked the character on to its anchor since); any other is not.
+      outcome = touchingTarget ? "arrived" : "blocked";
       break;
     }
-    touchedTarget = touchedTarget || inTrigger(*target, at, kZoneMargin);
     if (elapsed + 1e-9 >= timeout) break;
     if (sincePath >= kRepathSeconds || corner >= path.size()) {
       path = walkPath(engine_, at, goal);

@@ -16,6 +16,7 @@
 
 #include "engine/core/job_queue.h"
 #include "engine/core/log.h"
+#include "engine/http/http_deadline.h"
 #include "engine/http/url.h"
 
 namespace gr {
@@ -32,6 +33,7 @@ struct HttpClient::Request {
 };
 
 struct HttpClient::Impl {
+  HttpDeadlines deadlines;  // first: outlives the workers that release their watches
   std::mutex mutex;
   std::condition_variable wake;  // workers: a request or the stop
   std::condition_variable idle;  // destructor: a worker let go of its connection
@@ -161,14 +163,22 @@ HttpResponse HttpClient::Impl::exchange(const Request& request) {
   bool sent = false;
   std::string thrown;
   const auto start = Clock::now();
+  const std::uint64_t watch =
+      deadlines.watch(HttpDeadlines::deadlineFor(request.timeoutSeconds), [&client] { client.stop(); });
   try {
     sent = client.send(req, res, error);
   } catch (const std::exception& e) {
     thrown = e.what();
   }
+  const bool late = deadlines.release(watch);
   untrack(&client);
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 
+  if (late) {
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g s", request.timeoutSeconds * HttpDeadlines::kDeadlineFactor);
+    return failure(request.method, request.url, std::string("the exchange took longer than its deadline of ") + limit);
+  }
   if (!thrown.empty()) return failure(request.method, request.url, "unexpected error: " + thrown);
   if (tooLarge) {
     return failure(request.method, request.url,

@@ -4,8 +4,10 @@
 // - Worker threads (kWorkers) start with the first request.
 // - Only the URL given is contacted: redirects are not followed (a 3xx is a failed answer) and
 //   the URL is sent as written.
-// - timeoutSeconds bounds connecting and every wait for data, not the whole exchange;
-//   0 or less means kDefaultTimeoutSeconds.
+// - timeoutSeconds bounds connecting and every wait for data; the whole exchange ends by
+//   HttpDeadlines::kDeadlineFactor x timeoutSeconds however the server trickles its answer
+//   ("the exchange took longer than its deadline of 2 s"). 0 or less means
+//   kDefaultTimeoutSeconds.
 // - Answers arrive in the order they finish. Bodies over kMaxBodyBytes are failures.
 // - Destruction drops what is queued, interrupts what is in flight (a connection attempt
 //   in progress is waited for) and joins the workers. No callback runs after it, not even

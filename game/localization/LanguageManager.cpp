@@ -52,7 +52,7 @@ void LanguageManager::onAwake() {
   _languageBtnManager = node().find(buttonsPath_);
   collectButtons();
   if (gr::Node* close = node().find(closePath_))
-    if (auto* button = close->getComponent<gr::Button>()) button->onClick.addListener([this] { ClosePopUp(); });
+    if (auto* button = close->getComponent<gr::Button>()) button->onClick.addListener([this] { ConfirmLanguage(); });
   if (auto* automation = gr::automation::Context::of(engine())) registerAutomation(automation->registry());
 }
 
@@ -173,8 +173,15 @@ void LanguageManager::ChangeLanguage(LanguageName language) {
                                      [owner = owner](const auto& entry) { return entry.first == owner; });
     if (present) listener();
   }
-  engine().prefs().setInt(kPrefKey, static_cast<int>(language));
+  // Until the chooser's first OK a press only shows the language: a launch killed before it
+  // must offer the chooser again.
+  if (isLanguageSeted()) engine().prefs().setInt(kPrefKey, static_cast<int>(language));
   paintButtons();
+}
+
+void LanguageManager::ConfirmLanguage() {
+  engine().prefs().setInt(kPrefKey, static_cast<int>(_currentLanguage));
+  ClosePopUp();
 }
 
 void LanguageManager::paintButtons() {
@@ -233,6 +240,7 @@ void LanguageManager::registerAutomation(gr::automation::Registry& registry) {
     if (const auto l = languageFromInt(language)) m.ChangeLanguage(*l);
   });
   lm.method("ClosePopUp", [](LanguageManager& m) { m.ClosePopUp(); });
+  lm.method("ConfirmLanguage", [](LanguageManager& m) { m.ConfirmLanguage(); });
 }
 
 }  // namespace Vondra

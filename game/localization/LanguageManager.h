@@ -3,8 +3,9 @@
 // - The table is the JSON resource "Languages/EN": key -> {code -> text}. A damaged file is
 //   logged and leaves the table empty, so every label shows its key.
 // - Translator(key) falls back to the key itself for a missing key or a missing language.
-// - The choice is stored as an int under "LAN"; until then the chooser stays up. Start closes
-//   it when a choice exists, then applies the stored language (English when none).
+// - The choice is stored as an int under "LAN" by the chooser's OK (ConfirmLanguage), never by
+//   a language button while the chooser is up; until then the chooser stays up, launch after
+//   launch. Start closes it when a choice exists, then applies the stored language.
 // - The chooser's language buttons are the children of _languageBtnManager, in LanguageName
 //   order; a press is ChangeLanguage(sibling index). The chosen button wears _selectedLan and
 //   white text, the others _normalLan and black text; a child "Check", if any, shows on the
@@ -70,6 +71,7 @@ class LanguageManager : public Singleton<LanguageManager> {
   void AddListener(const void* owner, Listener listener);
   void RemoveListener(const void* owner);
   void ClosePopUp();
+  void ConfirmLanguage();  // the chooser's OK: stores the language shown, then closes
   bool isLanguageSeted() const;
   // The language shown before any choice: the stored one when valid, else firstShownLanguage().
   LanguageName initialLanguage() const;

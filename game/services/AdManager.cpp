@@ -105,10 +105,18 @@ void AdManager::start() {
   if (common::prefs() ? common::prefs()->getString(common::DataKey_RemoveAds, "").empty()
                       : engine().prefs().getString(common::DataKey_RemoveAds, "").empty())
     return;
+  applyAdRemoval();
+}
+
+void AdManager::applyAdRemoval() {
+  adsRemoved_ = true;
   _isOffBanner = _isOffMrec = _isOffInter = true;
+  _isOffAdsOpen = _isOffAdsResume = true;
   if (Advertisements* policy = Advertisements::Instance()) {
     policy->is_offBanner = policy->is_offInter = policy->is_offMrec = true;
   }
+  DestroyBanner();
+  DestroyMrec();
 }
 
 // ---------------------------------------------------------------- start-up
@@ -141,8 +149,19 @@ void AdManager::onSdkInitialized() {
   if (!_isOffReward) InitializeRewardedAds();
 }
 
+// The resume ad: capped (canShowAOA, re-armed by the policy after each one), and never over a
+// full-screen ad the player came back to (a rewarded video or an interstitial left for a click).
 void AdManager::onApplicationForeground() {
-  if (!_OpenAdUnitIDs.empty()) ShowAdOpen(static_cast<int>(_OpenAdUnitIDs.size()) - 1, false, nullptr);
+  if (_OpenAdUnitIDs.empty() || adsRemoved_) return;
+  if (!canShowAOA) {
+    Log("[3rdLib]==> Resume ad capped <==");
+    return;
+  }
+  if (isShowingAd || isShowingInter) return;
+  if (Advertisements* policy = Advertisements::Instance(); policy && policy->interstitialOnItsWay()) return;
+  ShowAdOpen(static_cast<int>(_OpenAdUnitIDs.size()) - 1, false, [](bool shown) {
+    if (Advertisements* policy = Advertisements::Instance(); policy && shown) policy->startCountAppOpen();
+  });
 }
 
 bool AdManager::CheckInternetConnection() const {

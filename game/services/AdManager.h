@@ -120,6 +120,11 @@ class AdManager : public Singleton<AdManager>, public IChildLib {
   bool CheckInternetConnection() const;
   // Seconds before reload after `attempts` failed loads in a row: 2^min(6, attempts).
   static float retryDelay(int attempts);
+  // The bought "no ads": every ad the player did not choose goes for good (banners, MREC,
+  // interstitials, app-open and resume ads, and, through the policy, skippable audio ads and
+  // the icon ad); rewarded videos and rewarded audio ads stay. Start applies it when stored.
+  void applyAdRemoval();
+  bool adsRemoved() const { return adsRemoved_; }
 
   // -- interstitials and rewarded videos (AdManager_fullscreen.cpp)
   void ShowInterstitial(InterCallback callback, bool showNoAds);
@@ -191,8 +196,13 @@ class AdManager : public Singleton<AdManager>, public IChildLib {
   // Polls every 500 ms of real time until the SDK is up, then hands `then` to the main thread.
   gr::Routine waitSdkInitThen(std::function<void()> then);
   void runOnMainThread(std::function<void()> job);
+  bool adsRemoved_ = false;
   bool bannerShowWaiting_ = false;
   bool mrecShowWaiting_ = false;
+  // One retry chain per view: a failure while a retry already waits (the view's own refresh, a
+  // re-created MREC) counts toward the back-off but schedules nothing more.
+  bool bannerRetryPending_ = false;
+  bool mrecRetryPending_ = false;
   gr::Routine showBannerWhenReady();
   gr::Routine showMrecWhenReady();
   void setUpBanner();

@@ -28,12 +28,14 @@ void AdManager::InitAdOpen() {
   Log("[3rdLib]==> Ad open/resume init! <==");
   if (AdOpenRetryAttemp.size() != _OpenAdUnitIDs.size()) AdOpenRetryAttemp.resize(_OpenAdUnitIDs.size(), 0);
   registerAdOpenEvents();
+  // The first unit serves the start, the last the return to the game: both must be loaded.
   if (!_OpenAdUnitIDs.empty()) LoadAdOpen(0);
+  if (_OpenAdUnitIDs.size() > 1) LoadAdOpen(static_cast<int>(_OpenAdUnitIDs.size()) - 1);
 }
 
 void AdManager::LoadAdOpen(int ID) {
   const std::string& unit = openUnit(ID);
-  Log("[3rdLib]==> Start load ad open/resume! ID:" + unit + " <==");
+  LogDebug("[3rdLib]==> Start load ad open/resume! ID:" + unit + " <==");
   if (FireBaseManager* fb = FireBaseManager::registered()) fb->LogADResumeEvent(AD_STATE::load, "");
   platform::MediationSdk* s = sdk();
   if (s && !unit.empty() && !AdsOpenIsLoaded(ID)) s->load(AdFormat::AppOpen, unit);
@@ -51,6 +53,8 @@ void AdManager::ShowAdOpen(AdOpenCallback callback) {
 }
 
 void AdManager::ShowAdOpen(int ID, bool isAdOpen, AdOpenCallback callback) {
+  // Bought "no ads" covers the second network's app-open ad too.
+  if (adsRemoved_) return;
   if (common::AOA_max_on_off) {
     if (isAdOpen ? _isOffAdsOpen : _isOffAdsResume) return;
     if (isShowingAd) {

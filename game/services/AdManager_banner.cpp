@@ -137,7 +137,7 @@ void AdManager::registerBannerEvents() {
     if (!self) return;
     platform::MediationSdk* sdk = self->sdk();
     if (self->_isBannerCurrentlyAllow && sdk) sdk->showView(AdFormat::Banner, unit);
-    Log("[3rdLib]==> Banner ad loaded " + unit + " <==");
+    LogDebug("[3rdLib]==> Banner ad loaded " + unit + " <==");
     if (sdk) sdk->startViewAutoRefresh(AdFormat::Banner, unit);
     self->logEvent("ad_banner_load");
     self->bannerRetryAttempt = 0;
@@ -148,7 +148,11 @@ void AdManager::registerBannerEvents() {
     LogError("[3rdLib]==>Banner ad failed to load with error code: " + std::to_string(error.code) + " <==");
     self->logEvent("ad_banner_fail", "errormsg", error.message);
     ++self->bannerRetryAttempt;
+    if (platform::MediationSdk* sdk = self->sdk()) sdk->stopViewAutoRefresh(AdFormat::Banner, unit);
+    if (self->bannerRetryPending_) return;
+    self->bannerRetryPending_ = true;
     self->retryAfter(self->bannerRetryAttempt, [self, unit] {
+      self->bannerRetryPending_ = false;
       if (platform::MediationSdk* sdk = self->sdk()) {
         sdk->stopViewAutoRefresh(AdFormat::Banner, unit);
         sdk->loadView(AdFormat::Banner, unit);
@@ -181,7 +185,7 @@ void AdManager::registerMrecEvents() {
     if (!self) return;
     platform::MediationSdk* sdk = self->sdk();
     if (self->_isMrecCurrentlyAllow && sdk) sdk->showView(AdFormat::MRec, unit);
-    Log("[3rdLib]==> Mrec ad loaded " + unit + " <==");
+    LogDebug("[3rdLib]==> Mrec ad loaded " + unit + " <==");
     if (sdk) sdk->startViewAutoRefresh(AdFormat::MRec, unit);
     if (FireBaseManager* fb = FireBaseManager::registered())
       fb->LogADEvent(AD_TYPE::mrec, AD_STATE::load_done, info.networkName);
@@ -195,7 +199,11 @@ void AdManager::registerMrecEvents() {
     LogError("[3rdLib]==>Mrec ad failed to load with error code: " + std::to_string(error.code) + " <==");
     if (FireBaseManager* fb = FireBaseManager::registered()) fb->LogADEvent(AD_TYPE::mrec, AD_STATE::load_fail, "");
     ++self->mrecRetryAttempt;
+    if (platform::MediationSdk* sdk = self->sdk()) sdk->stopViewAutoRefresh(AdFormat::MRec, unit);
+    if (self->mrecRetryPending_) return;
+    self->mrecRetryPending_ = true;
     self->retryAfter(self->mrecRetryAttempt, [self, unit] {
+      self->mrecRetryPending_ = false;
       if (platform::MediationSdk* sdk = self->sdk()) sdk->loadView(AdFormat::MRec, unit);
     });
   };

@@ -25,7 +25,7 @@ void AdManager::InitializeInterstitialAds() {
 }
 
 void AdManager::LoadInterstitial() {
-  Log("[3rdLib]==>Start load Interstitial " + _InterstitialAdUnitID + " <==");
+  LogDebug("[3rdLib]==>Start load Interstitial " + _InterstitialAdUnitID + " <==");
   if (FireBaseManager* fb = FireBaseManager::registered()) fb->LogADEvent(AD_TYPE::inter, AD_STATE::load, "");
   if (platform::MediationSdk* s = sdk()) s->load(AdFormat::Interstitial, _InterstitialAdUnitID);
   attribution(AttributionEvents::af_inters_ad_loaded);
@@ -126,7 +126,7 @@ void AdManager::InitializeRewardedAds() {
 }
 
 void AdManager::LoadRewardedAd() {
-  Log("[3rdLib]==> Load reward Ad " + _RewardedAdUnitID + " ! <==");
+  LogDebug("[3rdLib]==> Load reward Ad " + _RewardedAdUnitID + " ! <==");
   if (FireBaseManager* fb = FireBaseManager::registered()) fb->LogADEvent(AD_TYPE::reward, AD_STATE::load, "");
   attribution(AttributionEvents::af_rewarded_ad_loaded);
   if (platform::MediationSdk* s = sdk()) s->load(AdFormat::Rewarded, _RewardedAdUnitID);

@@ -132,6 +132,8 @@ class Advertisements : public AdvertisementsBanners {
   // Champion win and loss: no notice, the ad at once when the capping allows.
   void ShowInterstitialAdNow();
   void checkShowIapPopUpAfterInter();
+  // An interstitial's notice is counting down or its ad is being asked for.
+  bool interstitialOnItsWay() const { return interInFlight_; }
   // The rating popup, at most once per run.
   void showPopupRate();
   bool interstitialInFlight() const { return interInFlight_; }  // notice or ad on its way

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
+#include "game/gym/CanvasManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/Advertisements.h"
 #include "game/state/common.h"
@@ -23,6 +24,17 @@ Vondra::AdManager* manager() { return Vondra::AdManager::registered(); }
 
 bool adaptiveMode() { return common::config_banner_adaptive; }
 bool collapsibleMode() { return !common::config_banner_adaptive && common::showCollapsibleBanner; }
+
+// A panel of the gym's canvas is up (a station, a popup, the settings): the collapsible banner
+// must not expand over it.
+bool panelOpen() {
+  const CanvasManager* canvas = CanvasManager::Instants;
+  if (!canvas) return false;
+  if (canvas->isOpenTab) return true;
+  for (const gr::Node* p : canvas->list_UI)
+    if (!p->destroyed() && p->activeInHierarchy()) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -51,6 +63,8 @@ platform::SecondNetworkSdk* AdvertisementsBanners::secondNetwork() const {
 }
 
 double AdvertisementsBanners::now() const { return engine().time().unscaledTime; }
+
+double AdvertisementsBanners::deviceNow() const { return engine().deviceClock().unixSeconds(); }
 
 void AdvertisementsBanners::resolveUnits() {
   if (unitsResolved_) return;
@@ -99,7 +113,7 @@ void AdvertisementsBanners::showCollapBannerWithOption(int opt) {
     if (canShowAdaptive && canShowBannerFirst) RequestBannerAdaptive();
     return;
   }
-  if (!collapsibleMode()) return;
+  if (!collapsibleMode() || panelOpen()) return;
   const auto& list = common::list_collap_check;
   if (std::find(list.begin(), list.end(), opt) != list.end() && canShowCollap && canShowBannerFirst)
     RequestBannerCollapsiveAd();
@@ -116,8 +130,16 @@ void AdvertisementsBanners::ManuallyLoadBanner() {
 
 // ---------------------------------------------------------------- requests
 
+// While the MREC stands in, a banner asked for would be removed the next frame: none is asked for.
+bool AdvertisementsBanners::requestBlockedByChain(const char* kind) const {
+  if (!isTypeBanner) return true;
+  if (!bannerLoading_ && !bannerRetryPending_) return false;
+  gr::log::debug(kLog, std::string("A ") + kind + " banner request waits for the one already on its way");
+  return true;
+}
+
 void AdvertisementsBanners::RequestBannerCollapsiveAd() {
-  if (bannersRemoved()) return;
+  if (bannersRemoved() || requestBlockedByChain("collapsible")) return;
   resolveUnits();
   DestroyBannerAdaptive();
   platform::SecondNetworkSdk* sdk = secondNetwork();
@@ -127,11 +149,12 @@ void AdvertisementsBanners::RequestBannerCollapsiveAd() {
   wireBanner(bannerView, false);
   platform::SecondAdRequest request;
   request.extras["collapsible"] = "bottom";
+  bannerLoading_ = true;
   bannerView->loadAd(request);
 }
 
 void AdvertisementsBanners::RequestBannerAdaptive() {
-  if (bannersRemoved()) return;
+  if (bannersRemoved() || requestBlockedByChain("adaptive")) return;
   resolveUnits();
   canShowAdaptive = false;
   start_countdown_adaptive = true;
@@ -143,6 +166,7 @@ void AdvertisementsBanners::RequestBannerAdaptive() {
   wireBanner(bannerView, true);
   platform::SecondAdRequest request;
   request.keywords.push_back(kAdaptiveKeyword);
+  bannerLoading_ = true;
   bannerView->loadAd(request);
 }
 
@@ -155,6 +179,7 @@ void AdvertisementsBanners::wireBanner(const std::shared_ptr<platform::SecondBan
     if (!current()) return;
     gr::log::info(kLog, "Banner ad loaded.");
     bannerShowing = true;
+    bannerLoading_ = false;
     bannerRetryAttempt = 0;
   };
   view->onBannerAdLoadFailed = [this, current](const std::string& message) {
@@ -190,8 +215,24 @@ void AdvertisementsBanners::wireBanner(const std::shared_ptr<platform::SecondBan
 void AdvertisementsBanners::bannerLoadFailed(const std::string& message) {
   gr::log::info(kLog, "Banner ad failed to load with error: " + message);
   bannerShowing = false;
+  bannerLoading_ = false;
   ++bannerRetryAttempt;
-  invoke(Vondra::AdManager::retryDelay(bannerRetryAttempt), [this] { RequestBannerCollapsiveAd(); });
+  scheduleBannerRetry();
+}
+
+// While the MREC stands in, the chain keeps its pace without asking: the banner would be
+// removed the next frame.
+void AdvertisementsBanners::scheduleBannerRetry() {
+  if (bannerRetryPending_) return;
+  bannerRetryPending_ = true;
+  invoke(Vondra::AdManager::retryDelay(bannerRetryAttempt), [this] {
+    bannerRetryPending_ = false;
+    if (!isTypeBanner) {
+      scheduleBannerRetry();
+      return;
+    }
+    RequestBannerCollapsiveAd();
+  });
 }
 
 // ---------------------------------------------------------------- swap and removal
@@ -228,6 +269,7 @@ void AdvertisementsBanners::DestroyBannerAdaptive() {
   if (!bannerView) return;
   bannerView->destroy();
   bannerView.reset();
+  bannerLoading_ = false;  // its answer will not come: the next ask carries the chain on
   // A destroyed view is not showing: the next ShowBanner asks for a new one.
   bannerShowing = false;
 }
@@ -284,6 +326,12 @@ void AdvertisementsBanners::tickCappings(float dt) {
     }
   }
   if (!isTypeBanner) DestroyBannerAdaptive();
+  // It expands only while no panel is open: one that is expanded when a panel opens goes, and
+  // the next placement asks again.
+  if (bannerView && bannerView->isCollapsible() && bannerView->isExpanded() && panelOpen()) {
+    gr::log::info(kLog, "A panel opened over the expanded banner: the banner goes");
+    DestroyBannerAdaptive();
+  }
   Vondra::AdManager* m = manager();
   if (start_countdown_app_open && m && !m->canShowAOA) {
     count_app_open += dt;

@@ -7,14 +7,23 @@
 //   network, otherwise the mediation manager's plain banner.
 // - The first banner of a run waits banner_ad_capping_time_first seconds from the gym's load;
 //   collapsible and adaptive requests are capped (capping_collapse_banner after an expansion,
-//   Adaptive_Banner_Capping after a request). Failed requests retry after 2^min(6, n) s.
+//   Adaptive_Banner_Capping after a request). Failed requests retry after 2^min(6, n) s, in
+//   one chain: while a request is loading or a retry waits, further requests are dropped, so no
+//   number of placements asking multiplies the requests of a network with no fill.
+// - The second network is started (initAdmod, once) by whichever needs it: the adaptive or
+//   collapsible banner mode, or its app-open ad.
 // - Panels that cover the gym swap the banner for the MREC and back (ChangeBannerMrec). While
 //   the MREC stands in (isTypeBanner false) the second network's banner is removed every frame.
-// - The second network's app-open ad is held for APPOPEN_TIMEOUT_SECONDS (unscaled time) and
+// - The second network's app-open ad is held for APPOPEN_TIMEOUT_SECONDS of the device clock
+//   (which runs on while the game is in the background, unlike the frame clock; a clock set
+//   back before the load counts as expired too) and
 //   reloaded 1 s after it closes or fails to show.
 // - The clocks run in lateUpdate, which leaves update to the policy's own clocks.
 // - Instance(): the first one created (the policy on the persistent service node).
 // - Every banner request is ignored while the policy's is_offBanner (ads removed) holds.
+// - The collapsible banner expands only while no panel of the gym is open: no collapsible
+//   request then, and one expanded when a panel opens is removed (the overlay's own layout rule,
+//   platform/ads/ad_overlay.h, keeps any view off the controls besides).
 // Topics: AdvertisementsBanners.cpp (modes, requests, swap, clocks),
 // AdvertisementsBanners_appopen.cpp (the second network's app-open ad, its revenue),
 // AdvertisementsBanners_automation.cpp.
@@ -68,7 +77,7 @@ class AdvertisementsBanners : public gr::Behaviour {
   X(std::string, adUnitBannerAdaptive, {})                                                                             \
   X(std::string, adUnitAppOpen, {})                                                                                    \
   X(bool, is_test, true)            /* the test unit ids of the settings replace the collapsible and app-open units */ \
-  X(double, appOpenExpireTime, 0.0) /* unscaled seconds of the run */                                                  \
+  X(double, appOpenExpireTime, 0.0) /* device-clock unix seconds */                                                    \
   X(std::string, appOpenStatus, {}) /* the last app-open status line (set on the main thread) */
   ADVERTISEMENTSBANNERS_FIELDS(GR_DECLARE_FIELD)
   std::shared_ptr<platform::SecondAppOpenAd> appOpenAd;
@@ -120,7 +129,15 @@ class AdvertisementsBanners : public gr::Behaviour {
   void appOpenLoaded(std::shared_ptr<platform::SecondAppOpenAd> ad);
   void appOpenStatusLine(const std::string& line);
   double now() const;
+  double deviceNow() const;  // the device clock, unix seconds
 
+  bool requestBlockedByChain(const char* kind) const;
+  void scheduleBannerRetry();
+
+  double appOpenLoadTime_ = 0.0;
   bool unitsResolved_ = false;
+  bool admodStarted_ = false;
+  bool bannerLoading_ = false;       // a request of the chain is out
+  bool bannerRetryPending_ = false;  // the chain waits out its delay
   static inline AdvertisementsBanners* instant_ = nullptr;
 };

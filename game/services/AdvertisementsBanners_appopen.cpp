@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "game/services/AdManager.h"
 #include "game/services/AdvertisementsBanners.h"
+#include "game/services/VondraLog.h"
 #include "game/state/common.h"
 #include "platform/ads/second_network_sdk.h"
 #include "platform/analytics/analytics_service.h"
@@ -15,8 +16,10 @@ constexpr const char* kLog = "Advertisements";
 }
 
 void AdvertisementsBanners::initAdmod() {
+  if (admodStarted_) return;
   platform::SecondNetworkSdk* sdk = secondNetwork();
   if (!sdk) return;
+  admodStarted_ = true;
   resolveUnits();
   sdk->initialize([] {
     if (AdvertisementsBanners* self = Instance(); self && common::AOA_Admob_on_off) self->RequestAndLoadAppOpenAd();
@@ -62,7 +65,8 @@ void AdvertisementsBanners::RequestAndLoadAppOpenAd() {
 void AdvertisementsBanners::appOpenLoaded(std::shared_ptr<platform::SecondAppOpenAd> ad) {
   appOpenStatusLine("App Open ad loaded. Please background the app and return.");
   appOpenAd = std::move(ad);
-  appOpenExpireTime = now() + APPOPEN_TIMEOUT_SECONDS;
+  appOpenLoadTime_ = deviceNow();
+  appOpenExpireTime = appOpenLoadTime_ + APPOPEN_TIMEOUT_SECONDS;
   std::weak_ptr<platform::SecondAppOpenAd> weak = appOpenAd;
   auto current = [this, weak] { return !weak.expired() && weak.lock() == appOpenAd; };
   appOpenAd->onAdFullScreenContentOpened = [this, current] {
@@ -79,7 +83,7 @@ void AdvertisementsBanners::appOpenLoaded(std::shared_ptr<platform::SecondAppOpe
     try {
       callback(false);
     } catch (const std::exception& e) {
-      gr::log::error("3rdLib", std::string("[3rdLib]==>Callback ad open error: ") + e.what() + "<==");
+      Vondra::LogError(std::string("[3rdLib]==>Callback ad open error: ") + e.what() + "<==");
     }
   };
   appOpenAd->onAdFullScreenContentFailed = [this, current](const std::string& message) {
@@ -99,10 +103,13 @@ void AdvertisementsBanners::appOpenLoaded(std::shared_ptr<platform::SecondAppOpe
 }
 
 bool AdvertisementsBanners::IsAppOpenAdAvailable() const {
-  return appOpenAd && appOpenAd->canShowAd() && now() < appOpenExpireTime;
+  const double t = deviceNow();
+  return appOpenAd && appOpenAd->canShowAd() && t >= appOpenLoadTime_ && t < appOpenExpireTime;
 }
 
 void AdvertisementsBanners::ShowAppOpenAd() {
+  const Vondra::AdManager* m = Vondra::AdManager::registered();
+  if (m && m->adsRemoved()) return;
   if (IsAppOpenAdAvailable()) appOpenAd->show();
 }
 

@@ -126,6 +126,7 @@ void Advertisements::callShowAudioMobAds() {
   const CanvasManager* canvas = CanvasManager::Instants;
   if (common::isTutorial || (canvas && canvas->time_x2_dame > 0.0f)) return retryAudioAd(false);
   if (!canshowAudioMobAds || audioAdBusy() || !common::audiomob_on_off) return;
+  if (is_offInter) return;  // bought "no ads": a skippable ad is one the player did not choose
   common::isFirstShowAudiomMob = false;
   Debug::LogError("callShowAudioMobSkipAds");
   if (setupAudioMobPlugin()) {

@@ -1,9 +1,12 @@
 // Advertisements: the remote switches and the completion step.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
@@ -20,6 +23,10 @@ using Ultility::common;
 namespace {
 
 constexpr const char* kLog = "Advertisements";
+
+// What a remote (or cached) number may be: a day of seconds for times, a thousand for counts.
+constexpr std::int64_t kNoTime = 0, kMaxSeconds = 24 * 60 * 60;
+constexpr std::int64_t kNoCount = 0, kMaxCount = 1000;
 
 // A text of comma-separated integers ("25,50,75"); spaces around entries are allowed, an
 // empty text is an empty list. All or nothing: one bad entry would shift every later one.
@@ -42,31 +49,38 @@ bool parseIntList(const std::string& text, std::vector<int>& out) {
   return true;
 }
 
+constexpr int kMaxRate = 1000000;
+
+bool allWithin(const std::vector<int>& list, int lo, int hi) {
+  return std::all_of(list.begin(), list.end(), [=](int v) { return v >= lo && v <= hi; });
+}
+
 void badMember(const std::string& member, const nlohmann::json& value, const char* wanted) {
   gr::log::warning(kLog, "Failed to read remote value 'config_ingame': member '" + member + "' is " + value.dump() +
                              ", not " + wanted + "; the default stays");
 }
 
+// A member within [lo, hi] (a whole number for int targets) is taken; anything else is logged by
+// name and its setting keeps its value.
 template <class T>
-void readNumber(const nlohmann::json& j, const char* member, T& out, dataConfig& d) {
+void readNumber(const nlohmann::json& j, const char* member, T& out, dataConfig& d, double lo, double hi) {
   auto it = j.find(member);
   if (it == j.end()) return;
-  if constexpr (std::is_integral_v<T>) {
-    const bool whole =
-        it->is_number_integer() || (it->is_number_float() && std::trunc(it->get<double>()) == it->get<double>());
-    if (!whole || it->get<double>() < std::numeric_limits<T>::min() ||
-        it->get<double>() > std::numeric_limits<T>::max()) {
-      badMember(member, *it, "a whole number");
-      return;
-    }
-    out = static_cast<T>(it->get<double>());
-  } else {
-    if (!it->is_number()) {
-      badMember(member, *it, "a number");
-      return;
-    }
-    out = it->get<T>();
+  const bool number = it->is_number();
+  const bool whole =
+      it->is_number_integer() || (it->is_number_float() && std::trunc(it->get<double>()) == it->get<double>());
+  if (!number || (std::is_integral_v<T> && !whole)) {
+    badMember(member, *it, std::is_integral_v<T> ? "a whole number" : "a number");
+    return;
   }
+  const double v = it->get<double>();
+  if (!(v >= lo && v <= hi)) {
+    char range[64];
+    std::snprintf(range, sizeof range, "a number within %g..%g", lo, hi);
+    badMember(member, *it, range);
+    return;
+  }
+  out = static_cast<T>(v);
   d.present.insert(member);
 }
 
@@ -115,25 +129,27 @@ const std::vector<Advertisements::RemoteKey>& Advertisements::remoteKeys() {
   static const std::vector<RemoteKey> rows{
       {"inter_ad_capping_time_first", true,
        [](A& a, const V& v) {
-         if (v.readLong(common::inter_ad_capping_time_d0))
+         if (v.readLong(common::inter_ad_capping_time_d0, kNoTime, kMaxSeconds))
            cache(a, "inter_ad_capping_time_d0", common::inter_ad_capping_time_d0);
        }},
       {"inter_ad_capping_time", true,
        [](A& a, const V& v) {
-         if (v.readLong(common::inter_ad_capping_time))
+         if (v.readLong(common::inter_ad_capping_time, kNoTime, kMaxSeconds))
            cache(a, "inter_ad_capping_time", common::inter_ad_capping_time);
        }},
       {"level_show_rate", true,
        [](A& a, const V& v) {
-         if (v.readLong(common::level_show_rate)) cache(a, "level_show_rate", common::level_show_rate);
+         if (v.readLong(common::level_show_rate, kNoCount, kMaxCount))
+           cache(a, "level_show_rate", common::level_show_rate);
        }},
       {"noti_capping_time", true,
        [](A& a, const V& v) {
-         if (v.readLong(common::noti_capping_time)) cache(a, "noti_capping_time", common::noti_capping_time);
+         if (v.readLong(common::noti_capping_time, kNoTime, kMaxSeconds))
+           cache(a, "noti_capping_time", common::noti_capping_time);
        }},
       {"offline_play_on_off", true,
        [](A& a, const V& v) {
-         if (!v.readLong(common::offline_play_on_off)) return;
+         if (!v.readLong(common::offline_play_on_off, 0, 1)) return;
          cache(a, "offline_play_on_off", common::offline_play_on_off);
          applyOfflinePlay();
        }},
@@ -145,23 +161,25 @@ const std::vector<Advertisements::RemoteKey>& Advertisements::remoteKeys() {
        }},
       {"open_ad_on_off", true,
        [](A& a, const V& v) {
-         if (!v.readLong(common::open_ad_on_off)) return;
+         if (!v.readLong(common::open_ad_on_off, 0, 1)) return;
          cache(a, "open_ad_on_off", common::open_ad_on_off);
          applyOpenAdOff();
        }},
-      {"type_show_popup_rate", true, [](A&, const V& v) { v.readLong(common::type_show_popup_rate); }},
+      {"type_show_popup_rate", true, [](A&, const V& v) { v.readLong(common::type_show_popup_rate, 0, 10); }},
       {"config_ingame", true, [](A& a, const V& v) { a.applyConfigInGame(v.stringValue()); }},
       {"show_banner_collapsible", true, [](A&, const V& v) { v.readBool(common::showCollapsibleBanner); }},
-      {"capping_collapse_banner", true, [](A&, const V& v) { v.readLong(common::capping_collapse_banner); }},
-      {"banner_CB_delay", true, [](A&, const V& v) { v.readLong(common::banner_CB_delay); }},
+      {"capping_collapse_banner", true,
+       [](A&, const V& v) { v.readLong(common::capping_collapse_banner, kNoTime, kMaxSeconds); }},
+      {"banner_CB_delay", true, [](A&, const V& v) { v.readLong(common::banner_CB_delay, kNoTime, kMaxSeconds); }},
       // After the first launch's wait is over, later launches show the first banner after 1 s.
       {"banner_ad_capping_time_first", true,
        [](A& a, const V& v) {
-         v.readLong(common::banner_ad_capping_time_first);
+         v.readLong(common::banner_ad_capping_time_first, kNoTime, kMaxSeconds);
          if (!a.engine().prefs().getString(common::IS_FIRST_WAIT_OPEN_BANNER, "").empty())
            common::banner_ad_capping_time_first = 1;
        }},
-      {"Collapsible_Banner_android", true, [](A&, const V& v) { v.readLong(common::Collapsible_Banner_android); }},
+      {"Collapsible_Banner_android", true,
+       [](A&, const V& v) { v.readLong(common::Collapsible_Banner_android, 0, 3); }},
       {"AOA_Admob_on_off", true,
        [](A& a, const V& v) {
          if (v.readBool(common::AOA_Admob_on_off) && (common::showCollapsibleBanner || common::AOA_Admob_on_off))
@@ -176,18 +194,21 @@ const std::vector<Advertisements::RemoteKey>& Advertisements::remoteKeys() {
        [](A& a, const V& v) {
          if (v.readBool(common::Mrec_Max_On_Off) && common::Mrec_Max_On_Off) a.startRoutine(a.initMrecWhenSdkReady());
        }},
-      {"MREC_ad_interval", false, [](A&, const V& v) { v.readLong(common::MREC_ad_interval); }},
+      {"MREC_ad_interval", false, [](A&, const V& v) { v.readLong(common::MREC_ad_interval, kNoTime, kMaxSeconds); }},
       {"banner_CB1_on_off", true, [](A&, const V& v) { v.readBool(common::banner_CB1_on_off); }},
       {"banner_CB2_on_off", true, [](A&, const V& v) { v.readBool(common::banner_CB2_on_off); }},
       {"banner_CB3_on_off", true, [](A&, const V& v) { v.readBool(common::banner_CB3_on_off); }},
-      {"banner_CB_capping", true, [](A&, const V& v) { v.readLong(common::banner_CB_capping); }},
-      {"banner_CB3_capping", true, [](A&, const V& v) { v.readLong(common::banner_CB3_capping); }},
+      {"banner_CB_capping", true, [](A&, const V& v) { v.readLong(common::banner_CB_capping, kNoTime, kMaxSeconds); }},
+      {"banner_CB3_capping", true,
+       [](A&, const V& v) { v.readLong(common::banner_CB3_capping, kNoTime, kMaxSeconds); }},
       {"ad_inter_1_on_off", true, [](A&, const V& v) { v.readBool(common::ad_inter_1_on_off); }},
       {"ad_inter_2_on_off", true, [](A&, const V& v) { v.readBool(common::ad_inter_2_on_off); }},
       {"ad_inter_3_on_off", true, [](A&, const V& v) { v.readBool(common::ad_inter_3_on_off); }},
-      {"ad_inter_3_capping_time", true, [](A&, const V& v) { v.readLong(common::ad_inter_3_capping_time); }},
+      {"ad_inter_3_capping_time", true,
+       [](A&, const V& v) { v.readLong(common::ad_inter_3_capping_time, kNoTime, kMaxSeconds); }},
       {"Adaptive_Banner_On_Off", true, [](A&, const V& v) { v.readBool(common::config_banner_adaptive); }},
-      {"Adaptive_Banner_Capping", false, [](A&, const V& v) { v.readLong(common::Adaptive_Banner_Capping); }},
+      {"Adaptive_Banner_Capping", false,
+       [](A&, const V& v) { v.readLong(common::Adaptive_Banner_Capping, kNoTime, kMaxSeconds); }},
       {"InGame_ad_on_off", false, [](A&, const V& v) { v.readBool(common::InGame_ad_on_off); }},
       {"Audio_Ad_on_off", false,
        [](A& a, const V& v) {
@@ -196,24 +217,27 @@ const std::vector<Advertisements::RemoteKey>& Advertisements::remoteKeys() {
        }},
       {"Audio_Ad_capping", false,
        [](A& a, const V& v) {
-         v.readLong(common::Audio_Ad_capping);
+         v.readLong(common::Audio_Ad_capping, kNoTime, kMaxSeconds);
          a.checkCappingAudioAds();
        }},
       {"config_show_ads_interstitial", true, [](A&, const V& v) { v.readBool(common::config_show_ads_interstitial); }},
       {"time_check_first_play_show_inter", false,
-       [](A&, const V& v) { v.readLong(common::time_play_to_check_show_inter_opt_3); }},
+       [](A&, const V& v) { v.readLong(common::time_play_to_check_show_inter_opt_3, kNoTime, kMaxSeconds); }},
       {"audiomob_on_off", false,
        [](A& a, const V& v) {
          v.readBool(common::audiomob_on_off);
          a.restartCountAudioMob();
        }},
-      {"time_delay_show_audiomob", false, [](A&, const V& v) { v.readLong(common::time_delay_show_audiomob); }},
-      {"audiomob_capping", false, [](A&, const V& v) { v.readLong(common::audiomob_capping); }},
-      {"audio_mob_time_more_exp", false, [](A&, const V& v) { v.readLong(common::audio_mob_time_more_exp); }},
-      {"first_IAP_show_after_inter", false, [](A&, const V& v) { v.readLong(common::first_IAP_show_after_inter); }},
+      {"time_delay_show_audiomob", false,
+       [](A&, const V& v) { v.readLong(common::time_delay_show_audiomob, kNoTime, kMaxSeconds); }},
+      {"audiomob_capping", false, [](A&, const V& v) { v.readLong(common::audiomob_capping, kNoTime, kMaxSeconds); }},
+      {"audio_mob_time_more_exp", false,
+       [](A&, const V& v) { v.readLong(common::audio_mob_time_more_exp, kNoTime, kMaxSeconds); }},
+      {"first_IAP_show_after_inter", false,
+       [](A&, const V& v) { v.readLong(common::first_IAP_show_after_inter, kNoCount, kMaxCount); }},
       {"next_IAP_show_after_inter_count", false,
-       [](A&, const V& v) { v.readLong(common::next_IAP_show_after_inter_count); }},
-      {"IAP_show_session", false, [](A&, const V& v) { v.readLong(common::IAP_show_session); }},
+       [](A&, const V& v) { v.readLong(common::next_IAP_show_after_inter_count, kNoCount, kMaxCount); }},
+      {"IAP_show_session", false, [](A&, const V& v) { v.readLong(common::IAP_show_session, kNoCount, kMaxCount); }},
       {"IAP_show_session_on_off", false, [](A&, const V& v) { v.readBool(common::IAP_show_session_on_off); }},
   };
   return rows;
@@ -250,28 +274,41 @@ bool Advertisements::loadRemoteConfig() {
 // The last run's values of seven switches; a cached 0 changes nothing.
 void Advertisements::applyCachedValues() {
   gr::Prefs& prefs = engine().prefs();
-  auto cached = [&prefs](const char* name, int& target) {
+  // A cache an earlier build filled with any number is read through the same ranges.
+  auto cached = [&prefs](const char* name, int& target, std::int64_t min, std::int64_t max) {
     const int value = prefs.getInt(common::GameKey + name, target);
-    if (value != 0) target = value;
+    if (value == 0) return;
+    if (value < min || value > max) {
+      gr::log::warning(kLog, std::string("Failed to read cached remote value '") + name +
+                                 "': " + std::to_string(value) + " is outside " + std::to_string(min) + ".." +
+                                 std::to_string(max) + "; the default stays");
+      return;
+    }
+    target = value;
   };
-  cached("inter_ad_capping_time_d0", common::inter_ad_capping_time_d0);
-  cached("inter_ad_capping_time", common::inter_ad_capping_time);
+  cached("inter_ad_capping_time_d0", common::inter_ad_capping_time_d0, kNoTime, kMaxSeconds);
+  cached("inter_ad_capping_time", common::inter_ad_capping_time, kNoTime, kMaxSeconds);
   // The first interstitial of a run waits the first-interstitial interval from now.
   if (common::is_first_show_inter) {
     config_time_countdown_show_inter = common::inter_ad_capping_time_d0;
     common::is_first_show_inter = false;
   }
   start_countdown_show_inter = true;
-  cached("level_show_rate", common::level_show_rate);
-  cached("noti_capping_time", common::noti_capping_time);
-  cached("offline_play_on_off", common::offline_play_on_off);
-  cached("open_ad_capping_time", common::open_ad_capping_time);
-  cached("open_ad_on_off", common::open_ad_on_off);
+  cached("level_show_rate", common::level_show_rate, kNoCount, kMaxCount);
+  cached("noti_capping_time", common::noti_capping_time, kNoTime, kMaxSeconds);
+  cached("offline_play_on_off", common::offline_play_on_off, 0, 1);
+  cached("open_ad_capping_time", common::open_ad_capping_time, kNoTime, kMaxSeconds);
+  cached("open_ad_on_off", common::open_ad_on_off, 0, 1);
   applyOfflinePlay();
   applyOpenAdOff();
 }
 
 bool Advertisements::applyConfigInGame(const std::string& text) {
+  std::string tooDeep;
+  if (!gr::jsonDepthWithin(text, &tooDeep)) {
+    gr::log::warning(kLog, "Failed to read remote value 'config_ingame': " + tooDeep + "; the tuning values stay");
+    return false;
+  }
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     gr::log::warning(kLog, "Failed to read remote value 'config_ingame': '" + text.substr(0, 80) +
@@ -280,23 +317,23 @@ bool Advertisements::applyConfigInGame(const std::string& text) {
   }
   dataConfig d;
   readText(j, "rate_gold_require", d.rate_gold_require, d);
-  readNumber(j, "rate_hp_boss", d.rate_hp_boss, d);
-  readNumber(j, "rate_attack_boss", d.rate_attack_boss, d);
-  readNumber(j, "value_increase_item", d.value_increase_item, d);
-  readNumber(j, "ratio_x_muscle", d.ratio_x_muscle, d);
-  readNumber(j, "ratio_x_coin", d.ratio_x_coin, d);
-  readNumber(j, "number_can_muscle_each_open", d.number_can_muscle_each_open, d);
-  readNumber(j, "number_can_coin_each_open", d.number_can_coin_each_open, d);
+  readNumber(j, "rate_hp_boss", d.rate_hp_boss, d, 0.01, 100.0);
+  readNumber(j, "rate_attack_boss", d.rate_attack_boss, d, 0.01, 100.0);
+  readNumber(j, "value_increase_item", d.value_increase_item, d, 0.0, 10.0);
+  readNumber(j, "ratio_x_muscle", d.ratio_x_muscle, d, 1.0, 100.0);
+  readNumber(j, "ratio_x_coin", d.ratio_x_coin, d, 1.0, 100.0);
+  readNumber(j, "number_can_muscle_each_open", d.number_can_muscle_each_open, d, 0.0, 100.0);
+  readNumber(j, "number_can_coin_each_open", d.number_can_coin_each_open, d, 0.0, 100.0);
   readText(j, "rank_exp_player", d.rank_exp_player, d);
-  readNumber(j, "ratio_hp_recovery", d.ratio_hp_recovery, d);
+  readNumber(j, "ratio_hp_recovery", d.ratio_hp_recovery, d, 0.0, 1.0);
   data = d;
 
   std::vector<int> list;
   if (d.has("rate_gold_require")) {
-    if (parseIntList(d.rate_gold_require, list) && !list.empty())
+    if (parseIntList(d.rate_gold_require, list) && !list.empty() && allWithin(list, 1, kMaxRate))
       common::rate_gold_require = d.rate_gold_require;
     else
-      badMember("rate_gold_require", d.rate_gold_require, "a list of whole numbers");
+      badMember("rate_gold_require", d.rate_gold_require, "a list of whole numbers within 1..1000000");
   }
   if (d.has("rate_hp_boss")) common::rate_hp_boss = d.rate_hp_boss;
   if (d.has("rate_attack_boss")) common::rate_attack_boss = d.rate_attack_boss;
@@ -315,10 +352,10 @@ bool Advertisements::applyConfigInGame(const std::string& text) {
   }
   // Appended to what the list holds: the built-in table is only for runs without these.
   if (d.has("rank_exp_player")) {
-    if (parseIntList(d.rank_exp_player, list))
+    if (parseIntList(d.rank_exp_player, list) && allWithin(list, 0, std::numeric_limits<int>::max()))
       common::rank_exp_player.insert(common::rank_exp_player.end(), list.begin(), list.end());
     else
-      badMember("rank_exp_player", d.rank_exp_player, "a list of whole numbers");
+      badMember("rank_exp_player", d.rank_exp_player, "a list of whole numbers of 0 or more");
   }
   if (d.has("ratio_hp_recovery")) common::ratio_hp_recovery = d.ratio_hp_recovery;
   return true;
@@ -341,7 +378,10 @@ void Advertisements::checkAllRemoteGetDone() {
   if (common::banner_CB3_on_off) common::list_collap_check.push_back(3);
   if (common::config_banner_adaptive) {
     common::showCollapsibleBanner = false;
-  } else if (!common::showCollapsibleBanner) {
+    initAdmod();  // the adaptive banner is the second network's: start it whatever its app-open switch says
+  } else if (common::showCollapsibleBanner) {
+    initAdmod();
+  } else {
     if (Vondra::AdManager* manager = adManager()) manager->InitializeBannerAds();
   }
   if (common::ad_inter_3_on_off) start_count_time_3minute = true;

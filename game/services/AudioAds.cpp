@@ -105,6 +105,7 @@ void AudioAds::onSdkFailed(const std::string& error) {
 
 void AudioAds::ShowIconAd() {
   if (!common::Audio_Ad_on_off || !canShowAudioAds) return;
+  if (const Advertisements* policy = Advertisements::instant; policy && policy->is_offInter) return;  // "no ads"
   if (!placement_) {
     gr::log::warning(kLog, "Failed to show the icon ad: the icon ad SDK is not initialised");
     return;

@@ -38,6 +38,7 @@ void FireBaseManager::Init(std::function<void()> onActionDone) {
   };
   if (!analytics) {
     LogError("[3rdLib]==> Could not resolve all " + service + " dependencies: no analytics service installed <==");
+    noRemoteAnswer_ = true;
     done();
     return;
   }
@@ -45,6 +46,7 @@ void FireBaseManager::Init(std::function<void()> onActionDone) {
     if (status != platform::DependencyStatus::Available) {
       LogError("[3rdLib]==> Could not resolve all " + service + " dependencies: " + platform::toString(status) +
                " <==");
+      if (FireBaseManager* self = registered()) self->noRemoteAnswer_ = true;
       done();
       return;
     }
@@ -92,6 +94,7 @@ void FireBaseManager::FetchFireBase() {
   if (!remote) {
     LogError("[3rdLib]==> Fetch encountered an error <==");
     LogError("[3rdLib]==> Fetch failed for unknown reason <==");
+    noRemoteAnswer_ = true;
     return;
   }
   // The service answers on the main thread; this object may be gone by then.
@@ -107,6 +110,8 @@ void FireBaseManager::onFetchEnded(platform::FetchOutcome outcome) {
     case platform::FetchOutcome::Completed: Log("[3rdLib]==> Fetch completed successfully! <=="); break;
   }
   platform::RemoteConfigService* remote = platform::services(engine()).remoteConfig();
+  // Not retried in this run: from here on the shipped switches are the run's, unless it succeeded.
+  noRemoteAnswer_ = true;
   if (!remote) return;
   const platform::FetchInfo info = remote->info();
   switch (info.status) {
@@ -162,7 +167,10 @@ gr::Routine FireBaseManager::waitRemoteValue(std::string key, RemoteCallback cal
 
 // ---------------------------------------------------------------- messaging and permissions
 
-void FireBaseManager::OnTokenReceived(const std::string& token) { Log("Received Registration Token: " + token); }
+// The token identifies the device to the push service: its length is all a log may show.
+void FireBaseManager::OnTokenReceived(const std::string& token) {
+  Log("Received Registration Token: (" + std::to_string(token.size()) + " characters, not logged)");
+}
 void FireBaseManager::OnMessageReceived(const std::string& from) { Log("Received a new message from: " + from); }
 void FireBaseManager::PermissionCallbacks_PermissionGranted(const std::string& permissionName) {
   Log(permissionName + " PermissionCallbacks_PermissionGranted");

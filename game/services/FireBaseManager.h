@@ -5,7 +5,9 @@
 //   once, without waiting for the fetch. A failed fetch is not retried in the run.
 // - Until the fetch succeeded (_isFetchDone), the gated event calls drop their event, and the
 //   waiting ones (GetValueRemoteAsync, LogEventWithParameter) poll once a second of real time
-//   for at most 360 polls, then log a time-out and give up.
+//   for at most 360 polls, then log a time-out and give up. A run that will hear no remote
+//   answer (the fetch ended without success, no remote service, dependencies unavailable) opens
+//   the event gate with the shipped switches instead: its events are sent, not dropped.
 // - A key absent from the fetched configuration is logged and its callback never runs, so the
 //   caller's default stays.
 // - Commits the analytics service's events at the end of every frame, so an event recorded in
@@ -63,6 +65,8 @@ class FireBaseManager : public Singleton<FireBaseManager>, public IChildLib {
   void FetchFireBase();
   void GetValueRemoteAsync(const std::string& key, RemoteCallback waitOnDone);
   bool isFetchDOne() const { return _isFetchDone; }
+  // Events may go out: the remote answer came, or none will come (the shipped switches hold).
+  bool eventGateOpen() const { return _isFetchDone || noRemoteAnswer_; }
 
   // -- events (FireBaseManager_events.cpp)
   void LogFirebaseEvent(const std::string& event_name);
@@ -108,6 +112,7 @@ class FireBaseManager : public Singleton<FireBaseManager>, public IChildLib {
   gr::Routine waitAndLogEvent(std::string eventName, EventHash hash);
   gr::Routine commitEveryFrame();
   void sendLogged(const std::string& eventName, const EventHash& hash);
+  bool noRemoteAnswer_ = false;
 };
 
 }  // namespace Vondra

@@ -59,16 +59,16 @@ std::string FireBaseManager::clickText(const std::string& name, const std::strin
 }
 
 void FireBaseManager::LogFirebaseEvent(const std::string& event_name) {
-  if (_isFetchDone) send(engine(), event_name);
+  if (eventGateOpen()) send(engine(), event_name);
 }
 
 void FireBaseManager::FireBaseLogEvent(const std::string& even, const std::string& item, const std::string& content) {
-  if (_isFetchDone) send(engine(), even, {{item, content}});
+  if (eventGateOpen()) send(engine(), even, {{item, content}});
 }
 
 void FireBaseManager::LogFirebaseIAPSuccess(const std::string& event_name, const std::string& product_id, double price,
                                             const std::string& isoCurrencyCode) {
-  if (!_isFetchDone) return;
+  if (!eventGateOpen()) return;
   send(engine(), event_name,
        {{"Product_Id", product_id}, {"Currency_Code", isoCurrencyCode}, {"Price", decimalText(price)}});
 }
@@ -79,11 +79,11 @@ void FireBaseManager::LogEventWithParameter(const std::string& event_name, Event
 
 gr::Routine FireBaseManager::waitAndLogEvent(std::string eventName, EventHash hash) {
   int waited = 0;
-  while (!_isFetchDone && waited < kWaitLimitMs) {
+  while (!eventGateOpen() && waited < kWaitLimitMs) {
     waited += kWaitStepMs;
     co_await gr::waitRealtime(kWaitStepMs / 1000.0f);
   }
-  if (waited >= kWaitLimitMs) {
+  if (!eventGateOpen()) {
     LogError("[3rdLib]==>Logevent " + eventName + " fail, becuz time out! Check your network please!<==");
     co_return;
   }

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/Sound_Manager.h"
+#include "game/startup/ConsentStep.h"
 #include "game/state/common.h"
 
 using Ultility::common;
@@ -30,6 +31,7 @@ void dialog_setting::awake() {
   bindSwitch("Board/RowSound/btn_sound", sound_on, sound_off, &dialog_setting::onTouchSound);
   bindSwitch("Board/RowMusic/btn_music", music_on, music_off, &dialog_setting::onTouchMusic);
   bindSwitch("Board/RowVibration/btn_vibration", vibration_on, vibration_off, &dialog_setting::onTouchVibration);
+  bindSwitch("Board/RowPrivacy/btn_privacy", privacy_on, privacy_off, &dialog_setting::onTouchPrivacy);
   // The gym's canvas runs buttons named after its handlers; elsewhere the dialog closes itself.
   if (auto* close = bind<gr::Button>("Board/onTouchSetting(false)"); close && !CanvasManager::Instants)
     close->onClick.addListener([this] { onClose(); });
@@ -54,6 +56,7 @@ void dialog_setting::refresh() {
   showSwitch(sound_on, sound_off, common::isSound);
   showSwitch(music_on, music_off, common::isMusic);
   showSwitch(vibration_on, vibration_off, common::isVibration);
+  showSwitch(privacy_on, privacy_off, consentAccepted(engine()));
 }
 
 void dialog_setting::onTouchSound() {
@@ -80,6 +83,13 @@ void dialog_setting::onTouchVibration() {
   buttonSound();
 }
 
+// Unlike the other three, the answer is stored: it is the consent form's answer, changed.
+void dialog_setting::onTouchPrivacy() {
+  changeConsent(engine(), !consentAccepted(engine()));
+  showSwitch(privacy_on, privacy_off, consentAccepted(engine()));
+  buttonSound();
+}
+
 void dialog_setting::onClose() {
   buttonSound();
   if (CanvasManager* canvas = CanvasManager::Instants)
@@ -94,8 +104,10 @@ void dialog_setting::registerAutomation(gr::automation::Registry& registry) {
   c.method("onTouchSound", &D::onTouchSound);
   c.method("onTouchMusic", &D::onTouchMusic);
   c.method("onTouchVibration", &D::onTouchVibration);
+  c.method("onTouchPrivacy", &D::onTouchPrivacy);
   c.method("onClose", &D::onClose);
   c.field("soundShowsOn", [](D& d) { return d.sound_on && d.sound_on->activeSelf(); });
   c.field("musicShowsOn", [](D& d) { return d.music_on && d.music_on->activeSelf(); });
   c.field("vibrationShowsOn", [](D& d) { return d.vibration_on && d.vibration_on->activeSelf(); });
+  c.field("privacyShowsOn", [](D& d) { return d.privacy_on && d.privacy_on->activeSelf(); });
 }

@@ -4,10 +4,13 @@
 // - Each switch shows its "on" or "off" picture for the new state; every press plays the
 //   button sound after the switch changed (so turning sound on is heard, turning it off not).
 // - Music off stops both music players; music on starts the music of the current mode.
+// - A fourth switch, privacy ("data_sharing"), is the consent answer: on after an accept; a
+//   press stores the other answer and applies it at once (ConsentStep.h). It is the only one
+//   that survives the launch.
 // - The close button is named after its handler, "onTouchSetting(false)": in a gym scene the
 //   CanvasManager runs it; without one (tests, other scenes) the dialog hides itself.
 // Binds (below its node): "Board/RowSound/btn_sound", "Board/RowMusic/btn_music",
-// "Board/RowVibration/btn_vibration", each
+// "Board/RowVibration/btn_vibration", "Board/RowPrivacy/btn_privacy", each
 // with children "on" and "off"; "Board/onTouchSetting(false)".
 #include "engine/scene/behaviour.h"
 
@@ -25,10 +28,13 @@ class dialog_setting : public gr::Behaviour {
   gr::Node* music_off = nullptr;
   gr::Node* vibration_on = nullptr;
   gr::Node* vibration_off = nullptr;
+  gr::Node* privacy_on = nullptr;
+  gr::Node* privacy_off = nullptr;
 
   void onTouchSound();
   void onTouchMusic();
   void onTouchVibration();
+  void onTouchPrivacy();
   void onClose();
 
   void awake() override;

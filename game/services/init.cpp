@@ -3,6 +3,7 @@
 #include "engine/automation/context.h"
 #include "engine/engine.h"
 #include "game/services/VondraLog.h"
+#include "game/startup/ConsentStep.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/services.h"
 
@@ -19,7 +20,8 @@ void init::awake() {
     Vondra::LogError("Could not resolve all Firebase dependencies: this run has no analytics service");
     return;
   }
-  analytics->setCollectionEnabled(true);
+  // Until the consent step answers, only a remembered accept lets events in.
+  applyConsent(engine());
   const std::string service = analytics->serviceName();
   analytics->checkDependencies([service](platform::DependencyStatus status) {
     if (status == platform::DependencyStatus::Available) {

@@ -1,6 +1,7 @@
 #pragma once
-// init: the small object that switches analytics collection on and checks the analytics
-// service's dependencies when it is created. It fetches nothing. A second instance destroys its
+// init: the small object that applies the remembered consent answer to analytics collection
+// (ConsentStep.h: off until the player accepts) and checks the analytics service's
+// dependencies when it is created. It fetches nothing. A second instance destroys its
 // own node; the first survives scene loads (as a root of the persistent service objects).
 #include "engine/automation/field_list.h"
 #include "engine/scene/behaviour.h"

@@ -106,6 +106,7 @@ void LoadingScreen::finish(bool afterAd) {
   if (ads && afterAd) ads->startCountAppOpen();
   if (ads) ads->is_fisrt_show_app_open = false;
   common::is_open_game = true;
+  if (Vondra::AdManager* manager = Vondra::AdManager::registered()) manager->DestroyMrec();
   if (ads) ads->ShowBanner();
   gr::log::info(kLog, afterAd ? "App-open ad closed: the game opens" : "The game opens");
   node().setActive(false);

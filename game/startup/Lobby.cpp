@@ -178,7 +178,7 @@ gr::Routine Lobby::returningPlayer() {
 // Mirrors AdManager::ShowAdOpen.
 bool Lobby::appOpenCallsBack() {
   const Vondra::AdManager* manager = Vondra::AdManager::registered();
-  if (!manager) return false;
+  if (!manager || manager->adsRemoved()) return false;
   if (common::AOA_max_on_off) return !manager->_isOffAdsOpen && !manager->isShowingAd;
   const Advertisements* ads = Advertisements::Instance();
   return common::AOA_Admob_on_off && ads && ads->IsAppOpenAdAvailable();
@@ -213,6 +213,8 @@ void Lobby::loadGym() {
   gymRequested_ = true;
   waitingAppOpen_ = false;
   common::is_open_game = true;
+  // The loading screen's MREC leaves with it, whichever way the loading ended.
+  if (Vondra::AdManager* manager = Vondra::AdManager::registered()) manager->DestroyMrec();
   if (Advertisements* ads = Advertisements::Instance()) ads->start_countdown_banner_first = true;
   gr::log::info(kLog, std::string("Entering '") + kGymScene + "'");
   engine().scenes().load(kGymScene);

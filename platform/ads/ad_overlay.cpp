@@ -9,9 +9,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/html_color.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
 #include "platform/ads/local_ad_network.h"
 
 namespace platform {
@@ -105,6 +109,66 @@ void AdOverlay::update() {
       endFullScreen(false);
   }
   if (network_) network_->tick(dt);
+  guardViews();
+}
+
+namespace {
+
+bool overlaps(const gr::UiRect& a, const gr::UiRect& b) {
+  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+void collectControls(const gr::Node& n, std::vector<gr::UiRect>& out) {
+  if (!n.activeSelf()) return;
+  const auto* control = n.getComponent<gr::Selectable>();
+  const auto* graphic = n.getComponent<gr::Graphic>();
+  if (control && control->interactable && graphic && graphic->enabled && graphic->raycastTarget)
+    out.push_back(gr::screenRectOf(n));
+  for (const gr::Node* child : n.children()) collectControls(*child, out);
+}
+
+}  // namespace
+
+std::vector<gr::UiRect> AdOverlay::gameControls() {
+  std::vector<gr::UiRect> out;
+  gr::EventSystem& ui = engine().ui();
+  ui.updateLayout();
+  for (gr::Canvas* canvas : ui.canvases()) {
+    if (&canvas->node() == &node() || canvas->sortOrder >= kSortOrder) continue;
+    collectControls(canvas->node(), out);
+  }
+  return out;
+}
+
+void AdOverlay::guardViews() {
+  // The walk over the game's controls is paid only while some view wants the screen.
+  if (std::none_of(views_.begin(), views_.end(), [](const auto& entry) { return entry.second.wanted; })) return;
+  const std::vector<gr::UiRect> controls = fullScreen_ ? std::vector<gr::UiRect>{} : gameControls();
+  // A collapse reports to the SDK, which may change the views: walk a copy of the ids.
+  std::vector<int> ids;
+  for (const auto& [id, v] : views_) ids.push_back(id);
+  for (int id : ids)
+    if (auto it = views_.find(id); it != views_.end()) guardView(it->second, controls);
+}
+
+void AdOverlay::guardView(View& v, const std::vector<gr::UiRect>& controls) {
+  if (!v.wanted || fullScreen_) {
+    v.node->setActive(false);
+    return;
+  }
+  auto covers = [&] {
+    engine().ui().updateLayout();
+    const gr::UiRect rect = gr::screenRectOf(*v.node);
+    return std::any_of(controls.begin(), controls.end(), [&](const gr::UiRect& c) { return overlaps(rect, c); });
+  };
+  v.node->setActive(true);
+  if (v.expanded && covers()) {
+    v.node->setActive(false);
+    if (v.onCollapse) v.onCollapse();  // the SDK answers with setViewExpanded(false)
+    if (v.expanded) return;            // it would not: stay off screen until it collapses
+    v.node->setActive(true);
+  }
+  if (covers()) v.node->setActive(false);
 }
 
 void AdOverlay::onDestroy() {
@@ -128,12 +192,14 @@ bool AdOverlay::showFullScreen(FullScreen ad) {
   engine().setPaused(true);
   buildFullScreen();
   refreshCountdown();
+  guardViews();  // topmost and alone
   return true;
 }
 
 void AdOverlay::buildFullScreen() {
   const FullScreen& ad = *fullScreen_;
   gr::Node& root = fill(node(), "AdFullScreen");
+  root.setAsLastSibling();
   fullScreenNode_ = &root;
   image(root, "rect", colorOf(ad.creative.topColor, {1, 0.54f, 0, 1}),
         colorOf(ad.creative.bottomColor, {0.76f, 0.1f, 0.36f, 1}));
@@ -196,6 +262,7 @@ void AdOverlay::endFullScreen(bool /*pressedByPlayer*/) {
   countdown_ = nullptr;
   closeButton_ = nullptr;
   engine().setPaused(pausedBefore_);
+  guardViews();  // the views it hid come back
   if (ad && ad->onClosed) ad->onClosed(finished);
 }
 
@@ -283,7 +350,13 @@ void AdOverlay::buildViewContent(int id, View& v) {
 
 void AdOverlay::setViewVisible(int id, bool visible) {
   auto it = views_.find(id);
-  if (it != views_.end()) it->second.node->setActive(visible);
+  if (it == views_.end()) return;
+  it->second.wanted = visible;
+  if (!visible) {
+    it->second.node->setActive(false);
+    return;
+  }
+  guardView(it->second, fullScreen_ ? std::vector<gr::UiRect>{} : gameControls());
 }
 
 void AdOverlay::setViewCreative(int id, const AdCreative& creative) {
@@ -306,6 +379,16 @@ void AdOverlay::setViewExpanded(int id, bool expanded) {
   v.expanded = expanded;
   layoutView(v);
   if (gr::Node* collapse = v.node->find("AdCollapseButton")) collapse->setActive(expanded);
+  // Taken off at once when it would cover a control; the next update collapses it.
+  if (expanded && v.node->activeSelf()) {
+    engine().ui().updateLayout();
+    const gr::UiRect rect = gr::screenRectOf(*v.node);
+    for (const gr::UiRect& c : gameControls())
+      if (overlaps(rect, c)) {
+        v.node->setActive(false);
+        break;
+      }
+  }
 }
 
 void AdOverlay::destroyView(int id) {
@@ -316,6 +399,11 @@ void AdOverlay::destroyView(int id) {
 }
 
 bool AdOverlay::viewVisible(int id) const {
+  auto it = views_.find(id);
+  return it != views_.end() && it->second.wanted;
+}
+
+bool AdOverlay::viewOnScreen(int id) const {
   auto it = views_.find(id);
   return it != views_.end() && it->second.node->activeSelf();
 }

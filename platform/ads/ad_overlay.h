@@ -12,13 +12,24 @@
 //   clickable creative) and "AdCloseButton"; views carry the name they were created with, and
 //   a collapsible view has "AdCollapseButton".
 // - The overlay also drives the network's clock from its update (unscaled time).
+// - Layout rule, kept every frame (and at once when a view shows or expands):
+//   - a full-screen ad is topmost and alone: banner and MREC views leave the screen while it
+//     is up and come back after;
+//   - a banner or MREC never covers an interactive control (an active, interactable Selectable
+//     with a raycast-target Graphic) of the game's canvases below the overlay: a view whose
+//     rect would overlap one waits off screen until that control has moved or gone;
+//   - an expanded collapsible view that would cover a control is collapsed, as the player's
+//     collapse button does.
+//   viewVisible() is what the SDK asked for; viewOnScreen() what the rule lets through.
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/behaviour.h"
+#include "engine/ui/ui_rect.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/ad_types.h"
 
@@ -77,6 +88,7 @@ class AdOverlay : public gr::Behaviour {
   void destroyView(int id);
   bool hasView(int id) const { return views_.count(id) != 0; }
   bool viewVisible(int id) const;
+  bool viewOnScreen(int id) const;
   bool viewExpanded(int id) const;
   gr::Node* viewNode(int id) const;
 
@@ -90,6 +102,7 @@ class AdOverlay : public gr::Behaviour {
     gr::Node* node = nullptr;
     ViewLayout layout;
     bool expanded = false;
+    bool wanted = false;  // the SDK asked for it on screen
     std::function<void()> onClicked;
     std::function<void()> onCollapse;
   };
@@ -99,6 +112,10 @@ class AdOverlay : public gr::Behaviour {
   void endFullScreen(bool pressedByPlayer);
   void buildViewContent(int id, View& view);
   void layoutView(View& view);
+  // The layout rule for one view against the controls it must leave free.
+  void guardView(View& view, const std::vector<gr::UiRect>& controls);
+  void guardViews();
+  std::vector<gr::UiRect> gameControls();
   void retire(gr::Node* node);
 
   LocalAdNetwork* network_ = nullptr;

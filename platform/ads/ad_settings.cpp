@@ -131,8 +131,8 @@ bool isHex16(const std::string& s) {
 
 void checkUnit(const std::string& source, const char* field, const std::string& unit) {
   if (unit.empty() || isHex16(unit)) return;
-  gr::log::warning(kLog, "Failed to check '" + source + "': field '" + field + "' = '" + unit +
-                             "' is not 16 hexadecimal digits; the mediation network will not know it");
+  gr::log::warning(kLog, "Failed to check '" + source + "': field '" + field + "' (" + std::to_string(unit.size()) +
+                             " characters) is not 16 hexadecimal digits; the mediation network will not know it");
 }
 
 void checkMediation(const std::string& source, const MediationSettings& m) {

@@ -29,6 +29,8 @@ class LocalMediationSdk final : public MediationSdk {
   void setSdkKey(const std::string& sdkKey) override { sdkKey_ = sdkKey; }
   void initializeSdk(std::function<void(const SdkConfiguration&)> onInitialized) override;
   bool isInitialized() const override { return initialized_; }
+  void setPersonalisedAds(bool personalised) override { personalised_ = personalised; }
+  bool personalisedAds() const override { return personalised_; }
   void setListener(AdFormat format, AdListener listener) override { listeners_[format] = std::move(listener); }
   void setApplicationForegroundListener(std::function<void()> onForeground) override {
     foreground_ = std::move(onForeground);
@@ -109,6 +111,7 @@ class LocalMediationSdk final : public MediationSdk {
   std::map<Key, ViewUnit> views_;
   std::int64_t lastShowId_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  bool personalised_ = false;
 };
 
 }  // namespace platform

@@ -26,6 +26,8 @@ class LocalSecondNetwork final : public SecondNetworkSdk {
 
   void initialize(std::function<void()> onReady) override;
   bool initialized() const override { return initialized_; }
+  void setPersonalisedAds(bool personalised) override { personalised_ = personalised; }
+  bool personalisedAds() const override { return personalised_; }
   std::shared_ptr<SecondBannerView> createBannerView(const std::string& unit, SecondBannerSize size,
                                                      BannerPosition position) override;
   void loadAppOpenAd(const std::string& unit, ScreenOrientation orientation, const SecondAdRequest& request,
@@ -44,6 +46,7 @@ class LocalSecondNetwork final : public SecondNetworkSdk {
  private:
   LocalAdNetwork& network_;
   bool initialized_ = false;
+  bool personalised_ = false;
   bool initializing_ = false;
   std::vector<std::function<void()>> readyWaiters_;
   std::weak_ptr<LocalSecondBannerView> lastBanner_;

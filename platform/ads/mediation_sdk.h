@@ -49,6 +49,10 @@ class MediationSdk {
   // Starts the SDK; onInitialized comes later (a call after start-up is answered at once, later).
   virtual void initializeSdk(std::function<void(const SdkConfiguration&)> onInitialized) = 0;
   virtual bool isInitialized() const = 0;
+  // Whether the player agreed to ads chosen from their data; off (the start) asks every network
+  // for non-personalised ads only.
+  virtual void setPersonalisedAds(bool personalised) = 0;
+  virtual bool personalisedAds() const = 0;
   virtual void setListener(AdFormat format, AdListener listener) = 0;
   // The app came back to the foreground (the SDK's app-state notifier).
   virtual void setApplicationForegroundListener(std::function<void()> onForeground) = 0;

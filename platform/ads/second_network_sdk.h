@@ -71,6 +71,8 @@ class SecondNetworkSdk {
 
   virtual void initialize(std::function<void()> onReady) = 0;
   virtual bool initialized() const = 0;
+  virtual void setPersonalisedAds(bool personalised) = 0;  // off (the start): non-personalised only
+  virtual bool personalisedAds() const = 0;
   virtual std::shared_ptr<SecondBannerView> createBannerView(const std::string& unit, SecondBannerSize size,
                                                              BannerPosition position) = 0;
   virtual void loadAppOpenAd(const std::string& unit, ScreenOrientation orientation, const SecondAdRequest& request,

@@ -27,8 +27,12 @@ class AnalyticsService {
   virtual std::string serviceName() const = 0;  // for the start-up log lines
   virtual void logEvent(EventKind kind, std::string_view name, EventParams params) = 0;
   virtual void commit() = 0;
-  virtual void setCollectionEnabled(bool enabled) = 0;  // off: events are dropped
+  // Off: events are dropped as they come, and nothing already queued is uploaded until it is on
+  // again.
+  virtual void setCollectionEnabled(bool enabled) = 0;
   virtual bool collectionEnabled() const = 0;
+  // Forgets every event recorded and not yet uploaded (a player who declined): none is sent.
+  virtual void discardQueued() {}
   virtual void checkDependencies(std::function<void(DependencyStatus)> done) = 0;
 };
 

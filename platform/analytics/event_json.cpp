@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_depth.h"
+
 namespace platform {
 
 using Json = nlohmann::ordered_json;
@@ -25,6 +27,8 @@ std::optional<AnalyticsEvent> eventFromJson(std::string_view text, std::string* 
     if (reason) *reason = std::move(why);
     return std::nullopt;
   };
+  std::string tooDeep;
+  if (!gr::jsonDepthWithin(text, &tooDeep)) return fail(std::move(tooDeep));
   Json j;
   try {
     j = Json::parse(text);
@@ -69,6 +73,11 @@ std::string batchBody(const std::vector<std::string>& eventTexts) {
 }
 
 std::optional<std::vector<std::string>> ackedIds(std::string_view body, std::string* reason) {
+  std::string tooDeep;
+  if (!gr::jsonDepthWithin(body, &tooDeep)) {
+    if (reason) *reason = "the answer is " + tooDeep;
+    return std::nullopt;
+  }
   try {
     const Json j = Json::parse(body);
     const auto ack = j.is_object() ? j.find("ack") : j.end();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 
@@ -63,6 +64,31 @@ bool isDamage(int rc) {
   }
 }
 
+// A flipped page reads fine until its row is reached: check the whole file before writing to it.
+int quickCheck(sqlite3* db, std::string* reason) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) {
+    const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    rc = SQLITE_OK;
+    if (!result || std::strcmp(result, "ok") != 0) {
+      *reason = "the database is damaged (" + std::string(result ? result : "no check result") + ")";
+      rc = SQLITE_CORRUPT;
+    }
+  }
+  sqlite3_finalize(statement);
+  return rc;
+}
+
+// A free name beside the queue: an earlier damaged file is evidence too, never overwritten.
+std::string asideName(const std::string& path) {
+  std::error_code ec;
+  std::string aside = path + ".damaged";
+  for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = path + ".damaged-" + std::to_string(n);
+  return aside;
+}
+
 // Opens and prepares the file; the SQLite code of the first failing step, or SQLITE_OK.
 int openDb(const std::string& file, sqlite3** out, std::string* reason) {
   sqlite3* db = nullptr;
@@ -80,8 +106,9 @@ int openDb(const std::string& file, sqlite3** out, std::string* reason) {
   step(kSchema);
   // A table of the expected name but another shape shows up only when it is used.
   step("SELECT seq, id, body FROM events LIMIT 0");
+  if (rc == SQLITE_OK) rc = quickCheck(db, reason);
   if (rc != SQLITE_OK) {
-    *reason = db ? sqlite3_errmsg(db) : "out of memory";
+    if (reason->empty()) *reason = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close(db);
     return rc;
   }
@@ -101,12 +128,15 @@ std::unique_ptr<EventQueue> EventQueue::open(const std::string& path, std::strin
   }
   int rc = openDb(file, &db, &reason);
   if (rc != SQLITE_OK && !path.empty() && isDamage(rc)) {
-    const std::string aside = path + ".damaged";
+    const std::string aside = asideName(path);
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
-    for (const char* extra : {"-wal", "-shm"}) std::filesystem::remove(path + extra, ec);
+    // The log belongs to the damaged file: replayed into the new one it would bring the damage back.
+    if (std::filesystem::exists(path + "-wal", ec)) std::filesystem::rename(path + "-wal", aside + "-wal", ec);
+    std::filesystem::remove(path + "-shm", ec);
     gr::log::error("analytics", "Failed to open event queue '" + path + "': " + reason + "; moved it to '" + aside +
                                     "' and started an empty queue");
+    reason.clear();
     rc = openDb(file, &db, &reason);
   }
   if (rc != SQLITE_OK) {
@@ -299,6 +329,22 @@ std::size_t EventQueue::remove(const std::vector<std::string>& ids) {
     return 0;
   }
   forget(removed);
+  return removed;
+}
+
+std::size_t EventQueue::clear() {
+  flush();  // what was handed in is in the file now, so one DELETE reaches it all
+  std::lock_guard lock(mutex_);
+  if (!exec("DELETE FROM events")) {
+    stored_ = countRows();
+    std::lock_guard state(state_);
+    recount();
+    return 0;
+  }
+  const std::size_t removed = static_cast<std::size_t>(sqlite3_changes(db_));
+  stored_ = 0;
+  std::lock_guard state(state_);
+  recount();
   return removed;
 }
 

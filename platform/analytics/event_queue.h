@@ -11,7 +11,8 @@
 // - Readers see every batch handed in before them: oldest() and peek() wait for the writer
 //   first, so the uploader gets each committed event once, in order.
 // - Bounded: the writer drops the oldest events past `cap` in the same transaction.
-// - A file that is not a queue (damaged, foreign) is moved aside as "<path>.damaged" and an
+// - A file that is not a queue (damaged anywhere, by the integrity check on open, or foreign)
+//   is moved aside as "<path>.damaged" ("<path>.damaged-1", ... when that exists) and an
 //   empty queue started; an event row that no longer reads is logged and dropped.
 #include <condition_variable>
 #include <cstddef>
@@ -52,6 +53,8 @@ class EventQueue {
   bool flush();
   std::vector<Row> oldest(std::size_t limit);
   std::size_t remove(const std::vector<std::string>& ids);
+  // Removes every event, stored or on its way; returns how many.
+  std::size_t clear();
   std::size_t size() const;                             // stored and on their way; does not wait for the writer
   std::vector<AnalyticsEvent> peek(std::size_t limit);  // decoded, oldest first (tests, tools)
   const std::string& path() const { return path_; }

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/http/http_deadline.h"
 #include "engine/http/url.h"
 #include "platform/analytics/event_json.h"
 #include "platform/analytics/event_queue.h"
@@ -24,6 +26,7 @@ std::chrono::steady_clock::duration seconds(double s) {
 struct EventUploader::Client {
   std::string target;
   std::unique_ptr<httplib::Client> http;
+  gr::HttpDeadlines deadlines;
 };
 
 EventUploader::EventUploader(EventQueue& queue, Options options) : queue_(queue), options_(std::move(options)) {
@@ -69,6 +72,15 @@ void EventUploader::wake() {
   changed_.notify_all();
 }
 
+void EventUploader::setPaused(bool paused) {
+  {
+    std::lock_guard lock(mutex_);
+    paused_ = paused;
+    if (!paused) woken_ = true;
+  }
+  changed_.notify_all();
+}
+
 EventUploader::Stats EventUploader::stats() const {
   std::lock_guard lock(mutex_);
   return stats_;
@@ -79,10 +91,11 @@ void EventUploader::run() {
   double backoff = 0.0;
   std::unique_lock lock(mutex_);
   while (!stop_) {
-    changed_.wait(lock, [this] { return stop_ || woken_; });
+    changed_.wait(lock, [this] { return stop_ || (woken_ && !paused_); });
     if (stop_) break;
     // Waits out the back-off or the interval; a stop ends the wait at once.
     if (changed_.wait_until(lock, nextAllowed, [this] { return stop_; })) break;
+    if (paused_) continue;
     woken_ = false;
     lock.unlock();
     const std::size_t before = queue_.size();
@@ -115,12 +128,35 @@ bool EventUploader::uploadOnce() {
 
   std::string failure;
   std::vector<std::string> ids;
-  httplib::Result res = client_->http->Post(client_->target, body, "application/json");
-  if (!res) {
-    failure = httplib::to_string(res.error());
-  } else if (res->status < 200 || res->status >= 300) {
-    failure = "HTTP status " + std::to_string(res->status);
-  } else if (auto acked = ackedIds(res->body, &failure)) {
+  httplib::Request req;
+  req.method = "POST";
+  req.path = client_->target;
+  req.body = body;
+  req.set_header("Content-Type", "application/json");
+  std::string answer;
+  bool tooLarge = false;
+  req.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
+    tooLarge = answer.size() + length > options_.maxAnswerBytes;
+    if (!tooLarge) answer.append(data, length);
+    return !tooLarge;
+  };
+  httplib::Response res;
+  httplib::Error error = httplib::Error::Success;
+  const std::uint64_t watch = client_->deadlines.watch(gr::HttpDeadlines::deadlineFor(options_.timeoutSeconds),
+                                                       [this] { client_->http->stop(); });
+  const bool sent = client_->http->send(req, res, error);
+  const bool late = client_->deadlines.release(watch);
+  if (tooLarge) {
+    failure = "the answer is larger than " + std::to_string(options_.maxAnswerBytes) + " bytes";
+  } else if (late) {
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g s", options_.timeoutSeconds * gr::HttpDeadlines::kDeadlineFactor);
+    failure = std::string("no complete answer within ") + limit;
+  } else if (!sent) {
+    failure = httplib::to_string(error);
+  } else if (res.status < 200 || res.status >= 300) {
+    failure = "HTTP status " + std::to_string(res.status);
+  } else if (auto acked = ackedIds(answer, &failure)) {
     ids = std::move(*acked);
     if (ids.empty()) failure = "the collector acknowledged none of " + std::to_string(rows.size()) + " events";
   }

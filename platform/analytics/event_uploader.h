@@ -2,7 +2,8 @@
 // EventUploader: a worker thread that sends the queue's oldest events to an HTTP collector.
 // - Each batch is POSTed as {"events":[…]} (event_json.h). The collector answers 2xx with
 //   {"ack":[ids]} naming what it stored; only those are removed from the queue. Anything else
-//   (no answer, an error status, an answer without "ack") is a failure: the batch stays and is
+//   (no answer, an error status, an answer without "ack", an answer over maxAnswerBytes, an
+//   exchange past its deadline) is a failure: the batch stays and is
 //   sent again after a back-off of base, 2x base, 4x base, ... up to the maximum. A collector
 //   that stored a batch but failed to answer receives it again; the ids let it drop the copy.
 // - Runs while events are queued; wake() after a commit. At most one partial batch per
@@ -29,7 +30,8 @@ class EventUploader {
     double intervalSeconds = 5.0;
     double retryBaseSeconds = 1.0;
     double retryMaxSeconds = 300.0;
-    double timeoutSeconds = 10.0;
+    double timeoutSeconds = 10.0;  // every wait; the whole POST ends by twice that (http_deadline.h)
+    std::size_t maxAnswerBytes = std::size_t{1} << 20;  // a longer answer is a failure, read no further
   };
   struct Stats {
     std::int64_t batchesSent = 0;   // POSTs made
@@ -44,6 +46,8 @@ class EventUploader {
   EventUploader& operator=(const EventUploader&) = delete;
 
   void wake();
+  // Paused: no upload starts (one in flight ends as it would); resuming sends what is queued.
+  void setPaused(bool paused);
   Stats stats() const;
 
  private:
@@ -57,6 +61,7 @@ class EventUploader {
   std::condition_variable changed_;
   bool stop_ = false;
   bool woken_ = true;  // events of earlier runs are sent at start
+  bool paused_ = false;
   Stats stats_;
   std::unique_ptr<Client> client_;
   std::atomic<bool> finished_{false};

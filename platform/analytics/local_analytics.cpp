@@ -103,6 +103,17 @@ void LocalAnalytics::commit() {
   if (uploader_) uploader_->wake();
 }
 
+void LocalAnalytics::setCollectionEnabled(bool enabled) {
+  collecting_ = enabled;
+  if (uploader_) uploader_->setPaused(!enabled);
+}
+
+void LocalAnalytics::discardQueued() {
+  pending_.clear();
+  const std::size_t discarded = queue_ ? queue_->clear() : 0;
+  gr::log::info("analytics", "Discarded " + std::to_string(discarded) + " queued events: none of them is uploaded");
+}
+
 void LocalAnalytics::checkDependencies(std::function<void(DependencyStatus)> done) {
   std::weak_ptr<bool> alive = alive_;
   engine_.jobs().post([this, alive, done = std::move(done)] {

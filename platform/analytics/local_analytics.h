@@ -36,9 +36,10 @@ class LocalAnalytics final : public AnalyticsService {
   std::string serviceName() const override { return "Firebase"; }
   void logEvent(EventKind kind, std::string_view name, EventParams params) override;
   void commit() override;
-  void setCollectionEnabled(bool enabled) override { collecting_ = enabled; }
+  void setCollectionEnabled(bool enabled) override;
   bool collectionEnabled() const override { return collecting_; }
   void checkDependencies(std::function<void(DependencyStatus)> done) override;
+  void discardQueued() override;
 
   // -- tests and tools
   void setDependencyStatus(DependencyStatus status) { options_.dependencies = status; }

@@ -29,6 +29,9 @@ class ConsentService {
   virtual bool formShowing() const = 0;
   // Answers the form on screen, as its buttons do. False (nothing changes) when no form is up.
   virtual bool answerForm(ConsentAnswer answer) = 0;
+  // A change of mind outside the form (the settings' privacy switch): remembered like a form's
+  // answer. Unknown is refused (false).
+  virtual bool setAnswer(ConsentAnswer answer) = 0;
 };
 
 }  // namespace platform

@@ -39,9 +39,12 @@ std::optional<ConsentAnswer> LocalConsent::stored() const {
   return a;
 }
 
+// A preset is the player's answer given up front: it holds for a run that never asks (a
+// quick start into a scene) until a form or the settings store one.
 ConsentAnswer LocalConsent::answer() const {
   if (current_) return *current_;
-  return stored().value_or(ConsentAnswer::Unknown);
+  if (const std::optional<ConsentAnswer> a = stored()) return *a;
+  return preset_.value_or(ConsentAnswer::Unknown);
 }
 
 void LocalConsent::InitUMP(std::function<void()> callback, std::function<void()> pauseFunc,
@@ -108,6 +111,15 @@ bool LocalConsent::answerForm(ConsentAnswer answer) {
   callbacks_.clear();
   run(resume);
   for (const auto& cb : callbacks) run(cb);
+  return true;
+}
+
+bool LocalConsent::setAnswer(ConsentAnswer answer) {
+  if (answer == ConsentAnswer::Unknown) return false;
+  if (showing_) return answerForm(answer);
+  current_ = answer;
+  engine_.prefs().setString(kStoreKey, toString(answer));
+  gr::log::info(kLog, std::string("Consent changed: ") + toString(answer));
   return true;
 }
 

@@ -4,7 +4,8 @@
 // buttons "AcceptButton" and "DeclineButton"), the same in a window and headless, so automation
 // can click it like a player.
 // - A preset answer (the command line's --consent) answers every form at once: pause, resume and
-//   callback run inside InitUMP, and no dialog is built.
+//   callback run inside InitUMP, and no dialog is built. answer() reports it before any form
+//   asked (a run that starts in a scene past the consent step).
 // - The answer is stored under kStoreKey ("accept" / "decline"); a stored text that is neither is
 //   logged and the form is asked again.
 // - A dialog that cannot be built, or that a scene load removes, closes the form unanswered
@@ -40,6 +41,7 @@ class LocalConsent final : public ConsentService {
   ConsentAnswer answer() const override;
   bool formShowing() const override { return showing_; }
   bool answerForm(ConsentAnswer answer) override;
+  bool setAnswer(ConsentAnswer answer) override;
 
   std::optional<ConsentAnswer> preset() const { return preset_; }
   void setPreset(std::optional<ConsentAnswer> preset) { preset_ = preset; }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
 namespace platform {
@@ -9,6 +10,13 @@ namespace platform {
 std::optional<RemoteDocument> parseRemoteDocument(std::string_view text, const std::string& source,
                                                   std::string* reason) {
   using Json = nlohmann::ordered_json;
+  // Refused before parsing: every later step (the copy, dump() of an object member) recurses
+  // once per level, and only a bounded depth keeps that off the stack's end.
+  std::string tooDeep;
+  if (!gr::jsonDepthWithin(text, &tooDeep)) {
+    if (reason) *reason = "the document is " + tooDeep;
+    return std::nullopt;
+  }
   Json doc;
   try {
     doc = Json::parse(text);

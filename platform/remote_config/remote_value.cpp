@@ -78,4 +78,9 @@ bool RemoteValue::readBool(bool& target) const {
 
 void RemoteValue::logOutOfRange() const { failed(key_, text_, "within the range of its setting"); }
 
+void RemoteValue::logOutside(std::int64_t min, std::int64_t max) const {
+  gr::log::warning("remote", "Failed to read remote value '" + key_ + "': '" + text_ + "' is outside " +
+                                 std::to_string(min) + ".." + std::to_string(max) + "; the default stays");
+}
+
 }  // namespace platform

@@ -47,10 +47,27 @@ class RemoteValue {
     target = static_cast<T>(*v);
     return true;
   }
+  // As above, and only a value within [min, max] is assigned; one outside it logs
+  // "Failed to read remote value '<key>': '-5' is outside 0..86400; the default stays".
+  template <class T>
+  requires std::is_arithmetic_v<T> &&
+      (!std::is_same_v<T, bool>)bool readLong(T& target, std::int64_t min, std::int64_t max) const {
+    const std::optional<std::int64_t> v = longValue();
+    if (!v) return false;
+    if (*v < min || *v > max) {
+      logOutside(min, max);
+      return false;
+    }
+    T within = target;
+    if (!readLong(within)) return false;
+    target = within;
+    return true;
+  }
   bool readBool(bool& target) const;
 
  private:
   void logOutOfRange() const;
+  void logOutside(std::int64_t min, std::int64_t max) const;
 
   std::string key_;
   std::string text_;

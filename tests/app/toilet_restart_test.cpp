@@ -18,10 +18,11 @@ using test::AutomationClient;
 class ToiletRestartTest : public ::testing::Test {
  protected:
   // The restart sets the device clock back a minute: the moment between the runs would
-  // otherwise come back as offline income, with its panel over the gym.
+  // otherwise come back as offline income, with its panel over the gym. The events are read
+  // back: the player agreed to them.
   std::vector<std::string> args(bool restart = false) const {
-    std::vector<std::string> a{"--headless", "--automation",   "--data-dir", dir.path(),
-                               "--scene",    "Scenes/Swiming", "--seed",     "5"};
+    std::vector<std::string> a{"--headless",     "--automation", "--data-dir", dir.path(),  "--scene",
+                               "Scenes/Swiming", "--seed",       "5",          "--consent", "accept"};
     if (restart) a.insert(a.end(), {"--clock-offset", "-60"});
     return a;
   }

@@ -6,6 +6,7 @@
 #include "engine/input/virtual_joystick.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/character_controller.h"
 #include "engine/render/camera.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene.h"
@@ -209,6 +210,49 @@ TEST_F(WalkToTest, ATriggerAroundTheTargetCountsAsArrived) {
   const json a = ok({{"cmd", "walk_to"}, {"node", "Bench"}, {"timeout", 10}});
   EXPECT_EQ(a["arrived"], true);
   EXPECT_GT(distanceTo("Bench"), 1.0f);  // stopped at the zone's edge, not at its centre
+}
+
+// A zone smaller than the arrival distance around its node: the walk goes on until the
+// character's capsule is inside it, where the zone takes a character.
+class WalkIntoASmallZone : public WalkToTest {
+ protected:
+  WalkIntoASmallZone() {
+    walker->node().addComponent<CharacterController>().setRadius(0.12f);
+    Node& bench = *engine.scene().findByName("Bench");
+    bench.setLocalPosition({5.0f, 0.0f, 0.0f});  // met square on: 0.3 m from it is 0.16 m from the box
+    zone = &bench.addComponent<BoxCollider>();
+    zone->setTrigger(true);
+    zone->setSize({0.28f, 1.0f, 0.28f});
+    ok({{"cmd", "frames"}, {"n", 1}});
+  }
+  float intoZone() const {  // how far the capsule's centre is from the box, on the ground
+    const glm::vec3 p = walker->node().position(), q = zone->closestPoint(p);
+    return glm::length(glm::vec2(p.x - q.x, p.z - q.z));
+  }
+  BoxCollider* zone = nullptr;
+};
+
+TEST_F(WalkIntoASmallZone, ArrivesOnlyStandingInIt) {
+  const json a = ok({{"cmd", "walk_to"}, {"node", "Bench"}, {"timeout", 10}});
+  EXPECT_EQ(a["outcome"], "arrived");
+  EXPECT_LT(intoZone(), 0.12f);  // the capsule overlaps the box (0.3 m from its node does not)
+}
+
+TEST_F(WalkIntoASmallZone, TheZoneTakingTheJoystickAsTheCharacterStepsInIsAnArrival) {
+  // As a station does: on entry it switches its own trigger off and takes the joystick.
+  context.joystickBlocked = [this] {
+    if (intoZone() < 0.12f) zone->setEnabled(false);
+    return !zone->enabled();
+  };
+  const json a = ok({{"cmd", "walk_to"}, {"node", "Bench"}, {"timeout", 10}});
+  EXPECT_EQ(a["outcome"], "arrived");
+}
+
+TEST_F(WalkIntoASmallZone, AnotherZoneTakingTheJoystickNearItIsNoArrival) {
+  context.joystickBlocked = [this] { return walker->node().position().x > 4.4f; };  // 0.46 m short
+  const json a = ok({{"cmd", "walk_to"}, {"node", "Bench"}, {"timeout", 10}});
+  EXPECT_EQ(a["outcome"], "blocked");
+  EXPECT_EQ(a["arrived"], false);
 }
 
 TEST_F(WalkToTest, StopsWhenTheGameTakesTheJoystickAway) {

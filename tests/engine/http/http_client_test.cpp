@@ -51,6 +51,21 @@ class LocalServer {
       changed_.notify_all();
       res.set_content("finally", "text/plain");
     });
+    // One byte every 50 ms for as long as the gate stays shut: every read is quick, the whole is not.
+    server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+        for (int i = 0; i < 400; ++i) {
+          {
+            std::lock_guard lock(mutex_);
+            if (open_) break;
+          }
+          if (!sink.write("x", 1)) return false;
+          std::this_thread::sleep_for(50ms);
+        }
+        sink.done();
+        return true;
+      });
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");  // listening from here on
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
@@ -223,6 +238,14 @@ TEST_F(HttpClientTest, ASilentServerTimesOut) {
   EXPECT_EQ(responses[0].status, 0);
   EXPECT_EQ(responses[0].error,
             "Failed to GET '" + server.url("/slow") + "': timed out after 0.2 s waiting for the answer");
+}
+
+TEST_F(HttpClientTest, ATricklingServerEndsAtTheOverallDeadline) {
+  http->get(server.url("/trickle"), {}, 0.3, collect());
+  ASSERT_TRUE(answered(1));
+  EXPECT_FALSE(responses[0].ok);
+  EXPECT_EQ(responses[0].error,
+            "Failed to GET '" + server.url("/trickle") + "': the exchange took longer than its deadline of 0.6 s");
 }
 
 TEST_F(HttpClientTest, MoreRequestsThanWorkersAreAllAnswered) {

@@ -25,10 +25,11 @@ class CanvasButtons : public GymScene {
 // Each layout button reaches its handler; a wrong node name would silently do nothing.
 TEST_F(CanvasButtons, TheLayoutHasAButtonForEveryHudHandler) {
   load();
-  for (const char* name : {"onTouchShop", "onTouchChallenge", "onTouchLuckySpin", "onTouchDailyTask", "onTouchSetting",
-                           "FlyToChangeMap", "onTouchShowIap", "onTouchNoads", "callShowAudioMobAdsExp",
-                           "UpdateFreeItem", "onHideTutorialUpdateFree", "onTryThreePersion",
-                           "onHideNoticeThreePersion", "ContinousTutorial", "onTouchUseSkate", "onTouchNotUseSkate"}) {
+  for (const char* name :
+       {"onTouchShop", "onTouchChallenge", "onTouchLuckySpin", "onTouchDailyTask", "onTouchSetting", "FlyToChangeMap",
+        "onTouchShowIap", "onTouchNoads", "callShowAudioMobAdsExp", "callShowAudioMobAdsStrength", "UpdateFreeItem",
+        "onHideTutorialUpdateFree", "onTryThreePersion", "onHideNoticeThreePersion", "ContinousTutorial",
+        "onTouchUseSkate", "onTouchNotUseSkate"}) {
     gr::Node* n = canvas().node().findDeep(name);
     ASSERT_NE(n, nullptr) << name;
     EXPECT_NE(n->getComponent<gr::Button>(), nullptr) << name;

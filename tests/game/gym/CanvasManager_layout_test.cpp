@@ -24,6 +24,7 @@ TEST_F(CanvasLayout, TheHudFitsWithoutOverlapsFromFourThirdsToWidePhones) {
   for (const char* item : {"item_x2_coin", "item_x2_energy", "item_x2_dame", "item_skate", "item_three_person"})
     canvas().node().find(std::string("TopMain/Boosts/") + item)->setActive(true);
   canvas().node().find("MidMain/ButtonLeft/callShowAudioMobAdsExp")->setActive(true);
+  canvas().node().find("MidMain/ButtonLeft/callShowAudioMobAdsStrength")->setActive(true);
   const std::vector<std::string> pieces{
       "TopMain/onTouchSetting",
       "TopMain/Coin",
@@ -38,6 +39,7 @@ TEST_F(CanvasLayout, TheHudFitsWithoutOverlapsFromFourThirdsToWidePhones) {
       "MidMain/ButtonRight/bt_vqmm/onTouchLuckySpin",
       "MidMain/ButtonRight/bt_daily_task/onTouchDailyTask",
       "MidMain/ButtonLeft/callShowAudioMobAdsExp",
+      "MidMain/ButtonLeft/callShowAudioMobAdsStrength",
       "MidMain/ButtonRight/FlyToChangeMap",
       "TopMain/onTouchNoads",
   };

@@ -16,6 +16,7 @@
 #include "engine/automation/session.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
+#include "game/needs/SuggestToTraining.h"
 #include "game/platform/ads_test_support.h"
 #include "game/services/Advertisements.h"
 #include "game/services/MasterLib.h"
@@ -99,7 +100,8 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
   }
 
   // Escape until nothing is open; an activity with nothing open to close (a toilet visit)
-  // brings the character back by itself, so it is waited out.
+  // brings the character back by itself, so it is waited out. A guide's speech panel has no
+  // back button (Escape passes over it): a player taps its continue button.
   void backToTheGym() {
     for (int i = 0; i < 6 && canvas().topmostPanel(); ++i) {
       key("Escape");
@@ -107,6 +109,67 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     }
     for (int i = 0; i < 40 && !canvas().topmostPanel() && character()->_status != STATUS::WAIT; ++i) seconds(0.5f);
     seconds(1.5f);
+    continueTheGuide();
+  }
+  bool guideShown() const { return canvas().TutorialUI && canvas().TutorialUI->activeInHierarchy(); }
+  // Walks into `node` as a player does: what the game opens on the way and stops the walk for
+  // (a pickup's offer, a guide) is backed out of, and the walk goes on.
+  json walkInto(const char* node) {
+    json walk;
+    for (int i = 0; i < 3; ++i) {
+      walk = run({{"cmd", "walk_to"}, {"node", node}, {"timeout", 40}});
+      seconds(0.3f);
+      const bool stoppedByAPanel = walk.value("outcome", "") == "blocked" && character()->_status == STATUS::WAIT &&
+                                   (canvas().topmostPanel() || guideShown());
+      if (!stoppedByAPanel) break;
+      backToTheGym();
+    }
+    return walk;
+  }
+  void continueTheGuide() {
+    if (!guideShown()) return;
+    const json tap = run({{"cmd", "click"}, {"path", pathOf(*canvas().TutorialUI) + "/Box/ContinousTutorial"}});
+    EXPECT_TRUE(tap.value("ok", false)) << "the guide's continue button: " << tap.dump();
+    seconds(0.5f);
+  }
+
+  // With the toilet meter empty a station refuses, and the game's way out is taken as a player
+  // takes it: the floor guide points at the toilet, its zone opens the building's panel, its
+  // button sends the character in, and it comes back out with the meter full. (The joystick
+  // check may have walked it into the toilet zone already.)
+  void visitTheToilet() {
+    SCOPED_TRACE("the toilet meter is empty");
+    continueTheGuide();  // the first time the meter empties, wherever the character is
+    json walk;
+    if (character()->_status == STATUS::WAIT) {
+      walkInto(kAreas[station_ % 4]);
+      EXPECT_EQ(character()->_status, STATUS::WAIT) << "a station took the character with the meter empty";
+      EXPECT_EQ(message(), "你得去上厕所!!!");
+      continueTheGuide();
+      if (SuggestToTraining* guide = SuggestToTraining::Instants) {
+        EXPECT_EQ(guide->target, guide->target_toilet);
+      }
+      walk = walkInto("GotoToilet");
+      seconds(0.2f);
+    }
+    ASSERT_EQ(character()->_status, STATUS::GOTOTOILET)
+        << "the toilet zone did not take the character: " << walk.dump();
+    gr::Node* button = canvas().panel("TapGoToToilet")->find("gotoToilet");
+    if (!button) {  // the button may sit deeper in the panel
+      std::vector<gr::Button*> buttons;
+      canvas().panel("TapGoToToilet")->getComponentsInChildren<gr::Button>(buttons, false);
+      for (gr::Button* b : buttons)
+        if (b->node().name() == "gotoToilet") button = &b->node();
+    }
+    ASSERT_NE(button, nullptr);
+    const json tap = run({{"cmd", "click"}, {"path", pathOf(*button)}});
+    ASSERT_TRUE(tap.value("ok", false)) << tap.dump();
+    settle();
+    for (int i = 0; i < 40 && character()->_status != STATUS::WAIT; ++i) seconds(0.5f);
+    seconds(1.5f);
+    EXPECT_EQ(character()->_status, STATUS::WAIT) << "the toilet visit did not bring the character back";
+    EXPECT_GT(common::save_toilet, 0.0f);
+    ++toiletVisits_;
   }
 
   // The gym is playable: bars shown, the stick walks, a station takes the character.
@@ -124,32 +187,21 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     run({{"cmd", "joystick"}, {"x", 0.0}, {"y", 0.0}});
     frames(2);
     EXPECT_GT(glm::length(at() - from), 0.05f) << "the joystick moves nothing";
-    // A station takes the character: the next one in turn, walked to as a player does. A
-    // refused entry tries the next station (seen on re-entry: an area's enter is sometimes not
-    // reported; counted and printed, not a dead end of the gym: another station takes it).
-    static const char* const kAreas[] = {"lifting_area", "running_area", "swat_area", "boxing_area"};
-    const char* area = nullptr;
+    // A station takes the character: the next one in turn, walked to as a player does. The
+    // joystick check may have walked it into one. The toilet meter may be empty, or empty on the
+    // way: the refusal then sends the character to the toilet first, as a player goes.
+    if (character()->_status == STATUS::GOTOTOILET && common::save_toilet <= 0.0f) visitTheToilet();
+    const char* area = kAreas[station_++ % 4];
     json walk;
-    for (int tries = 0; tries < 4; ++tries) {
-      area = kAreas[station_++ % 4];
-      walk = run({{"cmd", "walk_to"}, {"node", area}, {"timeout", 30}});
-      seconds(0.3f);
-      std::printf("try %s: %s at %.2f, %.2f status %d stop %d\n", area, walk.dump().c_str(), at().x, at().z, (int)character()->_status, (int)character()->is_stop_move);
-      if (character()->_status != STATUS::WAIT) break;
-      ++reentries_;
+    for (int tries = 0; tries < 2 && character()->_status == STATUS::WAIT; ++tries) {
+      if (common::save_toilet <= 0.0f) visitTheToilet();
+      walk = walkInto(area);
     }
-    // Open finding: after some walks every station's enter goes unreported, though the areas
-    // are on and the character stands inside one. Until that is mended the count is printed;
-    // kRequireStation turns the check on.
     if (kRequireStation) {
       EXPECT_TRUE(character()->is_stop_move && character()->_status != STATUS::WAIT)
           << "no station takes the character: " << walk.dump() << " at " << at().x << ", " << at().z;
     }
-    if (character()->_status == STATUS::WAIT) {
-      std::printf("no station: %s toilet %.1f at %.2f, %.2f\n", walk.dump().c_str(), common::save_toilet, at().x, at().z);
-      ++refused_;
-      return;
-    }
+    if (character()->_status == STATUS::WAIT) return;
     backToTheGym();
     EXPECT_EQ(character()->_status, STATUS::WAIT) << "Escape did not bring the character back from " << area;
   }
@@ -158,8 +210,9 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
   void expectNoLogOnly(size_t before, const std::string& what) {
     // The gym's own clocks run on meanwhile; what they ask for is not the press's outcome.
     // (and a new map's scene start after the flight).
-    static const char* const kClocks[] = {"calculatorPosEnableItemSkate", "ItemFlyAround",      "daily-task countdown",
-                                          "offline income check",         "world-time request", "List_enemy_slap"};
+    static const char* const kClocks[] = {
+        "calculatorPosEnableItemSkate", "hide the skate pickup", "ItemFlyAround",  "daily-task countdown",
+        "offline income check",         "world-time request",    "List_enemy_slap"};
     const auto lines = logs.matching(kNotBuilt);
     for (size_t i = before; i < lines.size(); ++i) {
       bool clock = false;
@@ -230,10 +283,10 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
   platform::LocalAds* localAds_ = nullptr;
   gr::automation::Session session{automation, kFrame};
   float walkDirection_ = 1.0f;
+  static constexpr const char* kAreas[] = {"lifting_area", "running_area", "swat_area", "boxing_area"};
   int station_ = 0;
-  int reentries_ = 0;
-  int refused_ = 0;
-  static constexpr bool kRequireStation = false;
+  int toiletVisits_ = 0;
+  static constexpr bool kRequireStation = true;
   int pressed_ = 0;
 };
 
@@ -247,8 +300,15 @@ TEST_P(WalkEveryButton, EveryReachableButtonAndZoneLeadsBackToAPlayableGym) {
   EXPECT_FALSE(zones.empty());
   for (const std::string& zone : zones) walkZone(zone, hud);
   EXPECT_GE(pressed_, 8);
-  std::printf("pressed %d buttons, walked %zu zones, %d station entries unreported, %d checks with no station\n",
-              pressed_, zones.size(), reentries_, refused_);
+  // The toilet's way out is walked at least once: a walk too short to empty the meter empties it.
+  if (toiletVisits_ == 0) {
+    common::save_toilet = 0.0f;
+    frames(2);
+    backToTheGym();
+    expectPlayable("with the toilet meter emptied");
+  }
+  EXPECT_GE(toiletVisits_, 1);
+  std::printf("pressed %d buttons, walked %zu zones, %d toilet visits\n", pressed_, zones.size(), toiletVisits_);
   // A button of an unbuilt feature is not on screen, whatever showed the HUD.
   for (const auto& gate : CanvasManager::buttonGates())
     for (const std::string& path : reachableButtons())

@@ -72,13 +72,25 @@ TEST_F(LanguageSceneTest, FirstLaunchShowsTheChooserUntilAChoiceIsMade) {
 
   ASSERT_TRUE(languageButton("HI").click());
   EXPECT_EQ(manager()._currentLanguage, LanguageName::HI);
-  EXPECT_EQ(engine.prefs().getInt("LAN", -1), 2);
+  EXPECT_FALSE(engine.prefs().hasKey("LAN")) << "a press before OK stores nothing";
   EXPECT_EQ(label("Canvas/Strip/Shop/Label"), "\u0926\u0941\u0915\u093E\u0928");                      // दुकान
   EXPECT_EQ(node("World/Sign").getComponent<gr::FloatingLabel>()->text, "\u0924\u093E\u0915\u0924");  // ताकत
   EXPECT_TRUE(manager().popupShown()) << "choosing keeps the chooser up until OK";
 
   node("LanguagePopup/Popup/Panel/OkButton").getComponent<gr::Button>()->click();
   EXPECT_FALSE(manager().popupShown());
+  EXPECT_EQ(engine.prefs().getInt("LAN", -1), 2) << "OK stores the language shown";
+}
+
+TEST_F(LanguageSceneTest, ALaunchEndedBeforeOkOffersTheChooserAgain) {
+  load();
+  ASSERT_TRUE(languageButton("SP").click());
+  EXPECT_FALSE(manager().isLanguageSeted());
+  // The next launch, with what the killed one stored.
+  engine.scene().clear(false);
+  load();
+  EXPECT_TRUE(manager().popupShown());
+  EXPECT_FALSE(manager().isLanguageSeted());
 }
 
 TEST_F(LanguageSceneTest, ALaterLaunchStartsClosedInTheStoredLanguage) {

@@ -599,7 +599,7 @@ TEST(AdSettingsTest, AWrongFieldKeepsItsDefaultAndTheRestApplies) {
   EXPECT_TRUE(log.has("Failed to read 'test.json': field 'simulation.fill' must be a number"));
   EXPECT_TRUE(log.has("field 'simulation.rewarded' must be watch, watch_twice, close_early or fail"));
   EXPECT_TRUE(log.has("field 'mediation.sdk_key' has 5 characters, the SDK expects 86"));
-  EXPECT_TRUE(log.has("'mediation.interstitial_unit' = 'not-hex-at-all!' is not 16 hexadecimal digits"));
+  EXPECT_TRUE(log.has("'mediation.interstitial_unit' (15 characters) is not 16 hexadecimal digits"));
 }
 
 TEST(AdSettingsTest, AMalformedOrMissingFileLeavesTheDefaults) {

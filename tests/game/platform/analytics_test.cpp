@@ -55,7 +55,9 @@ class Collector {
         res.status = 503;
         return;
       }
-      res.set_content(nlohmann::json{{"ack", ack}}.dump(), "application/json");
+      std::string answer = nlohmann::json{{"ack", ack}}.dump();
+      if (answer.size() < padAnswerTo) answer.append(padAnswerTo - answer.size(), ' ');
+      res.set_content(answer, "application/json");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -76,6 +78,7 @@ class Collector {
   int posts = 0;
   int failStoredBatches = 0;
   int ackLimit = -1;
+  std::size_t padAnswerTo = 0;  // trailing blanks: still a valid answer, only long
 
  private:
   httplib::Server server_;
@@ -239,6 +242,51 @@ TEST_F(AnalyticsTest, ADamagedQueueFileIsMovedAsideAndANewOneStarted) {
   EXPECT_EQ(analytics.queuedCount(), 1u);
 }
 
+// A page flipped in the middle of the file: opening reads fine, only the integrity check sees it.
+TEST_F(AnalyticsTest, AFlippedPageIsFoundOnOpenAndEachDamagedQueueGetsItsOwnName) {
+  const std::string path = dir.path() + "/" + AnalyticsOptions::kFileName;
+  auto fillAndFlip = [&] {
+    {
+      std::string error;
+      auto queue = EventQueue::open(path, &error);
+      ASSERT_TRUE(queue) << error;
+      std::vector<AnalyticsEvent> events;
+      for (int i = 0; i < 400; ++i)
+        events.push_back({"e-" + std::to_string(i), EventKind::Analytics, "e", {{"pad", std::string(200, 'p')}}, 1.0});
+      queue->append(events, 1000);
+    }
+    ASSERT_FALSE(std::filesystem::exists(path + "-wal")) << "closing checkpoints the log";
+    ASSERT_GT(std::filesystem::file_size(path), 8u * 4096u);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(5 * 4096);
+    const std::string garbage(4096, '\xA5');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  };
+  fillAndFlip();
+  {
+    LocalAnalytics analytics(engine, inDir(dir.path()));
+    EXPECT_TRUE(log.has("Failed to open event queue '" + path + "': the database is damaged"));
+    EXPECT_EQ(analytics.queuedCount(), 0u);
+  }
+  EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+  const auto firstAside = std::filesystem::file_size(path + ".damaged");
+
+  std::filesystem::remove(path);
+  fillAndFlip();
+  {
+    LocalAnalytics analytics(engine, inDir(dir.path()));
+    analytics.logEvent(EventKind::Analytics, "shop_open", {});
+    analytics.commit();
+    EXPECT_EQ(analytics.queuedCount(), 1u);
+  }
+  EXPECT_TRUE(log.has("moved it to '" + path + ".damaged-1'"));
+  EXPECT_EQ(std::filesystem::file_size(path + ".damaged"), firstAside) << "the earlier one is kept";
+  std::string error;
+  auto fresh = EventQueue::open(path, &error);
+  ASSERT_TRUE(fresh) << error;
+  EXPECT_EQ(fresh->size(), 1u);
+}
+
 TEST_F(AnalyticsTest, ADamagedRowIsDroppedWithoutSpoilingTheRest) {
   const std::string path = dir.path() + "/" + AnalyticsOptions::kFileName;
   {
@@ -329,6 +377,20 @@ TEST_F(AnalyticsTest, OnlyAcknowledgedEventsLeaveTheQueue) {
   std::lock_guard lock(collector.mutex_);
   EXPECT_GE(collector.posts, 3) << "one acknowledged per answer: the rest were sent again";
   EXPECT_EQ(collector.stored.size(), 3u);
+}
+
+TEST_F(AnalyticsTest, AnOversizedCollectorAnswerIsRefusedAndTheEventsStay) {
+  Collector collector;
+  collector.padAnswerTo = EventUploader::Options{}.maxAnswerBytes * 8;
+  {
+    LocalAnalytics analytics(engine, fastUpload(dir.path(), collector.url()));
+    analytics.logEvent(EventKind::Analytics, "shop_open", {});
+    analytics.commit();
+    ASSERT_TRUE(eventually([&] { return analytics.uploadStats().failures >= 2; }));
+    EXPECT_EQ(analytics.queuedCount(), 1u) << "an answer read only in part acknowledges nothing";
+    EXPECT_EQ(analytics.uploadStats().acked, 0);
+  }
+  EXPECT_TRUE(log.has("the answer is larger than 1048576 bytes; they stay queued"));
 }
 
 TEST_F(AnalyticsTest, NoCollectorMeansEventsWaitWithBackOff) {

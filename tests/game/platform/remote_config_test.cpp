@@ -22,6 +22,14 @@ namespace {
 
 using gr::test::LogCapture;
 
+std::string deeplyNested(int depth) {
+  std::string text = "{\"inter_ad_capping_time\": 40, \"config_ingame\": ";
+  for (int i = 0; i < depth; ++i) text += "{\"a\":";
+  text += "1";
+  text.append(static_cast<std::size_t>(depth), '}');
+  return text + "}";
+}
+
 // ---------------------------------------------------------------- readings
 
 TEST(RemoteValue, WholeNumberReadings) {
@@ -241,6 +249,8 @@ TEST_F(LocalRemoteConfigTest, SourcesThatCannotBeReadAreFailedFetchesWithNoKeys)
       {"missing file", RemoteConfigOptions::file("/nonexistent/remote.json"), "cannot open"},
       {"not JSON", RemoteConfigOptions::document("{\"a\": 1,"), "not JSON"},
       {"not an object", RemoteConfigOptions::document("[1, 2]"), "not an object"},
+      // 350 KB, far under the answer cap: refused on its text, before any reader recurses on it.
+      {"nested 58,000 deep", RemoteConfigOptions::document(deeplyNested(58000)), "nested deeper than 64 levels"},
       {"refused URL", RemoteConfigOptions::url("http://127.0.0.1:1/config"), "Failed to fetch remote configuration"},
   };
   for (Case& c : cases) {
@@ -328,6 +338,14 @@ TEST_F(LocalRemoteConfigTest, UrlSourceGetsTheDocumentOffTheMainThread) {
     ++hits;
     res.set_content(R"({"inter_ad_capping_time": 55, "ad_inter_1_on_off": "false"})", "application/json");
   });
+  // A byte now and then: each read is quick, the whole answer never comes.
+  server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/json", [](std::size_t offset, httplib::DataSink& sink) {
+      if (offset > 200) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return sink.write(offset == 0 ? "{" : " ", 1);
+    });
+  });
   server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
     res.status = 500;
     res.set_content("oops", "text/plain");
@@ -346,6 +364,14 @@ TEST_F(LocalRemoteConfigTest, UrlSourceGetsTheDocumentOffTheMainThread) {
     LocalRemoteConfig rc(engine, RemoteConfigOptions::url(base + "/broken"));
     EXPECT_EQ(fetchNow(rc), FetchOutcome::Faulted);
     EXPECT_TRUE(rc.keys().empty());
+  }
+  {
+    RemoteConfigOptions trickle = RemoteConfigOptions::url(base + "/trickle");
+    trickle.timeoutSeconds = 0.25;
+    LocalRemoteConfig rc(engine, trickle);
+    EXPECT_EQ(fetchNow(rc), FetchOutcome::Faulted) << "the fetch ends instead of staying in flight";
+    EXPECT_EQ(rc.fetchesInFlight(), 0);
+    EXPECT_TRUE(log.has("the exchange took longer than its deadline of 0.5 s"));
   }
   server.stop();
   thread.join();

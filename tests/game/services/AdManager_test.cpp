@@ -12,6 +12,9 @@
 #include "engine/automation/context.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
+#include "game/platform/log_capture.h"
+#include "game/services/Debug.h"
+#include "game/services/VondraLog.h"
 #include "game/services/ad_services_fixture.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/services.h"
@@ -46,6 +49,42 @@ class AdManagerTest : public gr::test::AdServicesTest {
 TEST(AdManagerRetryTest, TheDelayDoublesFromTwoSecondsUpToSixtyFour) {
   const std::vector<std::pair<int, float>> cases{{1, 2}, {2, 4}, {3, 8}, {4, 16}, {5, 32}, {6, 64}, {7, 64}, {40, 64}};
   for (auto [attempts, seconds] : cases) EXPECT_FLOAT_EQ(AdManager::retryDelay(attempts), seconds) << attempts;
+}
+
+// A run that loads every kind of ad: no key or token in any line, unit ids only at debug level.
+TEST_F(AdManagerTest, KeysNeverAndUnitIdsOnlyAtDebugLevelAreLogged) {
+  loadFullScreen();
+  manager->InitAdOpen();
+  manager->InitializeBannerAds();
+  manager->InitializeMrecAds();
+  seconds(3.0);
+  const std::vector<std::string> units = {manager->_InterstitialAdUnitID, manager->_RewardedAdUnitID,
+                                          manager->_BannerAdUnitID, manager->_MrecAdUnitID,
+                                          manager->_OpenAdUnitIDs.front()};
+  EXPECT_TRUE(log.has("[3rdLib]==> Load reward Ad " + manager->_RewardedAdUnitID)) << "still there, at debug";
+  ASSERT_FALSE(sdk().sdkKey().empty());
+  for (const std::string& line : log.atLeast(gr::log::Level::Debug))
+    EXPECT_EQ(line.find(sdk().sdkKey()), std::string::npos) << line;
+  for (const std::string& line : log.atLeast(gr::log::Level::Info))
+    for (const std::string& unit : units) EXPECT_EQ(line.find(unit), std::string::npos) << line;
+}
+
+// The library's lines reach the on-screen log panel with their level's colour.
+TEST(VondraLog, LibraryLinesReachTheOnScreenLogWithTheirLevel) {
+  gr::test::LogCapture capture;
+  std::vector<std::string> panel;
+  Debug::panel = [&](const std::string& line) { panel.push_back(line); };
+  Vondra::Log("[3rdLib]==> MAX SDK Initialized <==");
+  Vondra::LogWarning("[3rdLib]==>Waiting Max SDK init done!<==");
+  Vondra::LogError("[3rdLib]==> Interstitial failed to load with error code: 204 <==");
+  Vondra::LogDebug("[3rdLib]==> Load reward Ad 0123456789abcdef ! <==");
+  Debug::panel = nullptr;
+  ASSERT_EQ(panel.size(), 3u) << "debug lines stay off the panel";
+  EXPECT_EQ(panel[0].find("<color"), std::string::npos);
+  EXPECT_NE(panel[0].find("] [3rdLib]==> MAX SDK Initialized <=="), std::string::npos);
+  EXPECT_EQ(panel[1].rfind("<color=yellow>", 0), 0u);
+  EXPECT_EQ(panel[2].rfind("<color=red>", 0), 0u);
+  EXPECT_NE(panel[2].find("error code: 204"), std::string::npos);
 }
 
 TEST_F(AdManagerTest, FailedInterstitialLoadsRetryAfterTwoFourUpToSixtyFourSeconds) {
@@ -353,13 +392,71 @@ TEST_F(AdManagerTest, ReturningToTheForegroundShowsTheLastUnitAsAResumeAd) {
   ASSERT_GE(manager->_OpenAdUnitIDs.size(), 2u) << "the settings give two app-open units";
   manager->InitAdOpen();
   const int last = static_cast<int>(manager->_OpenAdUnitIDs.size()) - 1;
-  manager->LoadAdOpen(last);
-  ASSERT_TRUE(runUntil([&] { return manager->AdsOpenIsLoaded(last); }));
+  ASSERT_TRUE(runUntil([&] { return manager->AdsOpenIsLoaded(last); })) << "the resume unit loads with the first";
   ads.notifyForeground();
   seconds(0.2);
   EXPECT_TRUE(overlay().fullScreenShowing());
   EXPECT_EQ(fb->adTypeShow, Vondra::AD_TYPE::resume);
   EXPECT_FALSE(manager->AdsOpenIsLoaded(last));
+}
+
+// The resume ad is capped by open_ad_capping_time from the end of the last one, and never comes
+// over a full-screen ad the player returns to.
+TEST_F(AdManagerTest, TheResumeAdIsCappedAndNeverShowsOverARewardedVideo) {
+  loadFullScreen();
+  manager->InitAdOpen();
+  const int last = static_cast<int>(manager->_OpenAdUnitIDs.size()) - 1;
+  ASSERT_TRUE(runUntil([&] { return manager->AdsOpenIsLoaded(last); }));
+  ads.notifyForeground();
+  ASSERT_TRUE(runUntil([&] { return overlay().fullScreenShowing(); }));
+  ASSERT_TRUE(runUntil([&] { return !overlay().fullScreenShowing(); }));
+  EXPECT_FALSE(manager->canShowAOA) << "the capping restarts after the ad";
+  ASSERT_TRUE(runUntil([&] { return manager->AdsOpenIsLoaded(last); }));
+  ads.notifyForeground();
+  seconds(0.2);
+  EXPECT_FALSE(overlay().fullScreenShowing()) << "within the capping";
+  ASSERT_TRUE(runUntil([&] { return manager->canShowAOA; }, common::open_ad_capping_time + 1.0));
+
+  manager->ShowRewardVideo([](Vondra::RewardVideoState) {}, false);
+  ASSERT_TRUE(runUntil([&] { return overlay().fullScreenShowing(); }));
+  ASSERT_EQ(overlay().fullScreenFormat(), AdFormat::Rewarded);
+  ads.notifyForeground();  // back from the video's click-through
+  seconds(0.2);
+  EXPECT_EQ(overlay().fullScreenFormat(), AdFormat::Rewarded) << "the video stays, alone";
+  EXPECT_TRUE(manager->AdsOpenIsLoaded(last)) << "the resume ad was not spent";
+}
+
+// Bought "no ads": only the ads the player asks for remain.
+TEST_F(AdManagerTest, AdRemovalLeavesNoAppOpenNoSkippableAudioAdButStillOffersRewarded) {
+  engine.prefs().setString(common::DataKey_RemoveAds, "1");
+  startSdk();
+  ASSERT_TRUE(manager->adsRemoved());
+  ASSERT_TRUE(runUntil([&] { return manager->VideoRewardIsLoaded(); }));
+  EXPECT_FALSE(manager->InterstitialIsLoaded()) << "interstitials are not even loaded";
+  manager->InitAdOpen();
+  seconds(3.0);
+  int heard = 0;
+  manager->ShowAdOpen(0, true, [&](bool) { ++heard; });
+  ads.notifyForeground();
+  seconds(0.5);
+  EXPECT_FALSE(overlay().fullScreenShowing()) << "no app-open nor resume ad";
+  common::AOA_max_on_off = false;
+  common::AOA_Admob_on_off = true;
+  manager->ShowAdOpen(0, true, [&](bool) { ++heard; });
+  policy->ShowAppOpenAd();
+  seconds(0.5);
+  EXPECT_FALSE(overlay().fullScreenShowing()) << "nor the second network's";
+  EXPECT_EQ(heard, 0);
+
+  policy->canshowAudioMobAds = true;
+  policy->callShowAudioMobAds();
+  EXPECT_FALSE(log.has("callShowAudioMobSkipAds")) << "no skippable audio ad";
+
+  std::vector<Vondra::RewardVideoState> states;
+  manager->ShowRewardVideo([&](Vondra::RewardVideoState s) { states.push_back(s); }, false);
+  seconds(0.2);
+  ASSERT_TRUE(overlay().fullScreenShowing());
+  EXPECT_EQ(overlay().fullScreenFormat(), AdFormat::Rewarded) << "rewarded videos stay";
 }
 
 TEST_F(AdManagerTest, FailedAppOpenLoadsCountPerUnit) {
@@ -370,9 +467,10 @@ TEST_F(AdManagerTest, FailedAppOpenLoadsCountPerUnit) {
   seconds(7.0, 0.05f);
   ASSERT_FALSE(manager->AdOpenRetryAttemp.empty());
   EXPECT_EQ(manager->AdOpenRetryAttemp[0], 3) << "fails at 0, 2 and 6 s";
-  EXPECT_EQ(manager->AdOpenRetryAttemp.back(), 0) << "the other unit was never asked for";
+  ASSERT_EQ(manager->AdOpenRetryAttemp.size(), 2u);
+  EXPECT_EQ(manager->AdOpenRetryAttemp.back(), 3) << "the resume unit loads, and fails, on its own count";
   const auto fail = analytics->named("ad_open_fail");
-  ASSERT_EQ(fail.size(), 3u);
+  ASSERT_EQ(fail.size(), 6u);
   EXPECT_EQ(Events::paramTexts(fail[0]), std::vector<std::string>{"errormsg=No Fill"});
 }
 

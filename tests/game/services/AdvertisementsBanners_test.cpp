@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/prefs/prefs.h"
 #include "game/services/ChangeBannerMrec.h"
 #include "game/services/ad_services_fixture.h"
@@ -180,6 +183,8 @@ TEST_F(BannersTest, AfterAnExpansionNoCollapsibleBannerIsAskedForUntilTheCapping
   common::list_collap_check = {1};
   common::capping_collapse_banner = 30;
   startAll();
+  // The first launch's language chooser has buttons where the banner expands: not up here.
+  engine.scene().findByName("LanguagePopup")->setActive(false);
   policy->canShowBannerFirst = true;
   policy->showCollapBannerWithOption(1);
   seconds(1.2);
@@ -232,6 +237,49 @@ TEST_F(BannersTest, AFailedBannerRetriesAsACollapsibleOneOnTheGrowingDelay) {
   EXPECT_EQ(secondBanner()->size(), platform::SecondBannerSize::Standard) << "the retry is collapsible";
   EXPECT_EQ(secondBanner()->lastRequest().extras.at("collapsible"), "bottom");
 }
+
+// Requests a single chain makes in `seconds` with no fill: each fails after the load delay and
+// the next waits 2^min(6, n) s.
+int chainRequests(double seconds, double loadDelay) {
+  int requests = 0;
+  for (double t = 0.0; t < seconds; ++requests) t += loadDelay + std::exp2(std::min(6, requests + 1));
+  return requests;
+}
+
+class NoFillTest : public BannersTest, public ::testing::WithParamInterface<Mode> {};
+
+// Every placement keeps asking (every 3 s, and the MREC swapped in and out) through 30 minutes
+// without a single fill: each format still makes one back-off chain of requests.
+TEST_P(NoFillTest, BannerRequestsFollowOneBackOffChainHoweverOftenTheyAreAskedFor) {
+  setMode(GetParam());
+  common::Mrec_Max_On_Off = true;
+  common::banner_CB1_on_off = common::banner_CB2_on_off = common::banner_CB3_on_off = true;
+  common::list_collap_check = {1, 2, 3};
+  startAll();
+  sim().fill = 0.0;
+  policy->canShowBannerFirst = true;
+  const double kHalfHour = 30.0 * 60.0;
+  const double start = engine.time().time;
+  int tick = 0;
+  policy->ShowBanner();
+  while (engine.time().time - start < kHalfHour) {
+    seconds(3.0, 0.1f);
+    ++tick;
+    policy->showCollapBannerWithOption(1 + tick % 3);
+    policy->ShowBanner();
+    if (tick % 10 == 0) policy->changeToShowMrecHideBanner();
+    if (tick % 10 == 5) policy->changeToShowBannerHideMrec();
+  }
+  const int chain = chainRequests(kHalfHour, sim().loadDelay);
+  const int banner =
+      GetParam() == Mode::Plain ? log.count("[3rdLib]==>Banner ad failed to load with error code") : requests();
+  EXPECT_GE(banner, chain / 3) << "the chain goes on (it pauses while the MREC stands in)";
+  EXPECT_LE(banner, chain + 2) << "one chain: at most " << chain << " requests";
+  EXPECT_LE(log.count("[3rdLib]==>Mrec ad failed to load with error code"), chain + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NoFillTest, ::testing::Values(Mode::Plain, Mode::Adaptive, Mode::Collapsible),
+                         [](const auto& info) { return std::string(modeName(info.param)); });
 
 // ---------------------------------------------------------------- the MREC swap
 
@@ -320,10 +368,13 @@ TEST_F(AppOpenTest, ItLoadsTheTestUnitAndIsHeldForFourHours) {
   platform::loadAdSettings(platform::adSettingsFile(engine), settings);
   EXPECT_EQ(policy->adUnitAppOpen, settings.secondNetwork.testAppOpenUnit) << "is_test picks the test unit";
   EXPECT_EQ(policy->adUnitBannerCollapsive, settings.secondNetwork.testCollapsibleBannerUnit);
-  EXPECT_NEAR(policy->appOpenExpireTime - engine.time().unscaledTime, 4 * 3600.0, 2.0);
+  EXPECT_NEAR(policy->appOpenExpireTime - engine.deviceClock().unixSeconds(), 4 * 3600.0, 2.0);
   frames(1);
   EXPECT_EQ(policy->appOpenStatus, "App Open ad loaded. Please background the app and return.");
-  policy->appOpenExpireTime = engine.time().unscaledTime - 1.0;
+  // Four hours in the background: no frame runs, the device clock goes on.
+  engine.deviceClock().setOffset(engine.deviceClock().offset() + 3.9 * 3600.0);
+  EXPECT_TRUE(policy->IsAppOpenAdAvailable());
+  engine.deviceClock().setOffset(engine.deviceClock().offset() + 0.2 * 3600.0);
   EXPECT_FALSE(policy->IsAppOpenAdAvailable()) << "an ad loaded more than four hours ago";
   policy->ShowAppOpenAd();
   EXPECT_FALSE(overlay().fullScreenShowing());

@@ -2,6 +2,8 @@
 // the gym test scene: their timers, the blocks and retries, the rewards and the game's sound.
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
+
 #include <set>
 #include <string>
 
@@ -156,6 +158,27 @@ TEST_F(AudioMobTest, RewardedTimerShowsTheHudButtonsAndASkippableAdHidesThemWhil
   ASSERT_TRUE(audio.plugin().finishNow());
   frames(1);
   EXPECT_TRUE(expButton()->activeSelf()) << "back once the skippable ad ended";
+}
+
+// The HUD's second audio button: shown with the first, and its tap asks for the damage reward.
+TEST_F(AudioMobTest, TheDamageButtonShowsWithTheStrengthOneAndItsTapPaysTheDamageBoost) {
+  gr::Node* dame = CanvasManager::Instants->node().find("MidMain/ButtonLeft/callShowAudioMobAdsStrength");
+  ASSERT_NE(dame, nullptr) << "the layout has the button";
+  EXPECT_FALSE(dame->activeSelf());
+  until(120.2);
+  EXPECT_TRUE(dame->activeSelf());
+  EXPECT_TRUE(expButton()->activeSelf());
+  // The skippable ad of the same moment plays first; the buttons come back after it.
+  ASSERT_TRUE(runUntil([&] { return audio.plugin().isPlaying(); }, 5.0));
+  ASSERT_TRUE(audio.plugin().finishNow());
+  frames(1);
+  ASSERT_TRUE(dame->activeSelf());
+  ASSERT_TRUE(dame->getComponent<gr::Button>()->click());
+  ASSERT_TRUE(runUntil([&] { return audio.plugin().isPlaying(); }, 5.0));
+  ASSERT_TRUE(audio.plugin().finishNow());
+  frames(1);
+  EXPECT_TRUE(common::up_20_percent_dame);
+  EXPECT_FALSE(common::up_20_percent_exp);
 }
 
 // ---------------------------------------------------------------- rewards

@@ -327,6 +327,70 @@ TEST_F(AdvertisementsTest, AMalformedConfigInGameChangesNoTuningValue) {
   EXPECT_TRUE(log.has("Failed to read remote value 'config_ingame': member 'rank_exp_player'"));
 }
 
+struct OutOfRangeCase {
+  const char* name;
+  const char* document;
+  const char* field;   // the common value that keeps its default
+  const char* logged;  // names the key
+};
+
+class AdvertisementsOutOfRangeTest : public AdvertisementsTest, public ::testing::WithParamInterface<OutOfRangeCase> {};
+
+TEST_P(AdvertisementsOutOfRangeTest, FallsBackToTheDefaultWithALineNamingTheKeyAndCachesNothing) {
+  const gr::Value before = commonValue(GetParam().field);
+  remote.setDocument(GetParam().document);
+  startServices();
+  realSeconds(3.0);
+  EXPECT_EQ(commonValue(GetParam().field), before);
+  EXPECT_TRUE(log.has(GetParam().logged));
+  EXPECT_TRUE(cachedKeys().empty()) << "nothing out of range is cached";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, AdvertisementsOutOfRangeTest,
+    ::testing::Values(
+        OutOfRangeCase{"NegativeCapping", R"({"inter_ad_capping_time": -5})", "inter_ad_capping_time",
+                       "Failed to read remote value 'inter_ad_capping_time': '-5' is outside 0..86400"},
+        OutOfRangeCase{"CappingOverADay", R"({"inter_ad_capping_time_first": 100000})", "inter_ad_capping_time_d0",
+                       "'inter_ad_capping_time_first': '100000' is outside 0..86400"},
+        OutOfRangeCase{"NegativeAudioCapping", R"({"audiomob_capping": -1})", "audiomob_capping",
+                       "'audiomob_capping': '-1' is outside"},
+        OutOfRangeCase{"HugeCount", R"({"IAP_show_session": 5000})", "IAP_show_session",
+                       "'IAP_show_session': '5000' is outside 0..1000"},
+        OutOfRangeCase{"SwitchNotZeroOrOne", R"({"open_ad_on_off": 7})", "open_ad_on_off",
+                       "'open_ad_on_off': '7' is outside 0..1"},
+        OutOfRangeCase{"UnknownBannerMode", R"({"Collapsible_Banner_android": 9})", "Collapsible_Banner_android",
+                       "'Collapsible_Banner_android': '9' is outside 0..3"},
+        OutOfRangeCase{"NegativeCoinRatio", R"({"config_ingame": {"ratio_x_coin": -1000}})", "ratio_x_coin",
+                       "'config_ingame': member 'ratio_x_coin' is -1000, not a number within 1..100"},
+        OutOfRangeCase{"NegativeCoinsPerOpen", R"({"config_ingame": {"number_can_coin_each_open": -3}})",
+                       "number_can_coin_each_open_boxing", "member 'number_can_coin_each_open' is -3"},
+        OutOfRangeCase{"MaxIntCoinsPerOpen", R"({"config_ingame": {"number_can_coin_each_open": 2147483647}})",
+                       "number_can_coin_each_open_lifting", "member 'number_can_coin_each_open' is 2147483647"},
+        OutOfRangeCase{"RecoveryOverOne", R"({"config_ingame": {"ratio_hp_recovery": 1.5}})", "ratio_hp_recovery",
+                       "member 'ratio_hp_recovery' is 1.5, not a number within 0..1"},
+        OutOfRangeCase{"NegativeGoldRate", R"({"config_ingame": {"rate_gold_require": "10,-5"}})", "rate_gold_require",
+                       "member 'rate_gold_require'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdvertisementsTest, ACachedValueOutOfRangeFromAnEarlierBuildIsIgnored) {
+  engine.prefs().setInt("Pelmaquorininter_ad_capping_time", -30);
+  remote.hold(true);
+  startServices();
+  EXPECT_EQ(common::inter_ad_capping_time, 30);
+  EXPECT_TRUE(log.has("Failed to read cached remote value 'inter_ad_capping_time': -30 is outside 0..86400"));
+}
+
+TEST_F(AdvertisementsTest, AConfigInGameTextNestedTooDeepIsRefusedWithoutACrash) {
+  createServices();
+  std::string text;
+  for (int i = 0; i < 58000; ++i) text += "{\"a\":";
+  text += "1" + std::string(58000, '}');
+  EXPECT_FALSE(adv->applyConfigInGame(text));
+  EXPECT_TRUE(log.has("Failed to read remote value 'config_ingame': nested deeper than 64 levels"));
+  EXPECT_EQ(common::ratio_x_coin, 2);
+}
+
 TEST_F(AdvertisementsTest, LaterLaunchesShowTheFirstBannerAfterOneSecond) {
   engine.prefs().setString(common::IS_FIRST_WAIT_OPEN_BANNER, "ok");
   startServices();
@@ -411,6 +475,31 @@ TEST_F(AdvertisementsTest, SwitchesThatStartAdFormatsStartThem) {
   realSeconds(1.0);
   EXPECT_TRUE(manager->_isBannerInitDone);
 }
+
+class AdvertisementsBannerModeTest : public AdvertisementsTest, public ::testing::WithParamInterface<const char*> {};
+
+// Each banner mode starts what it shows with, whatever the app-open switches say.
+TEST_P(AdvertisementsBannerModeTest, TheSecondNetworksModesStartItThemselves) {
+  std::string doc = kFullDocument;
+  for (const char* key : {R"("Adaptive_Banner_On_Off": false,)", R"("show_banner_collapsible": true,)"})
+    doc.erase(doc.find(key), std::string(key).size());
+  doc.insert(1, std::string(GetParam()) + ", ");
+  remote.setDocument(doc);
+  ads.network().simulation().fill = 1.0;
+  startServices();
+  realSeconds(3.0);
+  ASSERT_FALSE(common::AOA_Admob_on_off);
+  EXPECT_TRUE(ads.second().initialized()) << "the banner's network is up";
+  adv->canShowBannerFirst = true;
+  adv->ShowBanner();
+  ASSERT_NE(ads.second().currentBanner(), nullptr);
+  for (int i = 0; i < 200 && !ads.second().currentBanner()->onScreen(); ++i) realSeconds(0.1);
+  EXPECT_TRUE(ads.second().currentBanner()->onScreen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AdvertisementsBannerModeTest,
+                         ::testing::Values(R"("Adaptive_Banner_On_Off": true, "show_banner_collapsible": false)",
+                                           R"("Adaptive_Banner_On_Off": false, "show_banner_collapsible": true)"));
 
 // The operator's published configuration answers every key the game asks for.
 TEST(AdvertisementsContentTest, TheShippedRemoteConfigurationHoldsEveryKey) {

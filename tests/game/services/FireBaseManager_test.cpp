@@ -88,16 +88,18 @@ TEST_F(FireBaseManagerTest, InitReportsAtOnceAndTheFetchCompletesAfter) {
             (std::vector<std::string>{"inter_ad_capping_time", "config_Sdk_max_levelplay", "config_ingame"}));
 }
 
-TEST_F(FireBaseManagerTest, UnavailableDependenciesMeanNoFetchAndEveryGatedEventDropped) {
+// No remote answer will come: the shipped switches hold and the gated events go out with them.
+TEST_F(FireBaseManagerTest, UnavailableDependenciesMeanNoFetchAndTheGatedEventsGoOutWithTheShippedSwitches) {
   analytics.setDependencyStatus(platform::DependencyStatus::UnavailableMissing);
   manager->Init([this] { ++initDone; });
   frames(3);
   EXPECT_EQ(initDone, 1);
   EXPECT_TRUE(log.has("[3rdLib]==> Could not resolve all Firebase dependencies: UnavailableMissing <=="));
   EXPECT_EQ(remote.fetchCount(), 0);
+  EXPECT_FALSE(manager->isFetchDOne());
   manager->LogFirebaseEvent("shop_open");
   manager->FireBaseLogEvent("mode_swim", "swim_option", "start");
-  EXPECT_TRUE(events().empty());
+  EXPECT_EQ(events().size(), 2u);
 }
 
 TEST_F(FireBaseManagerTest, SdkMaxLevelplayReachesTheMediationSwitch) {
@@ -169,7 +171,7 @@ class FireBaseManagerOfflineTest : public FireBaseManagerTest {
   FireBaseManagerOfflineTest() : FireBaseManagerTest(RemoteConfigOptions::off()) {}
 };
 
-TEST_F(FireBaseManagerOfflineTest, WithoutNetworkARequestTimesOutAfterSixMinutesAndNeverCallsBack) {
+TEST_F(FireBaseManagerOfflineTest, WithoutNetworkAValueRequestTimesOutAfterSixMinutesButEventsGoOut) {
   manager->Init({});
   frames(3);
   bool called = false;
@@ -181,8 +183,9 @@ TEST_F(FireBaseManagerOfflineTest, WithoutNetworkARequestTimesOutAfterSixMinutes
   EXPECT_FALSE(called);
   EXPECT_TRUE(
       log.has("[3rdLib]==>Fetch data inter_ad_capping_time fail, becuz time out! Check your network please!<=="));
-  EXPECT_TRUE(log.has("[3rdLib]==>Logevent Play_Minigame_Hammer fail, becuz time out! Check your network please!<=="));
-  EXPECT_TRUE(events().empty());
+  EXPECT_FALSE(log.has("[3rdLib]==>Logevent Play_Minigame_Hammer fail")) << "the failed fetch opened the event gate";
+  manager->LogFirebaseEvent("shop_open");
+  EXPECT_EQ(events(), (std::vector<std::string>{"Play_Minigame_Hammer{value=1}", "shop_open{}"}));
 }
 
 // ---------------------------------------------------------------- events
@@ -336,7 +339,8 @@ TEST_F(FireBaseManagerTest, EventsOfAFrameAreDurableWhenTheFrameEnds) {
 TEST_F(FireBaseManagerTest, TokenMessagesAndPermissionAnswersAreLogged) {
   messaging.setPermissionAnswer(platform::PermissionAnswer::DeniedAndDontAskAgain);
   startAndFetch();
-  EXPECT_TRUE(log.has("Received Registration Token: " + messaging.token()));
+  EXPECT_TRUE(log.has("Received Registration Token: (" + std::to_string(messaging.token().size()) + " characters"));
+  EXPECT_FALSE(log.has(messaging.token())) << "the token itself is in no line";
   EXPECT_TRUE(log.has("android.permission.POST_NOTIFICATIONS PermissionDeniedAndDontAskAgain"));
   messaging.deliver("gym-news");
   frames(1);

@@ -7,6 +7,9 @@
 #include "engine/ui/canvas.h"
 #include "game/gym/Sound_Manager.h"
 #include "game/services/dialog_setting.h"
+#include "platform/analytics/local_analytics.h"
+#include "platform/consent/local_consent.h"
+#include "platform/services.h"
 
 namespace gym::test {
 namespace {
@@ -61,6 +64,28 @@ TEST_F(SettingDialog, EachSwitchFlipsShowsItsNewStateAndPlaysTheButtonSoundAfter
       const bool heard = c.value != &common::isSound || expected;
       EXPECT_EQ(buttonSounds() - before, heard ? 1u : 0u);
     }
+  }
+}
+
+// The privacy switch is the consent answer: stored, applied at once, shown as it is now.
+TEST_F(SettingDialog, ThePrivacySwitchStoresTheConsentAnswerAndAppliesIt) {
+  auto& consent = platform::services(engine).setConsent(std::make_unique<platform::LocalConsent>(engine));
+  auto& analytics = platform::services(engine).setAnalytics(std::make_unique<platform::LocalAnalytics>(engine));
+  canvas().onTouchSetting(false);
+  canvas().onTouchSetting(true);
+  const dialog_setting& d = *dialog_setting::Instance;
+  ASSERT_NE(d.privacy_on, nullptr);
+  EXPECT_FALSE(d.privacy_on->activeSelf()) << "no answer yet reads as off";
+  for (bool accepted : {true, false, true}) {
+    SCOPED_TRACE(accepted);
+    const size_t before = buttonSounds();
+    press("Board/RowPrivacy/btn_privacy");
+    EXPECT_EQ(consent.answer(), accepted ? platform::ConsentAnswer::Accept : platform::ConsentAnswer::Decline);
+    EXPECT_EQ(engine.prefs().getString(platform::LocalConsent::kStoreKey, ""), accepted ? "accept" : "decline");
+    EXPECT_EQ(analytics.collectionEnabled(), accepted);
+    EXPECT_EQ(d.privacy_on->activeSelf(), accepted);
+    EXPECT_EQ(d.privacy_off->activeSelf(), !accepted);
+    EXPECT_EQ(buttonSounds() - before, 1u);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "game/services/MasterLib.h"
 #include "game/services/init.h"
 #include "platform/analytics/local_analytics.h"
+#include "platform/consent/local_consent.h"
 #include "platform/services.h"
 
 namespace Vondra {
@@ -74,13 +75,15 @@ TEST(ServiceAutomation, HolderMasterLibAndLoadingBarAreReachableByName) {
   EXPECT_EQ(reg.get("LoadingManager._maxTimeLoading").value, gr::Value(LoadingManager::kFinishSeconds));
 }
 
-TEST(init, SwitchesCollectionOnChecksDependenciesAndKeepsOneInstance) {
+// Collection follows the remembered consent answer, never switched on regardless of it.
+TEST(init, CollectsOnlyAfterARememberedAcceptChecksDependenciesAndKeepsOneInstance) {
   LogCapture log;
   gr::Engine engine;
   auto& analytics = platform::services(engine).setAnalytics(std::make_unique<platform::LocalAnalytics>(engine));
-  analytics.setCollectionEnabled(false);
+  platform::services(engine).setConsent(std::make_unique<platform::LocalConsent>(engine));
+  ASSERT_TRUE(analytics.collectionEnabled());
   ::init& first = engine.scene().createNode("init").addComponent<::init>();
-  EXPECT_TRUE(analytics.collectionEnabled());
+  EXPECT_FALSE(analytics.collectionEnabled()) << "no answer yet: nothing is collected";
   EXPECT_TRUE(first.node().persistent());
   gr::Node& copy = engine.scene().createNode("init (copy)");
   copy.addComponent<::init>();
@@ -92,7 +95,9 @@ TEST(init, SwitchesCollectionOnChecksDependenciesAndKeepsOneInstance) {
 
   analytics.setDependencyStatus(platform::DependencyStatus::UnavailableUpdateRequired);
   engine.scene().clear(false);
+  engine.prefs().setString(platform::LocalConsent::kStoreKey, "accept");
   engine.scene().createNode("init").addComponent<::init>();
+  EXPECT_TRUE(analytics.collectionEnabled()) << "an earlier launch's accept holds from the start";
   engine.frame(1.0f / 60.0f);
   EXPECT_FALSE(::init::Instance->_isInitSuccess);
   EXPECT_TRUE(log.has("Could not resolve all Firebase dependencies: UnavailableUpdaterequired"));

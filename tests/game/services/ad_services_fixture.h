@@ -49,6 +49,14 @@ class TimedLines {
   }
   int count(const std::string& part) const { return static_cast<int>(times(part).size()); }
   bool has(const std::string& part) const { return count(part) > 0; }
+  // Lines at `level` or above.
+  std::vector<std::string> atLeast(gr::log::Level level) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto& l : lines_)
+      if (l.level >= level) out.push_back(l.text);
+    return out;
+  }
 
  private:
   struct Line {

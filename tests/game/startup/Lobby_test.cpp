@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/gym/CanvasManager.h"
@@ -10,6 +11,7 @@
 #include "game/services/MasterLib.h"
 #include "game/services/Vondra3rdLib.h"
 #include "game/startup/startup_fixture.h"
+#include "platform/ads/ad_overlay.h"
 
 namespace startup::test {
 namespace {
@@ -17,7 +19,52 @@ namespace {
 constexpr const char* kAdLoaded = "[3rdLib]==>Load ad open/resume success! <==";
 constexpr const char* kAdShown = "[3rdLib]==> Show ad open/resume success! <==";
 
-class LobbyTest : public LaunchTest {};
+class LobbyTest : public LaunchTest {
+ protected:
+  bool mrecOnScreen() {
+    const Vondra::AdManager* manager = Vondra::AdManager::registered();
+    return manager && ads.mediation().viewOnScreen(platform::AdFormat::MRec, manager->_MrecAdUnitID);
+  }
+  // What a tap at the bottom centre of the screen (y up), above where a banner sits, lands on.
+  gr::Node* bottomCentreHit() {
+    return engine.ui().raycast({engine.ui().screenSize().x * 0.5f, engine.ui().referenceToScreen({0.0f, 180.0f}).y});
+  }
+  static bool inAdOverlay(const gr::Node* node) {
+    for (; node; node = node->parent())
+      if (node->name() == platform::AdOverlay::kNodeName) return true;
+    return false;
+  }
+};
+
+struct LoadingPath {
+  const char* name;
+  bool returning;
+};
+
+class LobbyMrecTest : public LobbyTest, public ::testing::WithParamInterface<LoadingPath> {};
+
+// The loading screen's MREC leaves with it, whether the bar or an app-open ad ended the loading.
+TEST_P(LobbyMrecTest, NoMrecStaysOverTheGymAndTheBottomCentreTakesTapsForTheHud) {
+  if (GetParam().returning) storeReturningPlayer();
+  ads.network().simulation().loadDelay = 0.2;  // loaded well inside the first launch's 2 s
+  engine.prefs().setInt("LAN", 0);             // the language chooser is not what covers the gym
+  // No app-open source: a returning player waits out the whole 30 s bar.
+  launch(ConsentAnswer::Accept, R"({"MREC_ad_on_off": true, "AOA_MAX_on_off": false})");
+  bool shownWhileLoading = false;
+  ASSERT_TRUE(runUntil([&] {
+    shownWhileLoading = shownWhileLoading || mrecOnScreen();
+    return inGym();
+  }));
+  ASSERT_TRUE(shownWhileLoading) << "the loading screen showed its MREC";
+  seconds(45.0);  // refreshes of the MREC come and go
+  EXPECT_FALSE(mrecOnScreen());
+  gr::Node* hit = bottomCentreHit();
+  EXPECT_FALSE(inAdOverlay(hit)) << (hit ? hit->path() : "nothing") << " took the tap";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LobbyMrecTest,
+                         ::testing::Values(LoadingPath{"FirstLaunch", false}, LoadingPath{"ThirtySeconds", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LobbyTest, AFirstLaunchEntersTheGymTwoSecondsAfterConsentWithoutAnAppOpenAd) {
   launch(ConsentAnswer::Accept);
@@ -58,7 +105,7 @@ TEST_F(LobbyTest, AReturningPlayerSeesTheAppOpenAdFiveSecondsAfterItLoadedThenTh
   EXPECT_FLOAT_EQ(Lobby::Instance->timeScrolling, Lobby::kReturningSeconds);
   EXPECT_FALSE(common::is_first_open_now);
   ASSERT_TRUE(runUntil([&] { return log.has(kAdShown); }));
-  ASSERT_EQ(log.times(kAdLoaded).size(), 1u);
+  ASSERT_EQ(log.times(kAdLoaded).size(), 2u) << "the start unit and the resume unit";
   EXPECT_NEAR(log.times(kAdShown)[0] - log.times(kAdLoaded)[0], 5.0, 0.05);
   EXPECT_EQ(engine.scene().name(), Lobby::kSceneName) << "the gym waits for the ad";
   EXPECT_FALSE(Lobby::Instance->isShowLoading) << "the bar stopped for the ad";
