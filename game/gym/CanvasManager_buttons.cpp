@@ -220,7 +220,7 @@ bool CanvasManager::openShop(int tab) {
   }
   hideBars(TopMain, MidMain);
   shop->setActive(true);
-  gym::pendingCall("Control_shop: open on tab " + std::to_string(tab));
+  if (tab != 1) gym::pendingCall("Control_shop: open on tab " + std::to_string(tab));
   return true;
 }
 

@@ -38,10 +38,10 @@ class Control_Eating : public gr::Behaviour {
   static constexpr int per_time_eat[kFoods] = {20, 30, 40, 50, 70, 100, 100, 100, 100, 100, 100, 100};
 
   // Plain fields: declared, and registered for automation, from this list (field_list.h).
-#define CONTROL_EATING_FIELDS(X)                                                  \
-  X(std::vector<std::string>, ListFood, {})                                       \
-  X(int, id_food, 0) /* the food chosen last (kept while a video plays) */       \
-  X(int, cards, 0)   /* food cards found on the page */                           \
+#define CONTROL_EATING_FIELDS(X)                                           \
+  X(std::vector<std::string>, ListFood, {})                                \
+  X(int, id_food, 0) /* the food chosen last (kept while a video plays) */ \
+  X(int, cards, 0)   /* food cards found on the page */                    \
   X(int, flying, -1) /* the food model in flight, -1 for none */
   CONTROL_EATING_FIELDS(GR_DECLARE_FIELD)
 

@@ -1,8 +1,8 @@
 #include "engine/scene/component.h"
 #include "game/needs/Control_Eating.h"
 #include "game/needs/Control_GotoToilet.h"
-#include "game/needs/require_Each_Food.h"
 #include "game/needs/SuggestToTraining.h"
+#include "game/needs/require_Each_Food.h"
 #include "game/register_game_components.h"
 
 // Component types of the needs: the toilet building and the floor guide.
