@@ -138,5 +138,24 @@ TEST_F(Eating, AVideoMealCountsTwiceAndAMissingVideoChangesNothing) {
   expectEatenAndBack();
 }
 
+// Food comes before the toilet: with both needs empty the floor guide aims at the counter, and
+// once fed it turns to the toilet (one re-aim at a time, never held off by the frame's asks).
+TEST_F(Eating, TheFloorGuideLeadsToTheFoodFirstThenToTheToilet) {
+  common::isTutorialFirstEating = 1;
+  common::save_hungry = 0.0f;
+  common::save_toilet = 0.0f;
+  seconds(1.0f);
+  EXPECT_EQ(guideTarget(), "eating_area");
+  EXPECT_TRUE(SuggestToTraining::Instants->isSuggestToTraining);
+  EXPECT_GE(linePoints(), 2);
+  openFood();
+  common::TotalCoin = 100000;
+  click("eatHamberger(5)", "ShopMall");
+  expectEatenAndBack();
+  seconds(1.0f);
+  EXPECT_EQ(guideTarget(), "GotoToilet");
+  EXPECT_TRUE(SuggestToTraining::Instants->isSuggestToTraining);
+}
+
 }  // namespace
 }  // namespace needs::test
