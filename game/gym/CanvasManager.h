@@ -73,7 +73,7 @@ class CanvasManager : public gr::Behaviour {
   X(int, save_day_get, 0)                                                      \
   X(int64_t, timeResetDailyTask, 0)                                            \
   X(int64_t, save_unixtime, 0)                                                 \
-  X(bool, hungerFalls, false) /* off until eating: no food, no refill */
+  X(bool, hungerFalls, true) /* the meter falls with play time; a meal refills it */
   CANVASMANAGER_FIELDS(GR_DECLARE_FIELD)
 
   // -- HUD parts (optional ones stay null when the layout lacks them)
@@ -246,6 +246,13 @@ class CanvasManager : public gr::Behaviour {
   void stopCountTimeHideSkate();
   void startCountTimeUsingSkate();
 
+  // -- the first-meal guide (CanvasManager_tutorial.cpp): stored as seen first, then the
+  // speech panel hides and the meters run again.
+  void completeFirstMealGuide();
+  // The shop panel on a tab, the bars hidden; false (nothing changed, logged) without the
+  // panel, or on any tab but the food page (1) while the shop's gate is shut.
+  bool openShop(int tab);
+
   // -- offline income (CanvasManager_offline.cpp)
   // The once-per-launch check, from updateInfoPlayer once Unit_InCome is known: runs when
   // isCheckMoneyInCome is set, start-up is over and no tutorial runs, then clears the flag.
@@ -345,7 +352,6 @@ class CanvasManager : public gr::Behaviour {
   void stopCharacter();
   void requestReward(int kind);
   void registerRewards();
-  bool openShop(int tab);  // false (nothing changed, logged) while the shop is not built
 
   // tutorial (CanvasManager_tutorial.cpp)
   void runHandHint();

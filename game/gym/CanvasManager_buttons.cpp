@@ -211,14 +211,16 @@ void CanvasManager::requestReward(int kind) {
 
 // The shop panel on a tab. Without a shop nothing stops or hides: the HUD and the character
 // stay as they were (a frozen character under no panel had no way back).
+// The food page (tab 1) is built before the rest of the shop, so it opens with the gate shut.
 bool CanvasManager::openShop(int tab) {
   gr::Node* shop = panel("ShopMall");
-  if (!shop || gatedOff("onTouchShop")) {
+  if (!shop || (tab != 1 && gatedOff("onTouchShop"))) {
     gym::pendingCall("Control_shop: open on tab " + std::to_string(tab) + " refused, the shop is not built");
     return false;
   }
+  hideBars(TopMain, MidMain);
   shop->setActive(true);
-  gym::pendingCall("Control_shop: open on tab " + std::to_string(tab));
+  if (tab != 1) gym::pendingCall("Control_shop: open on tab " + std::to_string(tab));
   return true;
 }
 

@@ -41,8 +41,7 @@ void logAnalytics(const char* event) {
 
 void CanvasManager::runNeedMeters(float dt) {
   if (needsPaused() || (TutorialUpdateUI && TutorialUpdateUI->activeSelf())) return;
-  // Hunger falls here once eating is built (hungerFalls); until then the meter is held full,
-  // which also brings back a meter stored empty by an earlier build.
+  // hungerFalls off holds the meter full (a scene without the food page has no way to refill it).
   if (hungerFalls)
     runDown(common::save_hungry, dt);
   else

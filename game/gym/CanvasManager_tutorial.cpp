@@ -83,12 +83,13 @@ void CanvasManager::HideTutorial() {
   HideHandTutorial();
 }
 
-// The first-meal branch is the tutorial controller's (hand 4 to the shop), which comes with
-// eating; until then the hunger meter never empties, so that guide never opens.
+// The first meal: the hand on the shop button is the tutorial controller's; until the shop
+// button is on, the floor guide points to the food counter (the meters wait for the meal).
 void CanvasManager::ContinousTutorial() {
   if (common::isTutorialFirstEating == 0 && common::isShowFirstTutorialEat) {
     HideTutorial();
     gym::pendingCall("Tutorial.nextStep2TutorialEat: hand 4 on the shop button");
+    if (SuggestToTraining* guide = SuggestToTraining::Instants) guide->aimAt(guide->target_food);
     return;
   }
   if (common::isTutorialFirstToilet == 0 && common::isShowFirstTutorialToilet) {
@@ -106,4 +107,12 @@ void CanvasManager::completeFirstToiletGuide() {
   if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::Show_tutorial_First_Toilet, 1);
   HideTutorial();
   if (SuggestToTraining* guide = SuggestToTraining::Instants) guide->aimAt(guide->target_toilet);
+}
+
+// Stored first, like the toilet's: a kill after the meal never shows the guide again.
+void CanvasManager::completeFirstMealGuide() {
+  common::isShowFirstTutorialEat = false;
+  common::isTutorialFirstEating = 1;
+  if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::Show_tutorial_First_Hungry, 1);
+  HideTutorial();
 }

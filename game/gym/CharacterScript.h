@@ -154,6 +154,12 @@ class CharacterScript : public gr::Behaviour {
   // inside, then the toilet meter is full and the character comes back out ("gototoilet").
   void gotoToiletNow();
   void gotoToilet();
+  // The eating area (CharacterScript_eating.cpp). gotoEatingNow: stopped, status EATING, the
+  // shop on its food page (no shop panel: the character walks on, logged). eatHamberger: the
+  // "is_eating" clip; the held food hides halfway, then back to normal ("eating" when entered
+  // through the eating area, else "mission").
+  void gotoEatingNow();
+  void eatHamberger();
   void gotoBoxingFight();
   void gotoSlapFight();
   void gotoSlapNow() { gotoSlapFight(); }

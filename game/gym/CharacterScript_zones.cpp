@@ -40,7 +40,7 @@ namespace {
 
 // Later: an activity built by later work; its zone is off in the maps until then (entering
 // one that is switched on anyway logs once and the character walks on).
-enum class ZoneKind { Station, Toilet, Champion, TreeNoel, PoolIn, PoolOut, Later };
+enum class ZoneKind { Station, Toilet, Eating, Champion, TreeNoel, PoolIn, PoolOut, Later };
 
 }  // namespace
 
@@ -120,7 +120,7 @@ const std::vector<CharacterScript::ZoneRule>& CharacterScript::zoneRules() {
       {"NPC_Girl_Erobic", false, ZoneKind::Later, "talking to the aerobics girl"},
       {"NPC_Girl_Selfi", false, ZoneKind::Later, "talking to the selfie girl"},
       {"GotoToilet", false, ZoneKind::Toilet, ""},
-      {"eating_area", false, ZoneKind::Later, "the food shop"},
+      {"eating_area", false, ZoneKind::Eating, ""},
       {"mission", false, ZoneKind::Later, "the mission board"},
       {"TreeNoel", false, ZoneKind::TreeNoel, ""},
       {"minigame", false, ZoneKind::Later, "the jump game"},
@@ -154,6 +154,7 @@ void CharacterScript::onTriggerEnter(gr::Collider& other) {
   switch (rule->kind) {
     case ZoneKind::Station: enterStation(*stationEntry(tag), other); return;
     case ZoneKind::Toilet: enterToilet(other); return;
+    case ZoneKind::Eating: gotoEatingNow(); return;
     case ZoneKind::Champion: enterChampion(); return;
     case ZoneKind::TreeNoel: enterTreeNoel(); return;
     case ZoneKind::PoolIn: enterPool(); return;

@@ -41,6 +41,7 @@ class Sound_Manager : public gr::Behaviour {
   X(std::string, clip_upgrade, "clip_upgrade")                                                  \
   X(std::string, clip_power_up, "clip_upgrade") /* the power-up effect (SfxSupper) */           \
   X(std::string, clip_exit, "clip_exit")                                                        \
+  X(std::string, clip_love_protein, "clip_upgrade") /* a meal reaches the character */          \
   X(std::string, clip_jump, "clip_jump")                                                        \
   X(bool, st_background, false) /* false: the first training track plays next */                \
   X(bool, isSoundFighting, false)

@@ -1,4 +1,4 @@
-// Hunger held full until eating exists, the thought bubble, the floor guide and where the
+// The hunger meter, the thought bubble, the floor guide and where the
 // first-toilet guide's continue button sits.
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_layout.h"
@@ -12,28 +12,22 @@ class NeedsMeters : public NeedsScene {
   void SetUp() override { load(); }
 };
 
-// Well past both meters' lengths: the toilet empties, hunger never does, and nothing of the
-// hungry state appears (no slow walk, no food bubble, no first-meal guide).
-TEST_F(NeedsMeters, HungerDoesNotFallWhileThereIsNoFoodToBuy) {
-  common::isTutorialFirstToilet = 1;                         // the toilet guide would hold the meters
-  for (int i = 0; i < 3300; ++i) engine.frame(1.0f / 3.0f);  // 1100 s of play
-  EXPECT_EQ(common::save_toilet, 0.0f);
-  EXPECT_EQ(common::save_hungry, common::config_time_hungry);
-  EXPECT_EQ(prefs().getInt(common::Save_Hungry), static_cast<int>(common::config_time_hungry));
-  EXPECT_FALSE(common::status_hungry);
-  EXPECT_FALSE(common::isShowFirstTutorialEat);
-  EXPECT_EQ(character()->speed, 0.5f);
-  EXPECT_FALSE(shown("Thinking_eat"));
-}
-
-// A meter an earlier build stored empty would keep the character hungry with no way to eat.
-TEST_F(NeedsMeters, AHungerMeterStoredEmptyComesBackFull) {
-  prefs().setInt(common::Save_Hungry, 0);
+// Hunger falls with play time and is stored as whole seconds; a restart resumes the stored
+// second, and an empty meter slows the character and shows the food in the bubble.
+TEST_F(NeedsMeters, HungerFallsWithPlayTimeAndARestartResumesIt) {
+  common::isTutorialFirstEating = common::isTutorialFirstToilet = 1;  // no guide holds the meters
+  common::save_hungry = 30.0f;
+  seconds(10.0f);
+  EXPECT_NEAR(common::save_hungry, 20.0f, 0.1f);
+  EXPECT_NEAR(prefs().getInt(common::Save_Hungry), 20, 1);
   restart();
-  frames(1);
-  EXPECT_EQ(common::save_hungry, common::config_time_hungry);
-  EXPECT_FALSE(common::status_hungry);
-  EXPECT_FALSE(panelShown("TutorialUI"));
+  EXPECT_NEAR(common::save_hungry, 19.5f, 1.0f);  // the stored whole second
+  common::isTutorialFirstEating = common::isTutorialFirstToilet = 1;
+  seconds(21.0f);
+  EXPECT_EQ(common::save_hungry, 0.0f);
+  EXPECT_TRUE(common::status_hungry);
+  EXPECT_EQ(character()->speed, 0.2f);
+  EXPECT_TRUE(shown("Thinking_eat"));
 }
 
 TEST_F(NeedsMeters, OnceHungerFallsTheMeterRunsDownAgain) {
