@@ -99,6 +99,12 @@ void BM_GymFrameWalking(benchmark::State& state) {
     const glm::vec3 before = player->node().position();
     gym.engine().frame(1.0f / 60.0f);
     walked += glm::length(player->node().position() - before);
+    if (frame % 600 == 0) {  // else the toilet stops the walk after 400 s and the rest stands
+      state.PauseTiming();
+      common::save_hungry = common::config_time_hungry;
+      common::save_toilet = common::config_time_toilet;
+      state.ResumeTiming();
+    }
   }
   // Metres per second of game time: a frame that stopped walking would look cheap otherwise.
   state.counters["walk_speed"] = frame > 0 ? walked / (frame / 60.0) : 0.0;

@@ -66,6 +66,7 @@ void Animator::bind() {
 // already set keep their value when the kind matches.
 void Animator::bindParameters() {
   std::vector<Parameter> old = std::move(parameters_);
+  ++values_;
   parameters_.clear();
   parameterIndex_.clear();
   auto findOld = [&](const std::string& name) -> Parameter* {
@@ -104,6 +105,7 @@ const Animator::Parameter* Animator::findParameter(const std::string& name) cons
 Animator::Parameter* Animator::parameter(const std::string& name, AnimatorParameterType type) {
   auto it = parameterIndex_.find(name);
   if (it == parameterIndex_.end()) {
+    ++values_;
     parameterIndex_.emplace(name, parameters_.size());
     parameters_.push_back({name, type, 0.0});
     return &parameters_.back();
@@ -117,8 +119,14 @@ Animator::Parameter* Animator::parameter(const std::string& name, AnimatorParame
   return &p;
 }
 
+void Animator::assign(Parameter& p, double value) {
+  if (p.value == value) return;
+  p.value = value;
+  ++values_;
+}
+
 void Animator::setBool(const std::string& name, bool value) {
-  if (Parameter* p = parameter(name, AnimatorParameterType::Bool)) p->value = value ? 1.0 : 0.0;
+  if (Parameter* p = parameter(name, AnimatorParameterType::Bool)) assign(*p, value ? 1.0 : 0.0);
 }
 
 bool Animator::getBool(const std::string& name) const {
@@ -127,7 +135,7 @@ bool Animator::getBool(const std::string& name) const {
 }
 
 void Animator::setInteger(const std::string& name, int value) {
-  if (Parameter* p = parameter(name, AnimatorParameterType::Int)) p->value = value;
+  if (Parameter* p = parameter(name, AnimatorParameterType::Int)) assign(*p, value);
 }
 
 int Animator::getInteger(const std::string& name) const {
@@ -136,7 +144,7 @@ int Animator::getInteger(const std::string& name) const {
 }
 
 void Animator::setFloat(const std::string& name, float value) {
-  if (Parameter* p = parameter(name, AnimatorParameterType::Float)) p->value = value;
+  if (Parameter* p = parameter(name, AnimatorParameterType::Float)) assign(*p, value);
 }
 
 float Animator::getFloat(const std::string& name) const {
@@ -145,11 +153,11 @@ float Animator::getFloat(const std::string& name) const {
 }
 
 void Animator::setTrigger(const std::string& name) {
-  if (Parameter* p = parameter(name, AnimatorParameterType::Trigger)) p->value = 1.0;
+  if (Parameter* p = parameter(name, AnimatorParameterType::Trigger)) assign(*p, 1.0);
 }
 
 void Animator::resetTrigger(const std::string& name) {
-  if (Parameter* p = parameter(name, AnimatorParameterType::Trigger)) p->value = 0.0;
+  if (Parameter* p = parameter(name, AnimatorParameterType::Trigger)) assign(*p, 0.0);
 }
 
 void Animator::setSpeed(float speed) { speed_ = speed >= 0.0f ? speed : 0.0f; }  // NaN fails >= too

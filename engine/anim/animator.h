@@ -22,6 +22,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/animation_event_receiver.h"
@@ -131,6 +132,7 @@ class Animator : public Behaviour {
   Parameter* parameter(const std::string& name, AnimatorParameterType type);
   const Parameter* findParameter(const std::string& name) const;
   void warnOnce(const std::string& name, const char* reason);
+  void assign(Parameter& p, double value);  // counts a change of value
 
   bool loops(const Playback& p) const;
   double rate(const Playback& p) const;  // normalized units per scaled second
@@ -159,6 +161,9 @@ class Animator : public Behaviour {
   float blendDuration_ = 0.0f;
   float blendElapsed_ = 0.0f;
   uint64_t serial_ = 0;  // bumped by every state change, so a running advance can notice
+  uint64_t values_ = 0;  // bumped by every change of a parameter's value
+  // (values_, serial_) when no condition transition could be taken: none can until one moves.
+  std::pair<uint64_t, uint64_t> noTransitionAt_{~uint64_t{0}, ~uint64_t{0}};
   std::vector<std::pair<ListenerId, EventListener>> listeners_;
   ListenerId nextListener_ = 1;
 };

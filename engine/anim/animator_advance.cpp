@@ -48,12 +48,15 @@ bool Animator::canTake(const AnimatorTransition& t) const {
 void Animator::take(int transition) {
   const AnimatorTransition& t = graph_->transitions[static_cast<size_t>(transition)];
   for (const auto& c : t.conditions)
-    if (c.op == ConditionOp::TriggerSet) parameters_[static_cast<size_t>(c.parameter)].value = 0.0;
+    if (c.op == ConditionOp::TriggerSet) assign(parameters_[static_cast<size_t>(c.parameter)], 0.0);
   enter(t.to, t.duration);
 }
 
 // Any State first, then the current state's own; only transitions without an exit time.
 bool Animator::takeConditionTransition() {
+  // Conditions read only the parameters and the current state.
+  const std::pair<uint64_t, uint64_t> now{values_, serial_};
+  if (now == noTransitionAt_) return false;
   auto tryList = [&](const std::vector<int>& list) {
     for (int i : list) {
       const AnimatorTransition& t = graph_->transitions[static_cast<size_t>(i)];
@@ -63,8 +66,10 @@ bool Animator::takeConditionTransition() {
     }
     return false;
   };
-  return tryList(graph_->anyStateTransitions) ||
-         tryList(graph_->states[static_cast<size_t>(current_.state)].transitions);
+  if (tryList(graph_->anyStateTransitions) || tryList(graph_->states[static_cast<size_t>(current_.state)].transitions))
+    return true;
+  noTransitionAt_ = now;
+  return false;
 }
 
 // The first point at or after now where an exit time of `exitTime` lets a transition go.

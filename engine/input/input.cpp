@@ -230,8 +230,21 @@ void Input::applyStagedButtons() {
     EdgeTrack& t = s.key ? keys_[s.index] : buttons_[s.index];
     t.queued[kFrame].push_back(s.down);
     t.queued[kFixed].push_back(s.down);
+    if (!t.busy) {
+      t.busy = true;
+      busy_.push_back(&t);
+    }
   }
   stagedButtons_.clear();
+}
+
+void Input::dropIdleTracks() {
+  std::erase_if(busy_, [](EdgeTrack* t) {
+    for (int v : {kFrame, kFixed})
+      if (!t->queued[v].empty() || t->down[v] || t->up[v]) return false;
+    t->busy = false;
+    return true;
+  });
 }
 
 void Input::beginFrame() {
@@ -239,21 +252,18 @@ void Input::beginFrame() {
   advance(frame_, false);
   advance(fixed_, true);
   applyStagedButtons();
-  for (auto& t : keys_) {
-    advance(t, kFrame, false);
-    advance(t, kFixed, true);
+  for (EdgeTrack* t : busy_) {
+    advance(*t, kFrame, false);
+    advance(*t, kFixed, true);
   }
-  for (auto& t : buttons_) {
-    advance(t, kFrame, false);
-    advance(t, kFixed, true);
-  }
+  dropIdleTracks();
   std::copy(std::begin(stagedAxes_), std::end(stagedAxes_), std::begin(axes_));
 }
 
 void Input::endFixedStep() {
   advance(fixed_, false);
-  for (auto& t : keys_) advance(t, kFixed, false);
-  for (auto& t : buttons_) advance(t, kFixed, false);
+  for (EdgeTrack* t : busy_) advance(*t, kFixed, false);
+  dropIdleTracks();
 }
 
 // ---------------------------------------------------------------- reads

@@ -126,6 +126,7 @@ class Input {
     bool held[2] = {false, false};
     bool down[2] = {false, false};
     bool up[2] = {false, false};
+    bool busy = false;  // listed in busy_: something queued or an edge showing
   };
   struct Route {
     bool ui = false;
@@ -142,6 +143,7 @@ class Input {
   void advance(TouchReader& reader, bool keepUnreadEdges);
   static void advance(EdgeTrack& track, int view, bool keepUnreadEdges);
   void applyStagedButtons();
+  void dropIdleTracks();
 
   const Time* time_ = nullptr;
   UiClaim uiClaim_;
@@ -167,6 +169,8 @@ class Input {
   std::vector<StagedButton> stagedButtons_;
   EdgeTrack keys_[static_cast<int>(Key::Count)];
   EdgeTrack buttons_[static_cast<int>(GamepadButton::Count)];
+  // The keys and buttons with queued changes or an edge up: the only ones a frame advances.
+  std::vector<EdgeTrack*> busy_;
   float axes_[static_cast<int>(GamepadAxis::Count)] = {};
   float stagedAxes_[static_cast<int>(GamepadAxis::Count)] = {};
   bool gamepadConnected_ = false;

@@ -67,10 +67,10 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 olo, ohi;
     Reach::boundsOf(obj, olo, ohi);
     if (!reach.touches(olo, ohi)) return false;
-    // Straight up from what is wholly below (the floor stood on), or straight down from what is
-    // wholly above: any contact's normal points along the sweep, which never stops it.
+    // Straight up or level from what is wholly below (the floor stood on), or straight down from
+    // what is wholly above: the shape never sinks into it, so it never stops the sweep.
     constexpr float kLevel = 1e-4f;
-    if (dir.y() > 0.9999f && ohi.y() <= reach.lo.y() + kLevel) return false;
+    if (dir.y() > -1e-6f && ohi.y() <= reach.lo.y() + kLevel) return false;
     if (dir.y() < -0.9999f && olo.y() >= reach.hi.y() - kLevel) return false;
     return true;
   }
@@ -296,6 +296,7 @@ uint32_t CharacterController::move(const glm::vec3& motion) {
   record()->syncedPos = owner.position();
   record()->syncedRot = owner.rotation();
   record()->syncedVersion = owner.transformVersion();
+  if (p != start) record()->wakeStep = impl.steps;  // its pairs are tested in the next step
   const float dt = engine().time().deltaTime;
   velocity_ = dt > 0.0f ? (p - start) / dt : glm::vec3(0.0f);
   record()->velocity = velocity_;

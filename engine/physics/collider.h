@@ -9,7 +9,8 @@
 //   collider below a RigidBody node, or next to a CharacterController, moves kinematically with
 //   its node. Everything else is static.
 // - Triggers fire against colliders that have a body or a character controller (and vice versa);
-//   static-vs-static pairs are never reported.
+//   static-vs-static pairs are never reported. Collisions need a dynamic (not kinematic) body on
+//   one side, as in the common engine: a character against the floor reports none.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>

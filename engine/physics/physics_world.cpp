@@ -36,13 +36,20 @@ ObjectInfo infoOf(const btCollisionObject* obj) {
 }
 
 // Decides which pairs Bullet tracks at all: never static-vs-static, never two parts of one
-// body or node.
+// body or node, and two solids only when one is a dynamic body: as in the common engine, a
+// kinematic thing (a character, a carried collider) against a static or kinematic one neither
+// collides nor reports a collision, so the walker and the floor are no pair.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    const ObjectInfo a = infoOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-    const ObjectInfo b = infoOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    const auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    const ObjectInfo a = infoOf(o0);
+    const ObjectInfo b = infoOf(o1);
     if (!a.node || !b.node) return false;
     if (a.isStatic && b.isStatic) return false;
+    if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject() && o0->hasContactResponse() &&
+        o1->hasContactResponse())
+      return false;
     if (a.node == b.node) return false;
     if (a.owner && a.owner == b.owner) return false;
     return true;
@@ -59,8 +66,11 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(btVector3(0, -9.81f, 0));
   // The solver stops once its impulses stop changing (resting and sliding contacts settle in a
-  // few of the ten iterations); anything still changing gets all of them.
+  // few iterations); anything still changing gets all of them.
   world->getSolverInfo().m_leastSquaresResidualThreshold = 1e-7f;
+  // Six iterations, as the common engine's default solver runs; Bullet's ten bought nothing a
+  // gym's few loose bodies show.
+  world->getSolverInfo().m_numIterations = 6;
   // Static colliders' bounds change only when their node moves, and the sync updates them then.
   world->setForceUpdateAllAabbs(false);
   pairFilter = std::make_unique<PairFilter>();
@@ -114,6 +124,7 @@ void PhysicsWorld::step(float dt) {
   for (auto& b : I.bodies)
     if (b->rigid) b->preVelocity = bt::vec(b->rigid->getLinearVelocity());
   I.world->stepSimulation(dt, 0, dt);
+  ++I.steps;
   I.writeBack();
   I.updatePairs();
 }

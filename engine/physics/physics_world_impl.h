@@ -38,7 +38,10 @@ struct ColliderRecord {
   glm::quat syncedRot{1, 0, 0, 0};
   glm::vec3 syncedScale{1.0f};
   uint64_t syncedVersion = ~uint64_t{0};  // the node's transformVersion() at the last sync
-  glm::vec3 velocity{0.0f};               // character controllers: last move's velocity
+  // Built or moved since this step number: its pairs are tested in that step. Otherwise its
+  // object rests (ISLAND_SLEEPING) and Bullet keeps the contacts it found last time.
+  uint64_t wakeStep = 0;
+  glm::vec3 velocity{0.0f};  // character controllers: last move's velocity
 };
 
 struct BodyRecord {
@@ -100,6 +103,7 @@ struct PhysicsWorld::Impl {
   uint64_t nextId = 0;
   bool anyDirty = false;
   size_t syncedColliders = 0;  // by the last syncTransforms
+  uint64_t steps = 0;          // steps taken
   float lastStep = 0.02f;
 
   std::vector<PairState> pairs;  // touching at the last step, sorted by key
@@ -121,6 +125,7 @@ struct PhysicsWorld::Impl {
   void markDirty(BodyRecord& b);
   BodyRecord* bodyOnNode(const Node& n) const;
   void syncCollider(ColliderRecord& c);
+  void moveCollider(ColliderRecord& c);
   void syncBody(BodyRecord& b);
   void writeBack();
 

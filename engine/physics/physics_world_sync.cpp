@@ -116,7 +116,7 @@ void PhysicsWorld::Impl::rebuildCollider(ColliderRecord& c) {
   int flags = c.isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
   if (col.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   obj->setCollisionFlags(flags);
-  if (!c.isStatic) obj->setActivationState(DISABLE_DEACTIVATION);
+  c.wakeStep = steps;
   obj->setFriction(kFriction);
   c.syncedPos = n.position();
   c.syncedRot = n.rotation();
@@ -134,6 +134,17 @@ void PhysicsWorld::Impl::rebuildCollider(ColliderRecord& c) {
 }
 
 void PhysicsWorld::Impl::syncCollider(ColliderRecord& c) {
+  moveCollider(c);
+  // Bullet tests a pair only while one side is active: a collider that neither moved nor was
+  // built since the last step rests, so two resting sides keep the contacts they had (the
+  // standing character on the floor, a zone around a parked bag) without testing them again.
+  // Static objects never count as active otherwise, nor have their bounds refreshed.
+  if (!c.object) return;
+  const int state = c.wakeStep == steps ? ACTIVE_TAG : ISLAND_SLEEPING;
+  if (c.object->getActivationState() != state) c.object->forceActivationState(state);
+}
+
+void PhysicsWorld::Impl::moveCollider(ColliderRecord& c) {
   const Node& n = c.collider->node();
   // Most colliders (walls, zones, the floor) never move: skip them until their node does.
   const uint64_t version = n.transformVersion();
@@ -150,6 +161,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRecord& c) {
   if (pos == c.syncedPos && rot == c.syncedRot) return;
   c.syncedPos = pos;
   c.syncedRot = rot;
+  c.wakeStep = steps;
   c.object->setWorldTransform(shapeTransform(*c.collider, pos, rot, scale));
   world->updateSingleAabb(c.object.get());
 }
@@ -233,6 +245,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
   btRigidBody& body = *b.rigid;
   body.setUserPointer(&b);
   body.setUserIndex(KindBody);
+  // No gyroscopic term, as in the common engine: a tumbling box looks the same without it.
+  body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   if (rb.isKinematic()) {
     body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setActivationState(DISABLE_DEACTIVATION);

@@ -52,12 +52,17 @@ RoutineId Behaviour::startRoutine(Routine routine) {
   h.promise().owner = this;
   const RoutineId id = nextRoutine_++;
   routines_.push_back({id, h, false});
+  wantTicks();
   // Runs synchronously to its first suspension, like any coroutine start.
   ++ticking_;
   h.resume();
   --ticking_;
   destroyFinished();
   return id;
+}
+
+void Behaviour::wantTicks() {
+  if (!(walks_ & kTickWalk)) scene().wantTicks(*this);
 }
 
 void Behaviour::stopRoutine(RoutineId id) {
@@ -113,6 +118,7 @@ InvokeId Behaviour::invoke(float delay, std::function<void()> fn) {
 
 InvokeId Behaviour::invokeRepeating(float delay, float interval, std::function<void()> fn) {
   const InvokeId id = nextInvoke_++;
+  wantTicks();
   invokes_.push_back({id, time().time + std::max(0.0f, delay), interval, std::move(fn)});
   return id;
 }

@@ -29,13 +29,15 @@ class Behaviour : public Component {
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 
-  // -- lifecycle (override what you need)
+  // -- lifecycle (override what you need). The base update / fixedUpdate / lateUpdate note that
+  // they ran, and the scene leaves a behaviour that does not override them out of that walk, so
+  // never call them from an override.
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void fixedUpdate() {}
-  virtual void lateUpdate() {}
+  virtual void update() { baseRan_ |= kUpdateWalk; }
+  virtual void fixedUpdate() { baseRan_ |= kFixedWalk; }
+  virtual void lateUpdate() { baseRan_ |= kLateWalk; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onTriggerEnter(Collider& /*other*/) {}
@@ -93,6 +95,14 @@ class Behaviour : public Component {
     std::function<void()> fn;
   };
   void destroyFinished();
+  // Tells the scene this behaviour has routines or delayed calls to tick.
+  void wantTicks();
+
+  // The scene's walks, as bits: which lists hold it, which base versions ran.
+  enum Walk : uint8_t { kStartWalk = 1, kFixedWalk = 2, kUpdateWalk = 4, kLateWalk = 8, kTickWalk = 16 };
+  uint8_t walks_ = 0;
+  uint8_t baseRan_ = 0;
+  uint64_t order_ = 0;  // creation order in its scene
 
   bool enabled_ = true;
   bool awoken_ = false;

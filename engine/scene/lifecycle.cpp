@@ -72,10 +72,12 @@ void Lifecycle::wake(Behaviour& b) {
   Dispatch d(*this);
   if (!b.awoken_) {
     b.awoken_ = true;
+    scene_.wantStart(b);
     b.awake();
   }
   if (b.enabled_ && !b.enabledCalled_ && wanted(n)) {
     b.enabledCalled_ = true;
+    scene_.wantStart(b);
     b.onEnable();
   }
 }
@@ -83,6 +85,7 @@ void Lifecycle::wake(Behaviour& b) {
 void Lifecycle::enter(Node& root) {
   Dispatch d(*this);
   root.refreshActive(parentActive(root));
+  scene_.touchStructure();  // activeInHierarchy moved (setActive moved it for activeSelf only)
   std::vector<Node*> stack{&root};
   while (!stack.empty()) {
     Node* n = stack.back();
@@ -96,10 +99,12 @@ void Lifecycle::enter(Node& root) {
         if (!wanted(*n)) break;  // a callback here asked to hide this node
         if (!b->awoken_) {
           b->awoken_ = true;
+          scene_.wantStart(*b);
           b->awake();
         }
         if (b->enabled_ && !b->enabledCalled_ && wanted(*n)) {
           b->enabledCalled_ = true;
+          scene_.wantStart(*b);
           b->onEnable();
         }
       }
@@ -113,6 +118,7 @@ void Lifecycle::enter(Node& root) {
 void Lifecycle::leave(Node& root) {
   Dispatch d(*this);
   root.refreshActive(parentActive(root));
+  scene_.touchStructure();
   std::vector<Node*> order;
   preOrder(root, [&](Node& n) { order.push_back(&n); });
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -135,6 +141,7 @@ void Lifecycle::setEnabled(Behaviour& b, bool enabled) {
   Dispatch d(*this);
   if (enabled && !b.enabledCalled_) {
     b.enabledCalled_ = true;
+    scene_.wantStart(b);
     b.onEnable();
   } else if (!enabled && b.enabledCalled_) {
     b.enabledCalled_ = false;
@@ -165,6 +172,7 @@ void Lifecycle::destroyWalk(Node& root) {
 void Lifecycle::start(Behaviour& b) {
   if (b.awoken_ && !b.started_ && b.isActiveAndEnabled()) {
     b.started_ = true;
+    scene_.started(b);
     b.start();
   }
 }

@@ -11,7 +11,7 @@
 namespace gr {
 
 Node::Node(Scene* scene, std::string name) : scene_(scene), id_(scene->nextNodeId()), name_(std::move(name)) {
-  scene_->touchLayout();
+  scene_->touchStructure();
 }
 
 Node::~Node() {
@@ -30,7 +30,7 @@ std::string Node::path() const { return parent_ ? parent_->path() + "/" + name_ 
 void Node::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;
-  scene_->touchLayout();
+  scene_->touchStructure();
   scene_->lifecycle().settle(*this);
 }
 
@@ -44,7 +44,7 @@ void Node::setPersistent(bool p) { persistent_ = p; }
 void Node::destroy() {
   if (destroyPending_) return;
   destroyPending_ = true;
-  scene_->touchLayout();
+  scene_->touchStructure();
   for (Node* c : childView_) c->destroy();
   scene_->scheduleDestroy(this);
 }
@@ -108,9 +108,15 @@ int Node::siblingIndex() const {
   return static_cast<int>(it - list.begin());
 }
 
+void Node::setName(std::string name) {
+  name_ = std::move(name);
+  scene_->touchNames();
+}
+
 void Node::setSiblingIndex(int index) {
   if (!parent_) return;  // root order does not matter for drawing
   scene_->touchLayout();
+  scene_->touchNames();  // the depth-first order findByName goes in
   auto& view = parent_->childView_;
   std::erase(view, this);
   index = std::clamp(index, 0, static_cast<int>(view.size()));
@@ -200,7 +206,7 @@ void Node::invalidateWorld() {
 
 void Node::hierarchyChanged() {
   invalidateWorld();
-  scene_->touchLayout();
+  scene_->touchStructure();
 }
 
 void Node::updateWorld() const {
@@ -278,7 +284,7 @@ Component& Node::attach(std::unique_ptr<Component> component) {
   component->node_ = this;
   Component& ref = *component;
   components_.push_back(std::move(component));
-  scene_->touchLayout();
+  scene_->touchStructure();
   ref.onAttach();
   if (auto* b = dynamic_cast<Behaviour*>(&ref)) {
     scene_->registerBehaviour(b);

@@ -73,11 +73,23 @@ Node* Scene::find(std::string_view path) const {
 }
 
 Node* Scene::findByName(std::string_view name) const {
-  for (Node* r : rootView_) {
-    if (r->name() == name) return r;
-    if (Node* n = r->findDeep(name)) return n;
+  const std::pair<uint64_t, uint64_t> now{structureVersion_, namesVersion_};
+  if (now != foundAt_) {
+    foundByName_.clear();
+    foundAt_ = now;
   }
-  return nullptr;
+  std::string key(name);
+  if (auto it = foundByName_.find(key); it != foundByName_.end()) return it->second;
+  Node* found = nullptr;
+  for (Node* r : rootView_) {
+    if (r->name() == name) {
+      found = r;
+      break;
+    }
+    if ((found = r->findDeep(name))) break;
+  }
+  foundByName_.emplace(std::move(key), found);
+  return found;
 }
 
 namespace {
@@ -114,59 +126,136 @@ size_t Scene::nodeCount() const {
 
 // ---------------------------------------------------------------- lifecycle walks
 
-void Scene::registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
-
-void Scene::unregisterBehaviour(Behaviour* b) {
-  auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-  if (it == behaviours_.end()) return;
-  if (walking_ > 0) {
-    *it = nullptr;
-    hasHoles_ = true;
-  } else {
-    behaviours_.erase(it);
+Scene::WalkList& Scene::listFor(uint8_t bit) {
+  switch (bit) {
+    case Behaviour::kStartWalk: return starts_;
+    case Behaviour::kFixedWalk: return fixed_;
+    case Behaviour::kUpdateWalk: return updates_;
+    case Behaviour::kLateWalk: return lates_;
+    default: return ticks_;
   }
 }
 
+void Scene::registerBehaviour(Behaviour* b) {
+  ++behaviourCount_;
+  b->order_ = ++behaviourOrder_;
+  // Routines started before it was registered (none today) still get ticked.
+  if (b->routineCount() > 0 || b->isInvoking()) wantTicks(*b);
+}
+
+void Scene::unregisterBehaviour(Behaviour* b) {
+  --behaviourCount_;
+  for (uint8_t bit : {Behaviour::kStartWalk, Behaviour::kFixedWalk, Behaviour::kUpdateWalk, Behaviour::kLateWalk,
+                      Behaviour::kTickWalk}) {
+    if (!(b->walks_ & bit)) continue;
+    WalkList& list = listFor(bit);
+    // Entries are sorted by creation order.
+    auto it = std::lower_bound(list.entries.begin(), list.entries.end(), b->order_,
+                               [](const WalkList::Entry& e, uint64_t order) { return e.order < order; });
+    if (it != list.entries.end() && it->behaviour == b)
+      leave(list, bit, *b, static_cast<size_t>(it - list.entries.begin()));
+  }
+}
+
+void Scene::leave(WalkList& list, uint8_t bit, Behaviour& b, size_t index) {
+  b.walks_ &= static_cast<uint8_t>(~bit);
+  if (list.walking) {
+    list.entries[index].behaviour = nullptr;
+    list.holes = true;
+  } else {
+    list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+}
+
+void Scene::join(WalkList& list, uint8_t bit, Behaviour& b) {
+  if (b.walks_ & bit) return;
+  b.walks_ |= bit;
+  auto it = std::lower_bound(list.entries.begin(), list.entries.end(), b.order_,
+                             [](const WalkList::Entry& e, uint64_t order) { return e.order < order; });
+  if (it != list.entries.end() && it->order == b.order_) {
+    it->behaviour = &b;  // its own hole, left earlier in this walk
+    return;
+  }
+  const size_t index = static_cast<size_t>(it - list.entries.begin());
+  list.entries.insert(it, {b.order_, &b});
+  // Inserted before the entry being visited: that entry moved one on.
+  if (list.walking && index <= list.at) ++list.at;
+}
+
+void Scene::wantTicks(Behaviour& b) { join(ticks_, Behaviour::kTickWalk, b); }
+
+void Scene::wantStart(Behaviour& b) {
+  if (!b.started_) join(starts_, Behaviour::kStartWalk, b);
+}
+
+void Scene::started(Behaviour& b) {
+  join(fixed_, Behaviour::kFixedWalk, b);
+  join(updates_, Behaviour::kUpdateWalk, b);
+  join(lates_, Behaviour::kLateWalk, b);
+}
+
 template <class F>
-void Scene::forEachBehaviour(F&& f) {
-  ++walking_;
-  const size_t count = behaviours_.size();  // added during the walk: next walk
-  for (size_t i = 0; i < count; ++i)
-    if (Behaviour* b = behaviours_[i]) f(*b);
-  --walking_;
-  if (walking_ == 0 && hasHoles_) {
-    std::erase(behaviours_, nullptr);
-    hasHoles_ = false;
+void Scene::walk(WalkList& list, uint8_t bit, F&& visit) {
+  // Behaviours registered during the walk join the next one; `visit` says whether the
+  // behaviour stays in the list.
+  const uint64_t before = behaviourOrder_;
+  const bool nested = list.walking;
+  const size_t outerAt = list.at;
+  list.walking = true;
+  for (list.at = 0; list.at < list.entries.size(); ++list.at) {
+    const WalkList::Entry e = list.entries[list.at];
+    if (e.order > before) break;
+    if (!e.behaviour) continue;
+    if (!visit(*e.behaviour)) {
+      // Looked up again: the visit may have moved the entry.
+      const size_t i = list.at;
+      if (list.entries[i].behaviour == e.behaviour) leave(list, bit, *e.behaviour, i);
+    }
+  }
+  list.walking = nested;
+  list.at = outerAt;
+  if (!nested && list.holes) {
+    std::erase_if(list.entries, [](const WalkList::Entry& x) { return x.behaviour == nullptr; });
+    list.holes = false;
   }
 }
 
 void Scene::runStarts() {
   Lifecycle::Dispatch dispatch(lifecycle_);
-  forEachBehaviour([this](Behaviour& b) { lifecycle_.start(b); });
+  // Woken or enabled since the last pass; one that is not active and enabled by now waits
+  // for its next onEnable.
+  walk(starts_, Behaviour::kStartWalk, [this](Behaviour& b) {
+    lifecycle_.start(b);
+    return false;
+  });
 }
 
 void Scene::runFixedUpdate() {
-  forEachBehaviour([](Behaviour& b) {
+  walk(fixed_, Behaviour::kFixedWalk, [](Behaviour& b) {
     if (b.started_ && b.isActiveAndEnabled()) b.fixedUpdate();
+    return !(b.baseRan_ & Behaviour::kFixedWalk);
   });
 }
 
 void Scene::runUpdate() {
-  forEachBehaviour([](Behaviour& b) {
+  walk(updates_, Behaviour::kUpdateWalk, [](Behaviour& b) {
     if (b.started_ && b.isActiveAndEnabled()) b.update();
+    return !(b.baseRan_ & Behaviour::kUpdateWalk);
   });
 }
 
 void Scene::runRoutines(bool endOfFrame) {
-  forEachBehaviour([endOfFrame](Behaviour& b) {
+  walk(ticks_, Behaviour::kTickWalk, [endOfFrame](Behaviour& b) {
     b.tickRoutines(endOfFrame);
     if (!endOfFrame && !b.node().destroyed()) b.tickInvokes();
+    return !b.routines_.empty() || !b.invokes_.empty();
   });
 }
 
 void Scene::runLateUpdate() {
-  forEachBehaviour([](Behaviour& b) {
+  walk(lates_, Behaviour::kLateWalk, [](Behaviour& b) {
     if (b.started_ && b.isActiveAndEnabled()) b.lateUpdate();
+    return !(b.baseRan_ & Behaviour::kLateWalk);
   });
 }
 
@@ -176,6 +265,7 @@ void Scene::scheduleDestroy(Node* n) { pendingDestroy_.push_back(n); }
 
 void Scene::destroyNow(Node& n) {
   lifecycle_.destroyWalk(n);
+  touchStructure();  // no answer kept may point at what is freed here
   // Listed after the walk: changes queued by its callbacks have been applied.
   std::vector<Node*> order;
   walkNodes(n, [&](Node& x) { order.push_back(&x); });

@@ -14,6 +14,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/lifecycle.h"
@@ -36,8 +38,10 @@ class Scene {
   // -- nodes
   Node& createNode(std::string name, Node* parent = nullptr);
   const std::vector<Node*>& roots() const { return rootView_; }
-  Node* find(std::string_view path) const;        // "Root/Child"; a leading '/' is allowed
-  Node* findByName(std::string_view name) const;  // first match, depth-first over all roots
+  Node* find(std::string_view path) const;  // "Root/Child"; a leading '/' is allowed
+  // First match, depth-first over all roots. Answers (misses too) are kept until a node is
+  // made, moved, renamed, reordered or freed.
+  Node* findByName(std::string_view name) const;
   Node* findWithTag(std::string_view tag) const;
   std::vector<Node*> findAllWithTag(std::string_view tag) const;
   // Builds a tree from a node description (scene-file format) under `parent`; awake/onEnable
@@ -76,11 +80,26 @@ class Scene {
   // own fields and needs the new rects in the same frame calls touchLayout().
   uint64_t layoutVersion() const { return layoutVersion_; }
   void touchLayout() { ++layoutVersion_; }
-  size_t behaviourCount() const { return behaviours_.size(); }
+  // Moves on the layout version's changes of the tree itself (activity, parents, nodes made or
+  // destroyed, components added), not on rects or sibling order.
+  uint64_t structureVersion() const { return structureVersion_; }
+  void touchStructure() {
+    ++structureVersion_;
+    ++layoutVersion_;
+  }
+  void touchNames() { ++namesVersion_; }
+  size_t behaviourCount() const { return behaviourCount_; }
 
   // Internal: Node and Behaviour report here.
   void registerBehaviour(Behaviour* b);
   void unregisterBehaviour(Behaviour* b);
+  // `b` started a routine or a delayed call: the routine walk visits it from now on (in this
+  // walk too when it comes later in creation order, as a walk over every behaviour would).
+  void wantTicks(Behaviour& b);
+  // `b` woke or was enabled: the next start walk looks at it.
+  void wantStart(Behaviour& b);
+  // `b` started: the update walks visit it from now on.
+  void started(Behaviour& b);
   void scheduleDestroy(Node* n);
   uint64_t nextNodeId() { return ++nodeIds_; }
   bool building() const { return building_ > 0; }
@@ -89,8 +108,25 @@ class Scene {
   std::unique_ptr<Node> releaseRoot(Node* n);
 
  private:
+  // One list per walk, each in creation order: a behaviour is in the update walks once started
+  // while it may override them (until the base version ran once), in the start walk from its
+  // awake or onEnable until the next start walk, in the routine walk while it has routines or
+  // delayed calls.
+  struct WalkList {
+    struct Entry {
+      uint64_t order;
+      Behaviour* behaviour;  // nullptr: left during a walk
+    };
+    std::vector<Entry> entries;
+    size_t at = 0;  // the entry being visited while walking
+    bool walking = false;
+    bool holes = false;
+  };
   template <class F>
-  void forEachBehaviour(F&& f);
+  void walk(WalkList& list, uint8_t bit, F&& visit);
+  void leave(WalkList& list, uint8_t bit, Behaviour& b, size_t index);
+  void join(WalkList& list, uint8_t bit, Behaviour& b);
+  WalkList& listFor(uint8_t bit);
   void destroyNow(Node& n);
   void forgetPending(Node* n);
   // `path` is the node's place in `source` ("nodes[3].children[0]"), named by field errors.
@@ -106,10 +142,10 @@ class Scene {
   std::string name_ = "";
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Node*> rootView_;
-  std::vector<Behaviour*> behaviours_;  // creation order; nullptr = removed during a walk
-  int walking_ = 0;
+  WalkList starts_, fixed_, updates_, lates_, ticks_;
+  size_t behaviourCount_ = 0;
+  uint64_t behaviourOrder_ = 0;
   int building_ = 0;  // > 0 while a tree is built: no lifecycle calls until it is whole
-  bool hasHoles_ = false;
   std::vector<Node*> pendingDestroy_;
   std::vector<Node*> flushing_;  // the batch flushDestroys is working through
   std::vector<std::string> bindErrors_;
@@ -117,6 +153,10 @@ class Scene {
   uint64_t nodeIds_ = 0;
   std::vector<std::string> prefabChain_;  // prefabs being built, outermost first
   uint64_t layoutVersion_ = 0;
+  uint64_t structureVersion_ = 0;
+  uint64_t namesVersion_ = 0;
+  mutable std::unordered_map<std::string, Node*> foundByName_;
+  mutable std::pair<uint64_t, uint64_t> foundAt_{~uint64_t{0}, ~uint64_t{0}};  // (structure, names)
   struct PrefabCache;
   std::unique_ptr<PrefabCache> prefabs_;
 };

@@ -72,8 +72,8 @@ void EventSystem::setScreenSize(int width, int height) {
 float EventSystem::referenceScale() const {
   // The first of canvases() without building the list: it runs every frame.
   const Canvas* first = nullptr;
-  for (const Canvas* c : canvases_)
-    if (isRootCanvas(*c) && (!first || c->sortOrder < first->sortOrder)) first = c;
+  for (const Canvas* c : rootCanvases())
+    if (!first || c->sortOrder < first->sortOrder) first = c;
   if (first) return first->scaleFor(screen_);
   return Canvas().scaleFor(screen_);
 }
@@ -82,14 +82,32 @@ void EventSystem::syncInput() { engine_.input().setScreen(screen_, referenceScal
 
 void EventSystem::registerCanvas(Canvas* canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+  rootsStale_ = true;
 }
 
-void EventSystem::unregisterCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
+void EventSystem::unregisterCanvas(Canvas* canvas) {
+  std::erase(canvases_, canvas);
+  rootsStale_ = true;
+}
+
+const std::vector<Canvas*>& EventSystem::rootCanvases() const {
+  if (canvases_.empty()) {  // also while the engine builds its scene
+    roots_.clear();
+    return roots_;
+  }
+  // Activity, parents, destroys and added components all move the structure version.
+  const uint64_t version = engine_.scene().structureVersion();
+  if (!rootsStale_ && version == rootsVersion_) return roots_;
+  roots_.clear();
+  for (Canvas* c : canvases_)
+    if (isRootCanvas(*c)) roots_.push_back(c);
+  rootsVersion_ = version;
+  rootsStale_ = false;
+  return roots_;
+}
 
 std::vector<Canvas*> EventSystem::canvases() const {
-  std::vector<Canvas*> out;
-  for (Canvas* c : canvases_)
-    if (isRootCanvas(*c)) out.push_back(c);
+  std::vector<Canvas*> out = rootCanvases();
   std::stable_sort(out.begin(), out.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   return out;

@@ -102,10 +102,16 @@ class EventSystem {
   HandlerRef pressHandlerAt(Node* hit) const;
   HandlerRef dragHandlerAt(Node* hit) const;
   void syncInput();
+  // The active canvases not nested in another, in registration order; found again only when
+  // the scene's structure version or the registered canvases moved.
+  const std::vector<Canvas*>& rootCanvases() const;
 
   Engine& engine_;
   glm::vec2 screen_{1920.0f, 1080.0f};
   std::vector<Canvas*> canvases_;
+  mutable std::vector<Canvas*> roots_;
+  mutable uint64_t rootsVersion_ = ~uint64_t{0};  // the scene's structure version roots_ was found at
+  mutable bool rootsStale_ = true;
   std::vector<VirtualJoystick*> joysticks_;
   std::vector<LayoutGroup*> groups_;
   std::map<int, Pointer> pointers_;

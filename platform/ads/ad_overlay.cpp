@@ -118,25 +118,41 @@ bool overlaps(const gr::UiRect& a, const gr::UiRect& b) {
   return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
 }
 
-void collectControls(const gr::Node& n, std::vector<gr::UiRect>& out) {
-  if (!n.activeSelf()) return;
-  const auto* control = n.getComponent<gr::Selectable>();
-  const auto* graphic = n.getComponent<gr::Graphic>();
-  if (control && control->interactable && graphic && graphic->enabled && graphic->raycastTarget)
-    out.push_back(gr::screenRectOf(n));
-  for (const gr::Node* child : n.children()) collectControls(*child, out);
+// Every node that can be a control: a selectable with a graphic. Whether it is one now
+// (shown, interactable, hit-testable) is asked at each use.
+void collectControls(gr::Node& n, std::vector<AdOverlay::Control>& out) {
+  auto* control = n.getComponent<gr::Selectable>();
+  auto* graphic = n.getComponent<gr::Graphic>();
+  if (control && graphic) out.push_back({&n, control, graphic});
+  for (gr::Node* child : n.children()) collectControls(*child, out);
 }
 
 }  // namespace
 
+// The walk over the game's canvases is redone only when the tree changed (nodes made, freed,
+// moved or switched, components added): the gym has over a thousand nodes and a few dozen
+// controls, and the rule runs every frame a banner is wanted.
 std::vector<gr::UiRect> AdOverlay::gameControls() {
-  std::vector<gr::UiRect> out;
   gr::EventSystem& ui = engine().ui();
   ui.updateLayout();
-  for (gr::Canvas* canvas : ui.canvases()) {
-    if (&canvas->node() == &node() || canvas->sortOrder >= kSortOrder) continue;
-    collectControls(canvas->node(), out);
+  const gr::Scene& scene = engine().scene();
+  const uint64_t structure = scene.structureVersion();
+  if (!controlsValid_ || &scene != controlsScene_ || structure != controlsStructure_ ||
+      ui.canvases().size() != controlsCanvases_) {
+    controls_.clear();
+    for (gr::Canvas* canvas : ui.canvases()) {
+      if (&canvas->node() == &node() || canvas->sortOrder >= kSortOrder) continue;
+      collectControls(canvas->node(), controls_);
+    }
+    controlsScene_ = &scene;
+    controlsStructure_ = structure;
+    controlsCanvases_ = ui.canvases().size();
+    controlsValid_ = true;
   }
+  std::vector<gr::UiRect> out;
+  for (const Control& c : controls_)
+    if (c.control->interactable && c.graphic->enabled && c.graphic->raycastTarget && c.node->activeInHierarchy())
+      out.push_back(gr::screenRectOf(*c.node));
   return out;
 }
 
@@ -157,18 +173,30 @@ void AdOverlay::guardView(View& v, const std::vector<gr::UiRect>& controls) {
     return;
   }
   auto covers = [&] {
-    engine().ui().updateLayout();
-    const gr::UiRect rect = gr::screenRectOf(*v.node);
+    const gr::UiRect rect = viewRect(v);
     return std::any_of(controls.begin(), controls.end(), [&](const gr::UiRect& c) { return overlaps(rect, c); });
   };
-  v.node->setActive(true);
   if (v.expanded && covers()) {
     v.node->setActive(false);
     if (v.onCollapse) v.onCollapse();  // the SDK answers with setViewExpanded(false)
     if (v.expanded) return;            // it would not: stay off screen until it collapses
-    v.node->setActive(true);
   }
-  if (covers()) v.node->setActive(false);
+  v.node->setActive(!covers());  // switched only when the answer changes: no layout pass each frame
+}
+
+// Where the view stands on screen, shown or not. Laid out once per size, screen and state.
+gr::UiRect AdOverlay::viewRect(View& v) {
+  gr::EventSystem& ui = engine().ui();
+  if (!v.rectValid || v.rectScreen != ui.screenSize()) {
+    const bool shown = v.node->activeSelf();
+    v.node->setActive(true);
+    ui.updateLayout();
+    v.rect = gr::screenRectOf(*v.node);
+    v.node->setActive(shown);
+    v.rectScreen = ui.screenSize();
+    v.rectValid = true;
+  }
+  return v.rect;
 }
 
 void AdOverlay::onDestroy() {
@@ -303,6 +331,7 @@ void AdOverlay::layoutView(View& v) {
   r.pivot = {0.5f, y};
   r.anchoredPosition = {0.0f, 0.0f};
   r.sizeDelta = {fullWidth ? 0.0f : size.x, size.y};
+  v.rectValid = false;
 }
 
 void AdOverlay::buildViewContent(int id, View& v) {

@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "engine/scene/behaviour.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/ui_rect.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/ad_types.h"
@@ -87,6 +89,12 @@ class AdOverlay : public gr::Behaviour {
   void setViewExpanded(int id, bool expanded);
   void destroyView(int id);
   bool hasView(int id) const { return views_.count(id) != 0; }
+  // A node of the game's canvases that can take a tap (a selectable with a graphic).
+  struct Control {
+    gr::Node* node;
+    const gr::Selectable* control;
+    const gr::Graphic* graphic;
+  };
   bool viewVisible(int id) const;
   bool viewOnScreen(int id) const;
   bool viewExpanded(int id) const;
@@ -105,6 +113,9 @@ class AdOverlay : public gr::Behaviour {
     bool wanted = false;  // the SDK asked for it on screen
     std::function<void()> onClicked;
     std::function<void()> onCollapse;
+    gr::UiRect rect;  // on screen, valid for rectScreen until laid out again
+    glm::vec2 rectScreen{0.0f};
+    bool rectValid = false;
   };
 
   void buildFullScreen();
@@ -115,6 +126,7 @@ class AdOverlay : public gr::Behaviour {
   // The layout rule for one view against the controls it must leave free.
   void guardView(View& view, const std::vector<gr::UiRect>& controls);
   void guardViews();
+  gr::UiRect viewRect(View& view);
   std::vector<gr::UiRect> gameControls();
   void retire(gr::Node* node);
 
@@ -128,6 +140,12 @@ class AdOverlay : public gr::Behaviour {
   bool pausedBefore_ = false;
   std::map<int, View> views_;
   int nextView_ = 1;
+  // The game's possible controls, found again when the scene's structure version moves.
+  std::vector<Control> controls_;
+  const gr::Scene* controlsScene_ = nullptr;
+  uint64_t controlsStructure_ = 0;
+  size_t controlsCanvases_ = 0;
+  bool controlsValid_ = false;
 };
 
 }  // namespace platform

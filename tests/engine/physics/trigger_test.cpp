@@ -1,4 +1,6 @@
 // Trigger and contact callbacks: once per pair, both sides, and nothing for inactive nodes.
+#include <algorithm>
+
 #include "physics_fixture.h"
 
 namespace gr::test {
@@ -57,6 +59,31 @@ TEST_F(PhysicsTriggerTest, CharacterControllerWalkingThroughFiresLikeABody) {
   EXPECT_GT(c.position().z, 4.0f) << "a trigger must not block";
   EXPECT_EQ(log.take(), (Lines{"enter:Zone", "exit:Zone"}));
   EXPECT_EQ(zoneLog->take(), (Lines{"enter:Hero", "exit:Hero"}));
+}
+
+// Colliders that did not move rest between steps; a pair is tested again once either side moves.
+TEST_F(PhysicsTriggerTest, RestingSidesKeepTheirPairAndAMoveOfEitherSideIsSeen) {
+  Node& c = engine.scene().createNode("Hero");
+  c.setLocalPosition({0, 0, -5});
+  auto& cc = c.addComponent<CharacterController>();
+  cc.setRadius(0.3f);
+  cc.setHeight(1.0f);
+  auto& log = c.addComponent<PhysicsLog>();
+  steps(3);
+  zone->setLocalPosition({0, 0, -5});  // the zone comes to the standing character
+  steps(1);
+  EXPECT_EQ(log.take(), (Lines{"enter:Zone"}));
+  steps(30);  // both stand still: no exit, no second enter
+  EXPECT_TRUE(log.take().empty());
+  for (int i = 0; i < 5; ++i) {
+    cc.move({0, 0, 1.0f});
+    steps(1);
+  }
+  EXPECT_EQ(log.take(), (Lines{"exit:Zone"}));
+  zone->setLocalPosition({0, 0, 0});  // moved while a query, not a step, synced it
+  engine.physics().syncTransforms();
+  steps(1);
+  EXPECT_EQ(log.take(), (Lines{"enter:Zone"}));
 }
 
 TEST_F(PhysicsTriggerTest, StaticCollidersNeverTriggerEachOther) {
@@ -179,6 +206,39 @@ TEST_F(PhysicsTest, BodyLandingReportsOneCollisionToBothWithContactData) {
   EXPECT_GT(c.relativeVelocity.y, 5.0f) << "impact speed, not the resting one";
   EXPECT_LT(floorLog.collisions.front().normal().y, -0.99f);
   EXPECT_EQ(floorLog.collisions.front().rigidBody, ball.getComponent<RigidBody>());
+}
+
+// Collisions need a dynamic body on one side, as in the common engine: a character walking on
+// the floor and into a kinematic wall reports none, while a body it bumps does.
+TEST_F(PhysicsTest, OnlyADynamicBodyMakesACollision) {
+  auto& floorLog = floor().addComponent<PhysicsLog>();
+  Node& wall = box("Wall", {0, 1, 3}, {4, 2, 0.5f});
+  wall.addComponent<RigidBody>().setKinematic(true);
+  auto& wallLog = wall.addComponent<PhysicsLog>();
+  Node& ball = engine.scene().createNode("Ball");
+  ball.setTag("Ball");
+  ball.setLocalPosition({0, 0.3f, 1.5f});
+  ball.addComponent<SphereCollider>().setRadius(0.3f);
+  ball.addComponent<RigidBody>();
+  Node& hero = engine.scene().createNode("Hero");
+  hero.setTag("Hero");
+  hero.setLocalPosition({0, 0.55f, -2});
+  auto& cc = hero.addComponent<CharacterController>();
+  cc.setRadius(0.3f);
+  cc.setHeight(1.0f);
+  auto& heroLog = hero.addComponent<PhysicsLog>();
+  steps(20);
+  floorLog.take();  // the ball landing
+  for (int i = 0; i < 40; ++i) {
+    cc.move({0, -0.05f, 0.1f});
+    steps(1);
+  }
+  EXPECT_TRUE(floorLog.take().empty());
+  EXPECT_TRUE(wallLog.take().empty());
+  const Lines heroHits = heroLog.take();
+  EXPECT_TRUE(std::find(heroHits.begin(), heroHits.end(), "hit:Floor") == heroHits.end());
+  EXPECT_TRUE(std::find(heroHits.begin(), heroHits.end(), "hit:Wall") == heroHits.end());
+  EXPECT_TRUE(std::find(heroHits.begin(), heroHits.end(), "hit:Ball") != heroHits.end()) << "the body it bumped";
 }
 
 }  // namespace

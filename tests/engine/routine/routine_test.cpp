@@ -56,6 +56,16 @@ class Owner : public Behaviour {
     co_await nextFrame();
     log.push_back("never");
   }
+  Routine resumesAtOnce(std::string tag) {
+    co_await waitUntil([] { return true; });
+    log.push_back(tag + " resumed in frame " + std::to_string(time().frameCount));
+  }
+  // Next frame, gives `earlier` and `later` a routine each from inside the routine pass.
+  Routine kicks(Owner& earlier, Owner& later) {
+    co_await nextFrame();
+    earlier.startRoutine(earlier.resumesAtOnce("earlier"));
+    later.startRoutine(later.resumesAtOnce("later"));
+  }
   Routine endOfFrameOnce() {
     co_await endOfFrame();
     log.push_back("eof " + std::to_string(time().frameCount));
@@ -152,6 +162,18 @@ TEST_F(RoutineTest, EndOfFrameResumesAfterTheFrameItWasRequestedIn) {
   EXPECT_TRUE(owner.log.empty());
   engine.frame(0.01f);
   EXPECT_EQ(owner.log, (Lines{"eof 2"}));
+}
+
+// The routine pass goes in creation order, as if over every behaviour: one given its first
+// routine during the pass is still visited in it when it comes later, not when it came earlier.
+TEST_F(RoutineTest, APassVisitsBehavioursGivenRoutinesDuringItInCreationOrder) {
+  Owner& kicker = engine.scene().createNode("Kicker").addComponent<Owner>(journal);
+  Owner& later = engine.scene().createNode("Later").addComponent<Owner>(journal);
+  engine.frame(0.01f);
+  kicker.startRoutine(kicker.kicks(owner, later));
+  engine.frame(0.01f);
+  engine.frame(0.01f);
+  EXPECT_EQ(journal, (Lines{"later resumed in frame 2", "earlier resumed in frame 3"}));
 }
 
 TEST_F(RoutineTest, InvokesFireOnGameTimeRepeatAndCancel) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/scene/behaviour.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/mask.h"
@@ -85,6 +89,45 @@ TEST_F(HitTest, HigherSortOrderCanvasWinsWhateverTheCreationOrder) {
   EXPECT_EQ(hit({550, 500}), &b);
   canvas->sortOrder = 0;
   EXPECT_EQ(hit({550, 500})->name(), "Cover");
+}
+
+// Hides another node from its onEnable, where the change is queued until the dispatch ends,
+// and asks for the canvases meanwhile.
+class HidesOnEnable : public Behaviour {
+ public:
+  Node* target = nullptr;
+  size_t seen = 0;
+  void onEnable() override {
+    target->setActive(false);
+    seen = engine().ui().canvases().size();
+  }
+};
+
+// The root canvases are kept between frames: every change that makes or unmakes one is seen.
+TEST_F(HitTest, RootCanvasesFollowActivityNestingAndDestroy) {
+  Node& other = engine.scene().createNode("Other");
+  other.addComponent<Canvas>().sortOrder = 1;
+  auto names = [this] {
+    std::vector<std::string> out;
+    for (Canvas* c : ui().canvases()) out.push_back(c->node().name());
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Canvas", "Other"}));
+  Node& switcher = engine.scene().createNode("Switcher");
+  switcher.setActive(false);
+  auto& hider = switcher.addComponent<HidesOnEnable>();
+  hider.target = &other;
+  switcher.setActive(true);
+  EXPECT_EQ(hider.seen, 2u) << "Other leaves once the callback is over";
+  EXPECT_EQ(names(), (std::vector<std::string>{"Canvas"}));
+  other.setActive(true);
+  other.setParent(&canvasNode);  // nested: part of the outer canvas
+  EXPECT_EQ(names(), (std::vector<std::string>{"Canvas"}));
+  other.setParent(nullptr);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Canvas", "Other"}));
+  EXPECT_FLOAT_EQ(ui().referenceScale(), 1.0f);
+  canvasNode.destroy();
+  EXPECT_EQ(names(), (std::vector<std::string>{"Other"}));
 }
 
 TEST_F(HitTest, HitTestReferenceConvertsFromReferencePixels) {
