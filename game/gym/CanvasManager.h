@@ -207,9 +207,11 @@ class CanvasManager : public gr::Behaviour {
   void onHideTutorialUpdateFree();
   void FlyToChangeMap();
   void onTouchGotoChampion();
+  // The champion panel's close: hides it and returns the gym; ignored during a body change.
   void onQuitChampion();
   // The fight ladder's close button: back to the gym from the ladder (or where the character
-  // stands when the fight came from the challenge list); ignored during the tutorial.
+  // stands when the fight came from the challenge list); ignored during the tutorial and
+  // during a body change (the ladder stays up to be closed again).
   void CloseInfoBattle();
   void onShowNoticeThreePerson();
   void onTryThreePersion();

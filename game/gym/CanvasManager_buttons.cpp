@@ -337,7 +337,18 @@ void CanvasManager::successGoToChampion() {
   engine().scenes().load("Scenes/Champion");
 }
 
+namespace {
+
+// The return is ignored during a body change: the panel stays up to be closed again.
+bool bodyChanging() {
+  const CharacterScript* c = CharacterScript::Instance();
+  return c && c->isChangeBody;
+}
+
+}  // namespace
+
 void CanvasManager::onQuitChampion() {
+  if (bodyChanging()) return;
   if (gr::Node* entry = panel("TapChampion")) entry->setActive(false);
   if (CharacterScript* c = CharacterScript::Instance()) c->BackToNormal("mission");
 }
@@ -345,7 +356,7 @@ void CanvasManager::onQuitChampion() {
 // ---------------------------------------------------------------- fight ladder
 
 void CanvasManager::CloseInfoBattle() {
-  if (common::isTutorial) return;
+  if (common::isTutorial || bodyChanging()) return;
   showUIMainMenu();
   if (gr::Node* ladder = panel("TapInfoBattle")) ladder->setActive(false);
   if (gr::Node* camera = scene().findByName("CameraBattleSearch")) camera->setActive(false);
