@@ -48,4 +48,5 @@ void registerGameComponents() {
   registerLocalizationComponents();
   registerStartupComponents();
   registerNeedsComponents();
+  registerShopComponents();
 }

@@ -16,3 +16,4 @@ void registerSettingsComponents();
 void registerLocalizationComponents();
 void registerStartupComponents();
 void registerNeedsComponents();
+void registerShopComponents();

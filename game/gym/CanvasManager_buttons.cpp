@@ -16,8 +16,11 @@
 #include "game/gym/Control_Swat.h"
 #include "game/gym/PendingCall.h"
 #include "game/gym/Sound_Manager.h"
+#include "game/localization/LanguageManager.h"
 #include "game/services/Advertisements.h"
 #include "game/services/AudioAds.h"
+#include "game/shop/Control_shop.h"
+#include "game/state/MessageBox.h"
 #include "game/state/common.h"
 #include "game/widgets/effectMouseClick.h"
 #include "platform/services.h"
@@ -103,7 +106,7 @@ namespace {
 std::vector<CanvasManager::ButtonGate>& gateTable() {
   using G = CanvasManager::ButtonGate;
   static std::vector<G> gates{
-      {"onTouchShop", "the shop (ShopMall, Control_shop)", false},
+      {"onTouchShop", "the shop (ShopMall, Control_shop)", true},
       {"onTouchShowIap", "the shop's purchases tab (ticket packs)", false},
       // The HUD's button only: the ad policy's offer after interstitials still opens the panel.
       {"onTouchNoads", "the remove-ads purchase (the offer's buy button only logs)", false},
@@ -220,7 +223,10 @@ bool CanvasManager::openShop(int tab) {
   }
   hideBars(TopMain, MidMain);
   shop->setActive(true);
-  if (tab != 1) gym::pendingCall("Control_shop: open on tab " + std::to_string(tab));
+  if (Control_shop::Instant)
+    Control_shop::Instant->open(tab);
+  else if (tab != 1)
+    gym::pendingCall("Control_shop: open on tab " + std::to_string(tab));
   return true;
 }
 
@@ -239,7 +245,9 @@ void CanvasManager::onTouchShop() {
   // The "received" flag is stored after the hat it stands for: a grant that failed, or a kill
   // between the two writes, gives the hat again next time instead of losing it for good.
   if (!common::is_receive_gift_noel && OpenHatInList(6, 10)) {
-    gym::pendingCall("Control_shop: the new-hat notice");
+    // Until the animated notice is built, the message box announces the hat.
+    if (MessageBox::Instance)
+      MessageBox::Instance->showMessage(Vondra::LanguageManager::TextFor("shop_new_hat", "你获得了一顶圣诞帽!"));
     common::is_receive_gift_noel = true;
     if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::Save_Is_Receive_Noel, 1);
   }

@@ -35,8 +35,10 @@ class GymScene : public ::testing::Test {
     common::attachPrefs(&engine.prefs());
   }
   ~GymScene() override {
-    for (const char* gate : {"onTouchShop", "onTouchShowIap", "onClickThreeSome", "onTryThreePersion"})
+    // Back to what is built (the shop is; its purchases button and the crowd are not).
+    for (const char* gate : {"onTouchShowIap", "onClickThreeSome", "onTryThreePersion"})
       CanvasManager::setGateBuilt(gate, false);
+    CanvasManager::setGateBuilt("onTouchShop", true);
     // Tests call game code between frames; a frame carries out the destroys it asked for
     // (Scene::clear at shutdown reads nodes still pending destroy after freeing them).
     engine.frame(kFrame);

@@ -196,7 +196,7 @@ TEST_F(Zones, BackToNormalFromAStationBringsTheAreasBackAndEndsThePose) {
   EXPECT_TRUE(zone("lifting_area").enabled());
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(character()->animator()->getBool("is_lift_" + std::to_string(i)));
   EXPECT_TRUE(node("FlyToChangeMap").activeSelf());
-  EXPECT_FALSE(node("btn_Shop").activeSelf());  // gated until the shop exists
+  EXPECT_TRUE(node("btn_Shop").activeSelf());  // the shop is built: its button is back too
 }
 
 TEST_F(Zones, AnUnknownAreaStaysPutAndKeepsItsHeadingAndHeight) {
