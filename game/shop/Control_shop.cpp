@@ -124,7 +124,9 @@ void Control_shop::updateItemShop() {
     require_Each_Hat* lock = lockOf(id);
     const int count = hatCount(id);
     const int need = lock ? lock->require : 0;
-    const bool open = count >= need;
+    // The hat being worn is the player's whatever its count says: a new save wears the festive
+    // hat before the shop button's first visit grants it.
+    const bool open = count >= need || id == common::current_hat;
     if (lock) lock->isCanSelect = open;
     if (gr::Node* badge = item->find("Lock")) {
       badge->setActive(!open);

@@ -89,6 +89,18 @@ TEST_F(ShopPanel, AHatUnlockedByVideoIsGrantedOnceAndStored) {
   EXPECT_EQ(badge(3), "1/2");
 }
 
+// The eating zone opens the shop on its food page, before any shop-button visit granted the
+// festive hat the new save wears: that hat is still shown as the player's.
+TEST_F(ShopPanel, TheWornHatIsNeverShownLocked) {
+  canvas().openShop(1);
+  frames(1);
+  shop().onClickBigTab(0);
+  const int worn = common::current_hat;
+  ASSERT_LT(Control_shop::hatCount(worn), shop().requireOf(worn)) << "the case needs a worn hat not yet granted";
+  EXPECT_FALSE(locked(worn));
+  EXPECT_TRUE(item(worn).find("Select")->activeSelf());
+}
+
 TEST_F(ShopPanel, AWornHatShowsOnTheCharacterAndSurvivesARestart) {
   canvas().OpenHatInList(2, 1);
   openFromGym();
