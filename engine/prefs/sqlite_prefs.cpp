@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_salvage.h"
+#include "engine/prefs/sqlite_check.h"
 
 namespace gr {
 namespace {
@@ -169,7 +170,7 @@ SqlitePrefs::Connect SqlitePrefs::connect(std::string* reason) {
   bool exists = false;
   if (rc == SQLITE_OK) rc = findTable(&exists);
   if (rc == SQLITE_OK && exists) rc = loadAll();
-  if (rc == SQLITE_OK && exists) rc = quickCheck(reason);
+  if (rc == SQLITE_OK && exists) rc = sqliteQuickCheck(db_, reason);
   if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1) {
     *reason = "the file is read-only";
     return Connect::Failed;
@@ -221,22 +222,6 @@ int SqlitePrefs::loadAll() {
   }
   sqlite3_finalize(statement);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-int SqlitePrefs::quickCheck(std::string* reason) {
-  sqlite3_stmt* statement = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &statement, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-  if (rc == SQLITE_ROW) {
-    const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    rc = SQLITE_OK;
-    if (!result || std::strcmp(result, "ok") != 0) {
-      *reason = "the database is damaged (" + std::string(result ? result : "no check result") + ")";
-      rc = SQLITE_CORRUPT;
-    }
-  }
-  sqlite3_finalize(statement);
-  return rc;
 }
 
 bool SqlitePrefs::prepareStatements(std::string* reason) {

@@ -76,7 +76,6 @@ class SqlitePrefs final : public Prefs {
   int findTable(bool* exists);  // these return SQLite result codes
   int configure(std::string* reason);
   int loadAll();
-  int quickCheck(std::string* reason);
   void salvage();
   bool prepareStatements(std::string* reason);
   bool writeBack(std::string* reason);

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/prefs/sqlite_check.h"
 #include "platform/analytics/event_json.h"
 
 namespace platform {
@@ -64,23 +65,6 @@ bool isDamage(int rc) {
   }
 }
 
-// A flipped page reads fine until its row is reached: check the whole file before writing to it.
-int quickCheck(sqlite3* db, std::string* reason) {
-  sqlite3_stmt* statement = nullptr;
-  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-  if (rc == SQLITE_ROW) {
-    const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    rc = SQLITE_OK;
-    if (!result || std::strcmp(result, "ok") != 0) {
-      *reason = "the database is damaged (" + std::string(result ? result : "no check result") + ")";
-      rc = SQLITE_CORRUPT;
-    }
-  }
-  sqlite3_finalize(statement);
-  return rc;
-}
-
 // A free name beside the queue: an earlier damaged file is evidence too, never overwritten.
 std::string asideName(const std::string& path) {
   std::error_code ec;
@@ -106,7 +90,7 @@ int openDb(const std::string& file, sqlite3** out, std::string* reason) {
   step(kSchema);
   // A table of the expected name but another shape shows up only when it is used.
   step("SELECT seq, id, body FROM events LIMIT 0");
-  if (rc == SQLITE_OK) rc = quickCheck(db, reason);
+  if (rc == SQLITE_OK) rc = gr::sqliteQuickCheck(db, reason);
   if (rc != SQLITE_OK) {
     if (reason->empty()) *reason = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close(db);
