@@ -7,25 +7,20 @@
 #include <vector>
 
 #include "support/automation_client.h"
+#include "support/automation_expect.h"
 
 namespace gr {
 namespace {
 
 using nlohmann::json;
 using test::AutomationClient;
+using test::get;
+using test::ok;
 
 class EatingKillTest : public ::testing::Test {
  protected:
   std::vector<std::string> args() const {
     return {"--headless", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Swiming", "--seed", "5"};
-  }
-  static json ok(AutomationClient& game, const json& cmd) {
-    json answer = game.send(cmd);
-    EXPECT_EQ(answer.value("ok", false), true) << cmd.dump() << " -> " << answer.dump();
-    return answer;
-  }
-  static json get(AutomationClient& game, const std::string& path) {
-    return ok(game, {{"cmd", "get"}, {"path", path}})["value"];
   }
   test::TempDir dir;
 };

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "support/automation_client.h"
+#include "support/automation_expect.h"
 
 namespace gr {
 namespace {
 
 using nlohmann::json;
 using test::AutomationClient;
+using test::get;
+using test::ok;
 
 // The save keys a training session writes (game/state/common_fields.h).
 const std::string kCoinKey = "Total_Coin";
@@ -31,12 +34,6 @@ class GymRestartTest : public ::testing::Test {
                                "--scene",    "Scenes/Swiming", "--seed",     "3"};
     if (restart) a.insert(a.end(), {"--clock-offset", "-60"});
     return a;
-  }
-
-  static json ok(AutomationClient& game, const json& cmd) {
-    json answer = game.send(cmd);
-    EXPECT_EQ(answer.value("ok", false), true) << cmd.dump() << " -> " << answer.dump();
-    return answer;
   }
 
   static Progress read(AutomationClient& game) {

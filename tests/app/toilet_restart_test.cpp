@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "support/automation_client.h"
+#include "support/automation_expect.h"
 
 namespace gr {
 namespace {
 
 using nlohmann::json;
 using test::AutomationClient;
+using test::get;
+using test::ok;
 
 class ToiletRestartTest : public ::testing::Test {
  protected:
@@ -25,14 +28,6 @@ class ToiletRestartTest : public ::testing::Test {
                                "Scenes/Swiming", "--seed",       "5",          "--consent", "accept"};
     if (restart) a.insert(a.end(), {"--clock-offset", "-60"});
     return a;
-  }
-  static json ok(AutomationClient& game, const json& cmd) {
-    json answer = game.send(cmd);
-    EXPECT_EQ(answer.value("ok", false), true) << cmd.dump() << " -> " << answer.dump();
-    return answer;
-  }
-  static json get(AutomationClient& game, const std::string& path) {
-    return ok(game, {{"cmd", "get"}, {"path", path}})["value"];
   }
   static bool shown(AutomationClient& game, const std::string& name) {
     return ok(game, {{"cmd", "node"}, {"name", name}})["activeInHierarchy"] == true;
