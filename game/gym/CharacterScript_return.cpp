@@ -141,7 +141,6 @@ void CharacterScript::returnFromFight(const std::string& area) {
     if (common::isTutorial) gym::pendingCall("Tutorial: advance after the fight");
   });
   common::gotoFromChallenge = false;
-  gym::pendingCall("boxing opponent: leave the victory pose and end the battle");
   if (Control_background::Instant) Control_background::Instant->enableColliderAllArea();
   resetBody({0.0f, 180.0f, 0.0f});
   if (body_) body_->setLocalPosition(glm::vec3(0.0f));
