@@ -193,8 +193,9 @@ void InfoBattle::onEnable() {
 
 // The panel shown: the search starts.
 void InfoBattle::shownStep() {
-  const CharacterScript* c = CharacterScript::Instance();
+  CharacterScript* c = CharacterScript::Instance();
   isBoxing = c && c->_status == STATUS::FIGHTING;
+  if (c) c->hideSkateWhenTrainning();  // the skate is put away; the return brings it back
   fightStarted = false;
   if (Sound_Manager::Instance) {
     Sound_Manager::Instance->playSound("clip_person_view");

@@ -45,8 +45,8 @@ class InfoBattle : public gr::Behaviour {
  public:
   static inline InfoBattle* Instants = nullptr;
 
-  static constexpr const char* kFightPanel = "TapFighting";  // the bout's panel, shown alone
-  static constexpr float kTurnSeconds = 300.0f;              // a spent boxing turn comes back after this
+  static constexpr const char* kFightPanel = "Fighting";  // the bout's panel, shown alone
+  static constexpr float kTurnSeconds = 300.0f;           // a spent boxing turn comes back after this
 
   // Opponent tables, filled when constructed. Levels start at 1.
   std::vector<int> list_HP_enemy, list_Dame_enemy, list_HP_enemy_Slap, list_Dame_enemy_Slap, list_reward_win;

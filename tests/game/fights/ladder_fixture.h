@@ -1,6 +1,6 @@
 #pragma once
-// The gym test scene with the run's ad services and a stand-in for the bout's panel
-// ("TapFighting", bare), so the ladder's whole way is walked: zone or challenge list, search,
+// The gym test scene with the run's ad services and the bout's panel (a bare stand-in while the
+// scene has none), so the ladder's whole way is walked: zone or challenge list, search,
 // fight button, ring, the fight panel alone; or the close, back to a playable gym.
 #include <gtest/gtest.h>
 
@@ -43,8 +43,9 @@ class LadderScene : public gym::test::GymScene {
     ASSERT_EQ(character()->_status, STATUS::WAIT);
   }
 
-  // The bout's panel as the duel brings it: shown alone by the fight button.
+  // The bout's panel, shown alone by the fight button: the scene's, or a bare stand-in.
   gr::Node& withFightPanel() {
+    if (gr::Node* built = canvas().panel(InfoBattle::kFightPanel)) return *built;
     gr::Node& fight = node("Panels").createChild(InfoBattle::kFightPanel);
     fight.setActive(false);
     canvas().list_UI.push_back(&fight);
