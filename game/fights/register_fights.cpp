@@ -1,0 +1,27 @@
+#include "engine/scene/component.h"
+#include "game/fights/BossSlap.h"
+#include "game/fights/Control_Fighting.h"
+#include "game/fights/EnemyBoxing.h"
+#include "game/fights/EnemySlap.h"
+#include "game/fights/FightHand.h"
+#include "game/fights/FightSpectator.h"
+#include "game/fights/KnockOutAni.h"
+#include "game/fights/Player_Fighting.h"
+#include "game/fights/moreTurnSlap.h"
+#include "game/fights/radialImage.h"
+#include "game/register_game_components.h"
+
+// Component types of the fights: the fight panel and its pieces, the opponents, the bosses.
+void registerFightComponents() {
+  auto& registry = gr::ComponentRegistry::instance();
+  registry.add<Control_Fighting>("Control_Fighting");
+  registry.add<Player_Fighting>("Player_Fighting");
+  registry.add<moreTurnSlap>("moreTurnSlap");
+  registry.add<radialImage>("radialImage");
+  registry.add<BossSlap>("BossSlap");
+  registry.add<KnockOutAni>("KnockOutAni");
+  registry.add<EnemySlap>("EnemySlap");
+  registry.add<EnemyBoxing>("EnemyBoxing");
+  registry.add<FightHand>("FightHand");
+  registry.add<FightSpectator>("FightSpectator");
+}
