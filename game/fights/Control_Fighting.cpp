@@ -174,6 +174,7 @@ void Control_Fighting::resetShared() {
   if (TextEffect) TextEffect->setActive(false);
   if (TopHeadBatter) TopHeadBatter->setActive(true);
   if (FightArena) FightArena->setActive(true);
+  clearRing(true);
   if (btn_moredame) btn_moredame->setActive(true);
   if (btn_moreheal) btn_moreheal->setActive(true);
   const int heal = static_cast<int>(common::ratio_hp_recovery * common::save_my_health);

@@ -28,6 +28,7 @@
 // lose, the prize and the way back), Control_Fighting_feel.cpp (shake, particles, slow motion,
 // spectators).
 #include <string>
+#include <vector>
 
 #include "engine/automation/field_list.h"
 #include "engine/scene/behaviour.h"
@@ -168,6 +169,7 @@ class Control_Fighting : public gr::Behaviour {
   void hitParticles(const glm::vec3& worldPoint);
   void startSlowMotion(float seconds);
   static void callSpectators(bool fightStarts, bool slap);
+  void clearRing(bool fightOn);  // hides what stands in the ring for the bout, and brings it back
 
   // -- Behaviour
   void awake() override;
@@ -194,4 +196,5 @@ class Control_Fighting : public gr::Behaviour {
   bool claimed_ = false;    // the prize of this win was paid
   float arrowRest_ = 0.0f;  // where the arrow stopped
   bool arrowRunning_ = false;
+  std::vector<gr::Node*> clearedForRing_;
 };

@@ -64,3 +64,20 @@ void Control_Fighting::callSpectators(bool fightStarts, bool slap) {
     for (FightSpectator* s : found) fightStarts ? s->onFightStart(slap) : s->onFightEnd();
   }
 }
+
+// Gym pieces that stand where the ring goes (the chest, the skate pickup) step aside for the bout.
+void Control_Fighting::clearRing(bool fightOn) {
+  static const char* const kInTheWay[] = {"Chest", "item_skate"};
+  if (fightOn) {
+    clearedForRing_.clear();
+    for (const char* name : kInTheWay)
+      if (gr::Node* n = scene().findByName(name); n && n->activeSelf()) {
+        n->setActive(false);
+        clearedForRing_.push_back(n);
+      }
+    return;
+  }
+  for (gr::Node* n : clearedForRing_)
+    if (!n->destroyed()) n->setActive(true);
+  clearedForRing_.clear();
+}

@@ -214,6 +214,7 @@ void Control_Fighting::returnToGym() {
   common::up_20_percent_dame = false;
   callSpectators(false, slap);
   if (FightArena) FightArena->setActive(false);
+  clearRing(false);
   CharacterScript* c = CharacterScript::Instance();
   if (!c) return;
   if (gr::Animator* a = c->animator()) a->setSpeed(1.0f);

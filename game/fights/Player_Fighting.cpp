@@ -9,14 +9,19 @@
 
 using Ultility::common;
 
-void Player_Fighting::awake() {
+void Player_Fighting::awake() { bindTexts(); }
+
+// The panel fills its cards as it is shown, before the cards' own awake: they bind on first use.
+void Player_Fighting::bindTexts() {
+  if (nickname || HP_text) return;
   nickname = bind<gr::Text>("nickname");
-  HP_text = bind<gr::Text>("HP_text");
+  HP_text = bind<gr::Text>("healthSlider/HP_text");
   Dame_text = bind<gr::Text>("Dame_text");
   healthSlider = bind<gr::Image>("healthSlider/fill");
 }
 
 void Player_Fighting::updateInfo(const std::string& nick, int HP, int dame) {
+  bindTexts();
   if (nickname) nickname->setText(nick);
   if (HP_text) HP_text->setText(common::FormatMoneyK(static_cast<float>(HP)));
   if (Dame_text) Dame_text->setText(std::to_string(dame));
@@ -25,6 +30,7 @@ void Player_Fighting::updateInfo(const std::string& nick, int HP, int dame) {
 }
 
 void Player_Fighting::updateSliderHP(int curHP) {
+  bindTexts();
   if (healthSlider)
     healthSlider->fillAmount =
         std::clamp(static_cast<float>(curHP) / static_cast<float>(std::max(totalHP, 1)), 0.0f, 1.0f);

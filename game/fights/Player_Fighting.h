@@ -3,7 +3,7 @@
 // - updateInfo: the health shortened ("1.2K"), the damage in plain digits, the bar full, and the
 //   health kept as totalHP. updateSliderHP: the bar is cur / totalHP held to 0..1, the text
 //   max(cur, 0) shortened.
-// Binds (below its node): "nickname", "HP_text", "Dame_text" (Text), "healthSlider/fill" (an
+// Binds (below its node): "nickname", "Dame_text", "healthSlider/HP_text" (Text), "healthSlider/fill" (an
 //   Image whose horizontal fill is the bar).
 #include <string>
 
@@ -27,4 +27,7 @@ class Player_Fighting : public gr::Behaviour {
   float barSize() const;
 
   void awake() override;
+
+ private:
+  void bindTexts();
 };
