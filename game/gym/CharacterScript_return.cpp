@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
 #include "game/boosts/ItemFlyAround.h"
+#include "game/fights/EnemyBoxing.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/Control_background.h"
@@ -141,6 +142,10 @@ void CharacterScript::returnFromFight(const std::string& area) {
     if (common::isTutorial) gym::pendingCall("Tutorial: advance after the fight");
   });
   common::gotoFromChallenge = false;
+  if (EnemyBoxing* enemy = EnemyBoxing::Instants) {
+    enemy->setAniVictory(false);
+    enemy->isStartBattle = false;
+  }
   if (Control_background::Instant) Control_background::Instant->enableColliderAllArea();
   resetBody({0.0f, 180.0f, 0.0f});
   if (body_) body_->setLocalPosition(glm::vec3(0.0f));

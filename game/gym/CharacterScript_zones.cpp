@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
+#include "game/fights/EnemyBoxing.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/Control_background.h"
@@ -208,6 +209,10 @@ void CharacterScript::returnWhereItStands() {
   setParam("is_idle", false);
   _status = STATUS::WAIT;
   if (common::isTutorial) gym::pendingCall("Tutorial: advance after the fight");
+  if (EnemyBoxing* enemy = EnemyBoxing::Instants) {
+    enemy->setAniVictory(false);
+    enemy->isStartBattle = false;
+  }
   if (Control_background::Instant) Control_background::Instant->enableColliderAllArea();
   switchFightTriggers(true);
   checkStatusUseSkate();

@@ -91,6 +91,7 @@ TEST_F(LadderScene, TheFightButtonWaitsForTheSearchAndForATurn) {
 
 // Until the bout's panel is in the scene the ladder offers no fight, only its way out.
 TEST_F(LadderScene, WithoutTheFightPanelTheLadderOffersOnlyItsClose) {
+  if (gr::Node* built = canvas().panel(InfoBattle::kFightPanel)) built->setName("not built");
   openAndSearch(false);
   EXPECT_FALSE(shown(ladder().bt_fight));
   EXPECT_FALSE(shown(ladder().bt_fight_reward));
