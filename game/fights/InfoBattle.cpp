@@ -257,8 +257,8 @@ void InfoBattle::onDisable() {
 void InfoBattle::update() {
   const CharacterScript* c = CharacterScript::Instance();
   if (!c || c->_status != STATUS::FIGHTING || !txt_turn_fight) return;
-  txt_turn_fight->setText(turnText());
-  if (count_turn_fight) count_turn_fight->setText(turnCountText());
+  for (auto [label, line] : {std::pair{txt_turn_fight, turnText()}, std::pair{count_turn_fight, turnCountText()}})
+    if (label && label->text != line) label->setText(line);
   // A turn that came back while the rewarded button shows: the free button takes its place.
   if (!isSearching && !fightStarted && bt_fight_reward && bt_fight_reward->activeSelf() &&
       common::number_turn_fight >= 1.0f && bt_fight) {

@@ -22,8 +22,6 @@ void CanvasManager::CloseInfoBattle() {
   showUIMainMenu();
   if (gr::Node* ladder = panel("TapInfoBattle")) ladder->setActive(false);
   if (gr::Node* camera = scene().findByName("CameraBattleSearch")) camera->setActive(false);
-  for (const char* opponent : {"Enemy_Slap", "Enemy_Boxing"})
-    if (gr::Node* n = scene().findByName(opponent)) n->setActive(true);
   if (c) {
     if (common::gotoFromChallenge)
       c->returnWhereItStands();

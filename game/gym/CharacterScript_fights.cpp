@@ -47,3 +47,9 @@ void CharacterScript::enterLadder(bool boxing) {
   if (Advertisements* ads = Advertisements::Instance()) ads->showCollapBannerWithOption(1);
   if (AudioAds::Instant) AudioAds::Instant->ShowIconAd();
 }
+
+// Every way back from a fight passes here: the opponent hidden for the other ladder stands again.
+void CharacterScript::showFightFigures() {
+  for (const char* figure : {"Enemy_Slap", "Enemy_Boxing"})
+    if (gr::Node* n = scene().findByName(figure)) n->setActive(true);
+}

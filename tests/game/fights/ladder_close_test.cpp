@@ -99,6 +99,23 @@ TEST_F(LadderScene, TheChallengeListClosesAndOpensNoFightForABusyCharacter) {
   EXPECT_FALSE(common::gotoFromChallenge);
 }
 
+// A ladder hides the other ladder's opponent; the fight's own way back (the bout's continue
+// returns the character) must bring it back, not only the ladder's close.
+TEST_F(LadderScene, TheOtherOpponentStandsAgainAfterTheFight) {
+  withFightPanel();
+  for (const char* figure : {"Enemy_Slap", "Enemy_Boxing"})
+    if (!engine.scene().findByName(figure)) engine.scene().createNode(figure);
+  openAndSearch(false);
+  EXPECT_FALSE(node("Enemy_Boxing").activeSelf());
+  EXPECT_TRUE(node("Enemy_Slap").activeSelf());
+  ladder().touchStartFight();
+  seconds(0.6f);
+  character()->BackToNormal("fight_slap");
+  seconds(1.2f);
+  EXPECT_TRUE(node("Enemy_Boxing").activeSelf());
+  expectPlayable();
+}
+
 TEST_F(LadderScene, DuringTheTutorialTheLadderStaysOpen) {
   openAndSearch(false);
   common::isTutorial = true;
