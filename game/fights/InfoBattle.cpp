@@ -19,6 +19,8 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/fights/EnemyBoxing.h"
+#include "game/fights/EnemySlap.h"
 #include "game/fights/MoveToPosFight.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
@@ -202,6 +204,9 @@ void InfoBattle::shownStep() {
     Sound_Manager::Instance->PlayBackgroundFighting();
   }
   MoveToPosFight::goToBattleAll(scene());
+  // The gym opponents stop their idle moves while a ladder is open.
+  if (EnemySlap::Instance) EnemySlap::Instance->isGotoBattle = true;
+  if (EnemyBoxing::Instants) EnemyBoxing::Instants->isGotoBattle = true;
   if (gr::Node* table = sceneNode("TableSlap")) {
     gr::tween::kill(*table);
     glm::vec3 p = table->localPosition();
