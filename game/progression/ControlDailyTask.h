@@ -41,8 +41,7 @@ class ControlDailyTask : public gr::Behaviour {
   static inline std::array<bool, kTasks> rowBuilt = {false, false, true, true, false, true, true};
 
   // Plain fields: declared, and registered for automation, from this list (field_list.h).
-#define CONTROLDAILYTASK_FIELDS(X) \
-  X(int, rows, 0) /* rows found below ContentDailyTask */
+#define CONTROLDAILYTASK_FIELDS(X) X(int, rows, 0) /* rows found below ContentDailyTask */
   CONTROLDAILYTASK_FIELDS(GR_DECLARE_FIELD)
 
   gr::Node* ContentDailyTask = nullptr;

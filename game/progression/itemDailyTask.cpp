@@ -62,6 +62,7 @@ void itemDailyTask::bindParts() {
   if (img_btn) {
     btn_receive = img_btn->find("btn_receive");
     btn_not_receive = img_btn->find("btn_not_receive");
+    btn_done = img_btn->find("btn_done");
     if (auto* b = img_btn->getComponent<gr::Button>()) b->onClick.addListener([this] { onTouchReceiveTask(index); });
   }
 }
@@ -89,6 +90,7 @@ void itemDailyTask::refresh() {
       changeBtnReceive();
     } else {
       changeBtnNotReceive();
+      showDone(true);
       setText(lb_money_earn, Vondra::LanguageManager::TextFor("daily_done", "DONE"));
     }
   }
@@ -99,13 +101,21 @@ void itemDailyTask::refresh() {
 void itemDailyTask::changeBtnReceive() {
   canReceive = true;
   if (btn_receive) btn_receive->setActive(true);
-  if (btn_not_receive) btn_not_receive->setActive(false);
+  showDone(false);
 }
 
 void itemDailyTask::changeBtnNotReceive() {
   canReceive = false;
   if (btn_receive) btn_receive->setActive(false);
-  if (btn_not_receive) btn_not_receive->setActive(true);
+  showDone(false);
+}
+
+// The not-collectable picture, or in its place the collected one.
+void itemDailyTask::showDone(bool done) {
+  done_ = done;
+  const bool picture = !canReceive;
+  if (btn_not_receive) btn_not_receive->setActive(picture && !(done && btn_done));
+  if (btn_done) btn_done->setActive(picture && done);
 }
 
 // The coins and the collection are one transaction: a kill between two separate writes would

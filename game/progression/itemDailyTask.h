@@ -11,7 +11,8 @@
 //   not collectable. Nothing is paid without a player to credit (logged).
 // Binds (below its node): "Icon/Glyph" (Image), "Title" (Text), "Bar/Fill" (Image, horizontal
 //   fill), "Bar/lb_process", "Reward/lb_money_earn" (Text), the button "onTouchReceiveTask"
-//   with the pictures "btn_receive" and "btn_not_receive".
+//   with the pictures "btn_receive", "btn_not_receive" and "btn_done" (optional: shown instead of
+//   the not-collectable picture once the reward was taken).
 #include "engine/scene/behaviour.h"
 
 namespace gr {
@@ -28,11 +29,13 @@ class itemDailyTask : public gr::Behaviour {
   gr::Node* img_btn = nullptr;
   gr::Node* btn_receive = nullptr;
   gr::Node* btn_not_receive = nullptr;
+  gr::Node* btn_done = nullptr;
 
   void refresh();
   void onTouchReceiveTask(int index);
   void changeBtnReceive();
   void changeBtnNotReceive();
+  bool showsDone() const { return done_; }
 
   // True when task `index` has reached its target and was not collected this period.
   static bool collectable(int index);
@@ -41,7 +44,9 @@ class itemDailyTask : public gr::Behaviour {
 
  private:
   void bindParts();
+  void showDone(bool done);
   bool bound_ = false;
+  bool done_ = false;
   gr::Text* title_ = nullptr;
   gr::Image* glyph_ = nullptr;
   gr::Image* fill_ = nullptr;

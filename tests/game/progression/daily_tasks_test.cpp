@@ -101,7 +101,10 @@ TEST_F(DailyTasks, RowsFollowTheSwitchList) {
 // Each station's loop counts its own task, stored at once, and the panel shows it.
 TEST_F(DailyTasks, TheStationsLoopsCountTheirTasks) {
   load();
-  const std::pair<const char*, int> loops[] = {{"lifting", kLift}, {"running", kRun}, {"boxing", kBag}, {"swating", kSquat}};
+  const std::pair<const char*, int> loops[] = {{"lifting", kLift},
+                                               {"running", kRun},
+                                               {"boxing", kBag},
+                                               {"swating", kSquat}};
   for (const auto& [loop, task] : loops) events().endOfAnimation(loop);
   events().endOfAnimation("lifting");
   open();
@@ -138,7 +141,8 @@ TEST_F(DailyTasks, ARowShowsItsStateFromProgressAndCollections) {
     panel().ResetItemList();
     EXPECT_EQ(progressText(kLift), c.shown);
     EXPECT_EQ(offered(kLift), c.offered);
-    EXPECT_EQ(row(kLift).btn_not_receive->activeSelf(), !c.offered);
+    EXPECT_EQ(row(kLift).btn_not_receive->activeSelf(), !c.offered && !c.done);
+    EXPECT_EQ(row(kLift).btn_done->activeSelf(), c.done);
     EXPECT_EQ(rewardText(kLift), c.done ? "DONE" : common::FormatMoneyKVN(static_cast<float>(reward(kLift))));
   }
 }
@@ -334,8 +338,8 @@ class DailyTasksWithAds : public DailyTasks {
   void SetUp() override {
     DailyTasks::SetUp();
     prefs().setInt("LAN", 0);  // chosen at the loading scene (the chooser would cover the HUD)
-    localAds_ = &platform::services(engine).setAds(
-        std::make_unique<platform::LocalAds>(engine, gr::test::testAdSettings()));
+    localAds_ =
+        &platform::services(engine).setAds(std::make_unique<platform::LocalAds>(engine, gr::test::testAdSettings()));
     load();
     engine.scene().instantiatePrefab("Services", nullptr)->setPersistent(true);
     frames(1);
