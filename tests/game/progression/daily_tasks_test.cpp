@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/event_system.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
 #include "game/needs/needs_fixture.h"
 #include "game/platform/ads_test_support.h"
 #include "game/progression/ControlDailyTask.h"
@@ -96,6 +99,56 @@ TEST_F(DailyTasks, RowsFollowTheSwitchList) {
   EXPECT_TRUE(row(0).node().activeSelf());
   EXPECT_TRUE(row(1).node().activeSelf());
   EXPECT_FALSE(row(4).node().activeSelf());
+}
+
+bool inside(const gr::UiRect& in, const gr::UiRect& r) {
+  constexpr float e = 0.5f;
+  return r.min.x >= in.min.x - e && r.min.y >= in.min.y - e && r.max().x <= in.max().x + e &&
+         r.max().y <= in.max().y + e;
+}
+bool overlap(const gr::UiRect& a, const gr::UiRect& b) {
+  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+// On the screens players have, the box stays on screen, the rows shown today fit the list
+// without scrolling, and with every row on the list scrolls to the last one.
+TEST_F(DailyTasks, ThePanelFitsFromFourThirdsToWidePhones) {
+  load();
+  ASSERT_TRUE(canvas().parserData(kT));  // the reset button shows
+  open();
+  seconds(0.5f);
+  auto rectOf = [&](const std::string& path) { return gr::screenRectOf(*panel().node().find(path)); };
+  auto rowsFitTheList = [&](const char* what) {
+    SCOPED_TRACE(what);
+    const gr::UiRect list = rectOf("Box/Tasks");
+    std::vector<gr::UiRect> shown;
+    for (itemDailyTask* item : panel().list_item)
+      if (item->node().activeSelf()) shown.push_back(gr::screenRectOf(item->node()));
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_TRUE(inside(list, shown[i])) << "row " << i << " of " << shown.size() << " is cut off";
+      for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_FALSE(overlap(shown[i], shown[j])) << i << ", " << j;
+    }
+  };
+  for (const auto& [w, h] :
+       {std::pair{1920, 1080}, std::pair{1024, 768}, std::pair{2400, 1080}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine.ui().setScreenSize(w, h);
+    frames(1);
+    const gr::UiRect screen{{0.0f, 0.0f}, {static_cast<float>(w), static_cast<float>(h)}};
+    for (const char* part :
+         {"Box", "Box/Title", "Box/btn_CloseDailyTask", "Box/onTouchResetNow", "Box/Timer", "Box/Balance"})
+      EXPECT_TRUE(inside(screen, rectOf(part))) << part;
+    EXPECT_FALSE(overlap(rectOf("Box/Tasks"), rectOf("Box/onTouchResetNow")));
+    EXPECT_FALSE(overlap(rectOf("Box/Timer"), rectOf("Box/Balance")));
+    rowsFitTheList("the rows built today");
+  }
+  ControlDailyTask::rowBuilt.fill(true);
+  panel().ResetItemList();
+  frames(1);
+  auto* scroll = panel().node().find("Box/Tasks")->getComponent<gr::ScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  scroll->setVerticalNormalizedPosition(0.0f);
+  EXPECT_TRUE(inside(rectOf("Box/Tasks"), gr::screenRectOf(row(6).node()))) << "the last row scrolls into view";
 }
 
 // Each station's loop counts its own task, stored at once, and the panel shows it.
