@@ -429,24 +429,48 @@ TEST_F(DailyTasksWithAds, AWatchedVideoResetsTenHoursFromNowAndRebuildsTheRows) 
   EXPECT_FALSE(offered(kLift));
   EXPECT_EQ(progressText(kRun), "0/150");
   EXPECT_NE(rewardText(kRun), "DONE");
-  EXPECT_TRUE(panelShown("TapDailyTask"));
+  ASSERT_TRUE(panelShown("TapDailyTask"));
+  closeWithBackKey();  // and the gym is free again after the video
+  EXPECT_FALSE(panelShown("TapDailyTask"));
+  EXPECT_EQ(character()->_status, STATUS::WAIT);
+  EXPECT_FALSE(character()->is_stop_move);
+  EXPECT_TRUE(canvas().TopMain->activeInHierarchy());
 }
 
-TEST_F(DailyTasksWithAds, AVideoClosedEarlyChangesNothing) {
+// A video not watched to its reward (the player closes it, the network ends it early, it fails
+// to show) changes nothing.
+TEST_F(DailyTasksWithAds, AVideoNotWatchedChangesNothing) {
+  struct Case {
+    const char* what;
+    platform::RewardedOutcome outcome;
+    bool playerCloses;
+  } cases[] = {
+      {"the player closes it early", platform::RewardedOutcome::Watch, true},
+      {"the network ends it early", platform::RewardedOutcome::CloseEarly, false},
+      {"it fails to show", platform::RewardedOutcome::Fail, false},
+  };
   const std::string stored = prefs().getString(common::TIME_RESET_DAILY_TASK);
-  const float countdown = common::count_down_time_daily_task;
-  click("onTouchResetNow", "TapDailyTask");
-  ASSERT_TRUE(overlay().fullScreenShowing());
-  frames(30);
-  EXPECT_TRUE(overlay().pressClose());
-  playOut();
-  EXPECT_EQ(prefs().getString(common::TIME_RESET_DAILY_TASK), stored);
-  EXPECT_LE(common::count_down_time_daily_task, countdown);
-  EXPECT_EQ(common::my_daily_task[kLift], 100);
-  EXPECT_EQ(common::receive_daily_task[kRun], 1);
-  EXPECT_TRUE(offered(kLift));
-  EXPECT_EQ(rewardText(kRun), "DONE");
-  EXPECT_NE(message(), "很高兴见到您!");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    localAds_->network().simulation().rewarded = c.outcome;
+    const float countdown = common::count_down_time_daily_task;
+    MessageBox::Instance->showMessage("");
+    click("onTouchResetNow", "TapDailyTask");
+    if (c.playerCloses) {
+      ASSERT_TRUE(overlay().fullScreenShowing());
+      frames(30);
+      EXPECT_TRUE(overlay().pressClose());
+    }
+    playOut();
+    EXPECT_EQ(prefs().getString(common::TIME_RESET_DAILY_TASK), stored);
+    EXPECT_LE(common::count_down_time_daily_task, countdown);
+    EXPECT_EQ(common::my_daily_task[kLift], 100);
+    EXPECT_EQ(common::receive_daily_task[kRun], 1);
+    EXPECT_TRUE(offered(kLift));
+    EXPECT_EQ(rewardText(kRun), "DONE");
+    EXPECT_NE(message(), "很高兴见到您!");
+    seconds(2.0f);  // the next video loads
+  }
 }
 
 }  // namespace
