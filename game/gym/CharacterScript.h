@@ -15,6 +15,7 @@
 // CharacterScript_body.cpp (body builds, skate, equipment, station poses, effects),
 // CharacterScript_zones.cpp (zone dispatch and station entries),
 // CharacterScript_return.cpp (BackToNormal), CharacterScript_toilet.cpp (the toilet visit),
+// CharacterScript_fights.cpp (entering the fight ladders),
 // CharacterScript_training.cpp (tap speed-ups,
 // map flight), CharacterScript_bout.cpp (the player's fight moves), CharacterScript_offers.cpp (station extra rewards), CharacterScript_automation.cpp.
 #include <array>
@@ -160,6 +161,9 @@ class CharacterScript : public gr::Behaviour {
   // through the eating area, else "mission").
   void gotoEatingNow();
   void eatHamberger();
+  // The fight ladders (CharacterScript_fights.cpp): stopped, status FIGHTING (boxing) or
+  // SLAPING (slap), the HUD's bars hidden, flying pickups gone, the ladder "TapInfoBattle"
+  // shown alone. A scene without the ladder leaves the character walking (logged).
   void gotoBoxingFight();
   void gotoSlapFight();
   void gotoSlapNow() { gotoSlapFight(); }
@@ -261,6 +265,10 @@ class CharacterScript : public gr::Behaviour {
   void enterPool();
   void leavePool();
   void arriveAtStation(const StationEntry& s, int swatVariant);
+
+  // fights (CharacterScript_fights.cpp)
+  void enterFightZone(gr::Collider& zone, bool boxing);
+  void enterLadder(bool boxing);
 
   // return (CharacterScript_return.cpp)
   void returnFromMission();

@@ -41,7 +41,7 @@ namespace {
 
 // Later: an activity built by later work; its zone is off in the maps until then (entering
 // one that is switched on anyway logs once and the character walks on).
-enum class ZoneKind { Station, Toilet, Eating, Champion, TreeNoel, PoolIn, PoolOut, Later };
+enum class ZoneKind { Station, Toilet, Eating, Champion, TreeNoel, PoolIn, PoolOut, SlapFight, BoxingFight, Later };
 
 }  // namespace
 
@@ -114,9 +114,9 @@ const std::vector<CharacterScript::ZoneRule>& CharacterScript::zoneRules() {
       {"running_area", true, ZoneKind::Station, ""},
       {"swat_area", true, ZoneKind::Station, ""},
       {"lifting_area", true, ZoneKind::Station, ""},
-      {"NPC_slap", true, ZoneKind::Later, "the slap fight"},
+      {"NPC_slap", true, ZoneKind::SlapFight, ""},
       {"NPC_Champion", true, ZoneKind::Champion, ""},
-      {"NPC_fight", true, ZoneKind::Later, "the boxing fight"},
+      {"NPC_fight", true, ZoneKind::BoxingFight, ""},
       {"NPC_girl", false, ZoneKind::Later, "talking to the walking girl"},
       {"NPC_Girl_Erobic", false, ZoneKind::Later, "talking to the aerobics girl"},
       {"NPC_Girl_Selfi", false, ZoneKind::Later, "talking to the selfie girl"},
@@ -160,6 +160,8 @@ void CharacterScript::onTriggerEnter(gr::Collider& other) {
     case ZoneKind::TreeNoel: enterTreeNoel(); return;
     case ZoneKind::PoolIn: enterPool(); return;
     case ZoneKind::PoolOut: leavePool(); return;
+    case ZoneKind::SlapFight: enterFightZone(other, false); return;
+    case ZoneKind::BoxingFight: enterFightZone(other, true); return;
     case ZoneKind::Later: break;
   }
   if (loggedZones_.insert(tag).second) gym::pendingCall("zone '" + tag + "': " + rule->owner);
@@ -175,9 +177,6 @@ void CharacterScript::enterToilet(gr::Collider& zone) {
 void CharacterScript::onTriggerExit(gr::Collider& other) {
   if (other.node().compareTag("minigame")) isCanPlayMinigame = true;
 }
-
-void CharacterScript::gotoBoxingFight() { gym::pendingCall("CharacterScript.gotoBoxingFight: the boxing fight"); }
-void CharacterScript::gotoSlapFight() { gym::pendingCall("CharacterScript.gotoSlapFight: the slap fight"); }
 
 // ---------------------------------------------------------------- champion, festive tree
 
