@@ -19,7 +19,8 @@ constexpr const char* kPrizeOwed = "PelmaquorinFight_Prize_Owed";
 class FightSession : public ::testing::Test {
  protected:
   std::vector<std::string> args() const {
-    return {"--headless", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Swiming", "--seed", "3"};
+    return {"--headless",     "--automation", "--data-dir", dir.path(),  "--scene",
+            "Scenes/Swiming", "--seed",       "3",          "--consent", "accept"};
   }
   // The opponent as the ladder leaves it, then the fight button's step into the ring.
   static void enter(GameSession& game, bool slap, int hp, int dame, int prize, int health) {
@@ -48,6 +49,18 @@ TEST_F(FightSession, ASlapDuelWonPaysAtTheContinueButton) {
   ASSERT_TRUE(game.advanceUntil([&] { return flag(game, "winShown"); }, 30.0));
   EXPECT_EQ(game.get("common.save_enemy_slap"), 2);
   EXPECT_EQ(game.get("common.TotalCoin"), 40);
+  bool started = false, won = false;
+  const json events = game.ok({{"cmd", "events"}})["events"];
+  for (const json& e : events) {
+    if (e["name"] == "boss_slap_start") {
+      started = true;
+      EXPECT_EQ(e["params"]["boss_slap_level"], 1);
+      EXPECT_EQ(e["params"]["user_level"], game.get("common.save_current_level"));
+    }
+    won = won || e["name"] == "Win_Boss_Slap_1";
+  }
+  EXPECT_TRUE(started) << events.dump();
+  EXPECT_TRUE(won) << events.dump();
   game.click("touchContinous", "UI_Win");
   game.advance(1.5);
   EXPECT_EQ(game.get("common.TotalCoin"), 540);
