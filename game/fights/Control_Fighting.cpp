@@ -116,6 +116,9 @@ void Control_Fighting::bindPanel() {
   lb_money_win = bind<gr::Text>("UI_Win/Box/lb_money_win");
   lb_money_winX2 = bind<gr::Text>("UI_Win/Box/X2ClamContinous/lb_money_winX2");
   MoreTurnSlap = bind<moreTurnSlap>("MoreTurnSlap");
+  // the +20 % audio ad is asked once per fight: its button goes as it is pressed
+  if (AudioAdsButton)
+    onClick(AudioAdsButton->find("callShowAudioMobAdsStrength"), [this] { AudioAdsButton->setActive(false); });
   onClick(btn_TapHit, [this] { playSlapHit(); });
   onClick(bt_hit, [this] { onTouchHit(); });
   onClick(btn_moredame, [this] { onTouchButtonDame(); });

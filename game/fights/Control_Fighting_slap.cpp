@@ -10,6 +10,7 @@
 #include "engine/tween/tweens.h"
 #include "game/fights/BossSlap.h"
 #include "game/fights/Control_Fighting.h"
+#include "game/fights/EnemySlap.h"
 #include "game/fights/KnockOutAni.h"
 #include "game/fights/Player_Fighting.h"
 #include "game/fights/moreTurnSlap.h"
@@ -72,6 +73,7 @@ void Control_Fighting::startSlap() {
   if (btn_TapHit) btn_TapHit->setActive(true);
   checkShowSlider();
   checkShowEnemySlap(level);
+  if (EnemySlap::Instance) EnemySlap::Instance->isGotoBattle = true;  // the gym's figure rests meanwhile
   setBool(ani_enemy, "is_prepare_slaped", true);
   if (TableSlap && !isPinata && TableSlap->localPosition().y < 0.38f) gr::tween::moveLocalY(*TableSlap, 0.38f, 0.5f);
   if (Player1) Player1->updateInfo(common::save_nickname, common::health_when_fight, common::save_dame);
