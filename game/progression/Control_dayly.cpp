@@ -10,6 +10,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
@@ -95,8 +96,13 @@ void Control_dayly::awake() {
   txt_coin_1 = textIn(node(), "txt_coin_1");
   txt_coin_2 = textIn(node(), "txt_coin_2");
   txt_coin_3 = textIn(node(), "txt_coin_3");
+  txt_ticket = textIn(node(), "txt_ticket");
   if (gr::Node* spin = node().findDeep("onTouchSpin")) {
     spinButton_ = spin->getComponent<gr::Button>();
+    if ((spinFace_ = spin->getComponent<gr::Image>())) {
+      faceColor_ = spinFace_->color;
+      faceGradient_ = spinFace_->gradientTo;
+    }
     if (spinButton_) spinButton_->onClick.addListener([this] { onTouchSpin(); });
     free_ = spin->find("Free");
     cost_ = spin->find("Cost");
@@ -146,10 +152,17 @@ void Control_dayly::refreshLabels() {
   gr::Text* coins[] = {txt_coin_1, txt_coin_2, txt_coin_3};
   const int times[] = {5, 15, 45};
   for (int i = 0; i < 3; ++i) setLabel(coins[i], common::FormatMoneyK(static_cast<float>(times[i]) * income));
+  setLabel(txt_ticket, std::to_string(std::max(0, common::num_ticket)));
   const bool turnPays = common::num_turn_daily > 0;
   if (free_) free_->setActive(turnPays);
   if (cost_) cost_->setActive(!turnPays);
   if (spinButton_) spinButton_->interactable = canSpin();
+  // Nothing pays for a spin: the button is greyed (the press transition has no disabled tint).
+  const bool off = !is_rotate && !canSpin();
+  if (spinFace_) {
+    spinFace_->color = off ? glm::vec4(0.6f, 0.63f, 0.7f, 1.0f) : faceColor_;
+    spinFace_->gradientTo = off ? glm::vec4(0.42f, 0.45f, 0.52f, 1.0f) : faceGradient_;
+  }
 }
 
 // ---------------------------------------------------------------- spinning
@@ -189,6 +202,7 @@ bool Control_dayly::onTouchSpin() {
   gr::tween::rotateLocal(*Rotate_Circle, {0.0f, 0.0f, targetAngle}, kSpinSeconds, gr::RotateMode::FastBeyond360)
       .ease(gr::Ease::InOutCirc)
       .onComplete([this] {
+        if (Sound_Manager::Instance) Sound_Manager::Instance->playSound(Sound_Manager::Instance->clip_upgrade);
         if (!Notice) return finishSpin();
         auto seq = gr::tween::sequence(*Notice);
         seq.append(gr::tween::scale(*Notice, 1.05f, 0.2f))
@@ -229,4 +243,5 @@ void Control_dayly::registerAutomation(gr::automation::Registry& registry) {
   c.field("canSpin", [](S& s) { return s.canSpin(); });
   c.method("onTouchSpin", &S::onTouchSpin);
   c.method("onCloseDayly", &S::onCloseDayly);
+  c.method("refreshLabels", &S::refreshLabels);
 }

@@ -17,9 +17,10 @@
 // - Turns and tickets never go below 0.
 // Binds (relative to its node): "Box/Wheel/Rotate_Circle" (the turning wheel),
 //   "Box/Notice" with "Box/Notice/txt_content" (the result), "Box/Side/TurnBox/txt_turn",
-//   "txt_coin_1".."_3" (the coin sectors, found anywhere below), the buttons
+//   "txt_coin_1".."_3" (the coin sectors) and "txt_ticket" (found anywhere below), the buttons
 //   "onTouchSpin" (with optional children "Free" and "Cost", shown when a turn / a ticket pays)
 //   and "onCloseDayly".
+#include <glm/glm.hpp>
 #include <string>
 
 #include "engine/automation/field_list.h"
@@ -28,6 +29,7 @@
 
 namespace gr {
 class Button;
+class Image;
 class Engine;
 class PrefsBatch;
 class Text;
@@ -81,6 +83,7 @@ class Control_dayly : public gr::Behaviour {
   gr::Text* txt_coin_1 = nullptr;
   gr::Text* txt_coin_2 = nullptr;
   gr::Text* txt_coin_3 = nullptr;
+  gr::Text* txt_ticket = nullptr;  // the tickets owned
 
   // True when a spin started (see above).
   bool onTouchSpin();
@@ -114,6 +117,8 @@ class Control_dayly : public gr::Behaviour {
   static bool grant(int index, int coins, bool visible);
   int spinCoins_ = 0;  // the running spin's coins, as stored with it
   gr::Button* spinButton_ = nullptr;
+  gr::Image* spinFace_ = nullptr;  // greyed while nothing can pay for a spin
+  glm::vec4 faceColor_{1.0f}, faceGradient_{0.0f};
   gr::Node* free_ = nullptr;
   gr::Node* cost_ = nullptr;
 };

@@ -18,9 +18,16 @@ using Ultility::common;
 
 namespace {
 
+// Opened by the player meanwhile: the day's opening is done.
 gr::Routine openWhenFree(CanvasManager& canvas) {
-  co_await gr::waitUntil([&canvas] { return Control_dayly::characterFree(canvas); });
-  canvas.openLuckySpin();
+  const gr::Node* panel = canvas.panel("TaySpinDaily");
+  bool shown = panel && panel->activeSelf();
+  co_await gr::waitUntil([&canvas, &shown] {
+    const gr::Node* now = canvas.panel("TaySpinDaily");
+    shown = shown || (now && now->activeSelf());
+    return shown || Control_dayly::characterFree(canvas);
+  });
+  if (!shown) canvas.openLuckySpin();
 }
 
 }  // namespace
@@ -100,6 +107,7 @@ bool Control_dayly::characterFree(const CanvasManager& canvas) {
 }
 
 void Control_dayly::openOnNewDay(CanvasManager& canvas) {
+  if (Instant && Instant->node().activeInHierarchy()) Instant->refreshLabels();  // the new turn
   if (characterFree(canvas)) {
     canvas.openLuckySpin();
     return;

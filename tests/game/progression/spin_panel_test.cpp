@@ -314,5 +314,15 @@ TEST_F(SpinNewDay, ABusyCharacterGetsThePanelOnceItIsFree) {
   EXPECT_EQ(shownPanels(), std::vector<std::string>{"TaySpinDaily"});
 }
 
+TEST_F(SpinNewDay, ThePanelTheDayBringsOpensOnlyOnce) {
+  storeYesterday();
+  open();  // the player is on the wheel already
+  ASSERT_TRUE(canvas().parserData(kT));
+  EXPECT_EQ(label("txt_turn"), "你有 1 幸运旋转") << "the new turn shows at once";
+  ASSERT_TRUE(spin().onCloseDayly());
+  seconds(1.0f);
+  EXPECT_FALSE(panelShown("TaySpinDaily")) << "closed by the player, not reopened";
+}
+
 }  // namespace
 }  // namespace progression::test
