@@ -269,6 +269,24 @@ TEST_F(SpinPanel, APanelHiddenMidSpinPaysThePrizeAtOnce) {
   EXPECT_TRUE(spin().onTouchSpin()) << "the next spin starts";
 }
 
+TEST_F(SpinPanel, TheSpinButtonCountsTheTurnsLeft) {
+  gr::Node& badge = *node("onTouchLuckySpin").find("Badge");
+  const auto count = [&] { return badge.findDeep("Count")->getComponent<gr::Text>()->text; };
+  struct Case {
+    int turns;
+    bool shown;
+    const char* text;
+  } cases[] = {{0, false, nullptr}, {3, true, "3"}, {12, true, "9+"}, {-2, false, nullptr}, {1, true, "1"}};
+  for (const Case& c : cases) {
+    common::num_turn_daily = c.turns;
+    frames(1);
+    EXPECT_EQ(badge.activeSelf(), c.shown) << c.turns;
+    if (c.text) {
+      EXPECT_EQ(count(), c.text) << c.turns;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- the new day
 
 class SpinNewDay : public SpinPanel {
