@@ -168,7 +168,7 @@ void Control_dayly::refreshLabels() {
 // ---------------------------------------------------------------- spinning
 
 bool Control_dayly::onTouchSpin() {
-  if (!canSpin()) return false;
+  if (!canSpin() || !node().activeInHierarchy()) return false;  // a hidden wheel would never stop
   if (Sound_Manager::Instance) Sound_Manager::Instance->playSoundButton();
   // 1. the turn (or the ticket) is spent and the draw stored with it, in one transaction
   const Prize& prize = prizeFor(engine().random().range(0, 100));

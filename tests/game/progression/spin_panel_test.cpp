@@ -85,6 +85,8 @@ TEST_F(SpinPanel, OpeningShowsTheTurnsAndTheIncomeAndStopsTheCharacter) {
   EXPECT_FALSE(character()->is_stop_move);
   EXPECT_TRUE(canvas().TopMain->activeSelf());
   EXPECT_TRUE(canvas().MidMain->activeSelf());
+  EXPECT_FALSE(spin().onTouchSpin()) << "a closed panel spins nothing (automation can still call it)";
+  EXPECT_EQ(common::num_turn_daily, 3);
 }
 
 TEST_F(SpinPanel, WithNeitherATurnNorATicketTheSpinDoesNothing) {
