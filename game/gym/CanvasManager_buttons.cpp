@@ -238,7 +238,7 @@ void CanvasManager::onTouchShop() {
     platform::services(engine()).send("shop_open_tutorial");
     stopCharacter();
     hideBars(TopMain, MidMain);
-    gym::pendingCall("Tutorial.nextStep3TutorialEat: the eating step");
+    nextStep3TutorialEat();
     return;
   }
   if (refusedByGate("onTouchShop")) return;
