@@ -20,8 +20,8 @@
 // Split by topic: CanvasManager.cpp (life cycle), CanvasManager_clocks.cpp (the frame step),
 // CanvasManager_needs.cpp (need meters), CanvasManager_panels.cpp (panels and HUD),
 // CanvasManager_buttons.cpp (button handlers, rewards), CanvasManager_tutorial.cpp (speech
-// panel, hand hint, the first-toilet guide's end), CanvasManager_offers.cpp (free upgrade,
-// hats, dates), CanvasManager_boosts.cpp (boost clocks and grants, the skate pickup and ride),
+// panel, hand hint, the first-toilet and first-meal guides' ends, the first meal's hands),
+// CanvasManager_offers.cpp (free upgrade, hats, dates), CanvasManager_boosts.cpp (boost clocks and grants, the skate pickup and ride),
 // CanvasManager_offline.cpp (offline income, its panel, the stored quit time),
 // CanvasManager_worldtime.cpp (the world-time request, the daily reset, the day's streak and spin
 // turn, the daily-task countdown), CanvasManager_automation.cpp.
