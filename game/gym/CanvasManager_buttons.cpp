@@ -242,20 +242,25 @@ void CanvasManager::onTouchShop() {
     platform::services(engine()).send("shop_open_tutorial");
     stopCharacter();
     hideBars(TopMain, MidMain);
-    gym::pendingCall("Tutorial.nextStep3TutorialEat: the eating step");
+    nextStep3TutorialEat();
     return;
   }
   if (refusedByGate("onTouchShop")) return;
   // The "received" flag is stored after the hat it stands for: a grant that failed, or a kill
   // between the two writes, gives the hat again next time instead of losing it for good.
-  if (!common::is_receive_gift_noel && OpenHatInList(6, 10)) {
-    // Until the animated notice is built, the message box announces the hat.
-    if (MessageBox::Instance)
-      MessageBox::Instance->showMessage(Vondra::LanguageManager::TextFor("shop_new_hat", "你获得了一顶圣诞帽!"));
+  const bool newHat = !common::is_receive_gift_noel && OpenHatInList(6, 10);
+  if (newHat) {
     common::is_receive_gift_noel = true;
     if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::Save_Is_Receive_Noel, 1);
   }
   if (!openShop(2)) return;
+  // The gift notice lies over the shop (it comes after it in "Panels").
+  if (newHat) {
+    if (gr::Node* notice = panel("newItemShopOpen"))
+      notice->setActive(true);
+    else if (MessageBox::Instance)
+      MessageBox::Instance->showMessage(Vondra::LanguageManager::TextFor("shop_new_hat", "你获得了一顶圣诞帽!"));
+  }
   platform::services(engine()).send("shop_open");
   stopCharacter();
   hideBars(TopMain, MidMain);
