@@ -1,5 +1,6 @@
 // The world time: the request to the local stand-in with its failures and back-off, the 10-hour
 // daily-task grid, the countdown, the early reset, and the day's streak and spin turn.
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -225,8 +226,10 @@ class WorldTimeRequest : public WorldTime {
  protected:
   WorldTimeRequest() { CanvasManager::world_time_host = server.host(); }
   // Frames (with a little real time for the loopback) until `done`; false if it never came.
+  // Bounded by the wall clock, not a frame count: a loaded machine may take seconds to connect.
   bool until(const std::function<bool()>& done, float dt = kFrame) {
-    for (int i = 0; i < 4000; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < giveUp) {
       if (done()) return true;
       engine.frame(dt);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
