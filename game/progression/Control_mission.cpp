@@ -98,16 +98,12 @@ std::vector<int> Control_mission::steps(int count, int first, int step) {
 void Control_mission::awake() {
   Instant = this;
   for (int i = 0; i < kMissions; ++i) {
-    gr::Node* r = node().find(std::string("Box/List/") + row(i).row);
-    if (!r) {
-      gr::log::error(kLog, std::string("Failed to bind mission row 'Box/List/") + row(i).row + "' under '" +
-                               node().name() + "': no such node");
-      continue;
-    }
+    gr::Node* r = bind(std::string("Box/List/") + row(i).row);
+    if (!r) continue;
     if (gr::Node* bar = r->find("Progress")) list_scrollbar[i] = bar->getComponent<gr::Scrollbar>();
     if (gr::Node* label = r->find("Progress/Value")) list_text[i] = label->getComponent<gr::Text>();
     if (gr::Node* value = r->find("Reward/Value")) list_reward_value[i] = value->getComponent<gr::Text>();
-    gr::Node* button = r->find(row(i).handler);
+    gr::Node* button = bind(std::string("Box/List/") + row(i).row + "/" + row(i).handler);
     if (!button) continue;
     list_text_receive[i] = button->find("Receive");
     list_img_reward[i] = button->find("Video");
