@@ -1,6 +1,8 @@
 #include "engine/scene/component.h"
 #include "game/progression/ControlDailyTask.h"
+#include "game/progression/Control_dayly.h"
 #include "game/progression/Control_mission.h"
+#include "game/progression/SpinBadge.h"
 #include "game/progression/itemDailyTask.h"
 #include "game/register_game_components.h"
 
@@ -10,4 +12,6 @@ void registerProgressionComponents() {
   registry.add<Control_mission>("Control_mission");
   registry.add<ControlDailyTask>("ControlDailyTask");
   registry.add<itemDailyTask>("itemDailyTask");
+  registry.add<Control_dayly>("Control_dayly");
+  registry.add<SpinBadge>("SpinBadge");
 }
