@@ -190,6 +190,7 @@ void Node::setLocalTransform(const Transform& t) {
 }
 
 void Node::poseChanged() {
+  scene_->touchPose();
   invalidateUi();
   // A stale node's subtree is stale already; its own version still moves with each write.
   if (worldStale_) {

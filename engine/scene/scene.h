@@ -96,6 +96,10 @@ class Scene {
     touchStructure();
   }
   void touchNames() { ++namesVersion_; }
+  // Moves whenever any node's local pose is written with a change: a reader that synced every
+  // pose it cares about at one value needs no walk while it stands.
+  uint64_t poseVersion() const { return poseVersion_; }
+  void touchPose() { ++poseVersion_; }
   size_t behaviourCount() const { return behaviourCount_; }
 
   // Internal: Node and Behaviour report here.
@@ -163,6 +167,7 @@ class Scene {
   uint64_t layoutVersion_ = 0;
   uint64_t structureVersion_ = 0;
   uint64_t treeVersion_ = 0;
+  uint64_t poseVersion_ = 0;
   uint64_t namesVersion_ = 0;
   mutable std::unordered_map<std::string, Node*> foundByName_;
   mutable std::pair<uint64_t, uint64_t> foundAt_{~uint64_t{0}, ~uint64_t{0}};  // (tree, names)
