@@ -195,8 +195,10 @@ TEST_F(WorldTime, TheDayDecidesTheStreakAndAddsOneSpinTurnPerNewDay) {
     EXPECT_EQ(canvas().save_day_get, day);
     EXPECT_EQ(prefs().getInt(common::SaveDayWinSteack), day);
     EXPECT_EQ(stored(common::SaveDateWinSteack), day == 2 ? "2026-01-02" : "2026-01-01");
-    EXPECT_TRUE(shownPanels().empty() || shownPanels() == std::vector<std::string>{"OfflineIncom"})
-        << "a new day opens no panel";
+    // A new day (not the first) opens the lucky spin over the free character.
+    const bool spinOpens = c.newDay && c.storedDay != 0;
+    EXPECT_EQ(panelShown("TaySpinDaily"), spinOpens);
+    if (spinOpens) character()->BackToNormal("mission");
   }
 }
 
