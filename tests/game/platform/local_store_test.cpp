@@ -90,8 +90,8 @@ class LocalStoreTest : public ::testing::Test {
 TEST_F(LocalStoreTest, TheListingIsTheShopsCatalogueWithTheStorefrontsPrices) {
   LocalStore& store = start(settings());
   ASSERT_EQ(started, 11);
-  const char* ids[] = {"com.gym.combo1",    "com.gym.combo2",   "com.gym.ticket10",   "com.gym.ticket35",
-                       "com.gym.ticket60",  "com.gym.ticket90", "com.gym.ticket260",  "com.gym.noads",
+  const char* ids[] = {"com.gym.combo1",     "com.gym.combo2",      "com.gym.ticket10",  "com.gym.ticket35",
+                       "com.gym.ticket60",   "com.gym.ticket90",    "com.gym.ticket260", "com.gym.noads",
                        "com.gym.vip.weekly", "com.gym.vip.monthly", "com.gym.ticket20"};
   for (size_t i = 0; i < 11; ++i) EXPECT_EQ(store.catalogue()[i].id, ids[i]) << i;
   const platform::StoreProduct& ten = store.catalogue()[2];

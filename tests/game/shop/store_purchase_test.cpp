@@ -240,8 +240,8 @@ TEST_F(StorePurchase, TheGrantAndItsTransactionIdAreStoredInOneBatch) {
   ASSERT_EQ(watched.batches.size(), 1u);
   const std::vector<std::string>& keys = watched.batches[0];
   const std::string id = store->ledger().back().transactionId;
-  for (const std::string& key : {common::Save_Ticket, common::Save_Lis_My_Hat, common::DataKey_RemoveAds,
-                                 ShopScript::kGrantedPrefix + id})
+  for (const std::string& key :
+       {common::Save_Ticket, common::Save_Lis_My_Hat, common::DataKey_RemoveAds, ShopScript::kGrantedPrefix + id})
     EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
   for (const std::string& key : {common::Save_Ticket, common::DataKey_RemoveAds, ShopScript::kGrantedPrefix + id})
     EXPECT_EQ(std::find(watched.singles.begin(), watched.singles.end(), key), watched.singles.end())
