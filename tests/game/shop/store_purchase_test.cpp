@@ -112,6 +112,26 @@ TEST_F(StorePurchase, EachProductGrantsItsRowWithItsEvents) {
   for (const platform::LedgerEntry& e : store->ledger()) EXPECT_TRUE(e.acknowledged) << e.productId;
 }
 
+// With every hat at 2 or more, combo 2 gives its tickets and ad removal only; a subscription
+// bought twice on one day marks the same day and gives its 3 tickets each time.
+TEST_F(StorePurchase, AFullHatCollectionAndASecondSubscriptionOnOneDay) {
+  openPurchases();
+  for (int id = 0; id < common::kHatCount; ++id)
+    common::list_my_hat[static_cast<size_t>(id)] = std::to_string(id) + "_2";
+  const std::string hats = common::joinList(common::list_my_hat);
+  press("BuyVip2");
+  EXPECT_EQ(common::num_ticket, 40);
+  EXPECT_TRUE(adsRemoved());
+  EXPECT_EQ(common::joinList(common::list_my_hat), hats);
+  canvas().save_day_get = 9;
+  for (int i = 1; i <= 2; ++i) {
+    shop().Subscription_Btn_Pressed(9);
+    frames(2);
+    EXPECT_EQ(common::num_ticket, 40 + 3 * i);
+    EXPECT_EQ(prefs().getInt(common::SaveDayReceiveSub), 9);
+  }
+}
+
 // The offer's buy sends the popup events, and a removal closes the offer, hides the HUD's
 // button and the page's remove-ads card; rewarded videos are not switched off.
 TEST_F(StorePurchase, RemovingAdsFromTheOfferSwitchesOffEveryOfferOfIt) {
