@@ -61,7 +61,7 @@ void ShopScript::InitializePurchasing() {
   initializationInProgress = true;
   s->initialize(guarded([this](bool ok, const std::vector<platform::StoreProduct>& catalogue,
                                const std::string& error) { onInitialized(ok, catalogue, error); }),
-                guarded([this](const platform::StorePurchase& p) { ProductBought(p); }));
+                guarded([this](const platform::StorePurchase& p) { onStoreReport(p); }));
 }
 
 void ShopScript::onInitialized(bool ok, const std::vector<platform::StoreProduct>& catalogue,
@@ -132,8 +132,14 @@ void ShopScript::MakeBuyProduct(int index) {
 }
 
 void ShopScript::ProductBought(const platform::StorePurchase& purchase) {
-  if (!purchase.redelivered) purchaseInProgress = false;
+  purchaseInProgress = false;
   common::isShowingAds = false;
+  onStoreReport(purchase);
+}
+
+// A report outside a buy's own answer (a start's re-delivery, a pending purchase paid, a
+// duplicate) leaves a buy in progress alone.
+void ShopScript::onStoreReport(const platform::StorePurchase& purchase) {
   lastOutcome = platform::toString(purchase.outcome);
   switch (purchase.outcome) {
     case platform::PurchaseOutcome::Cancelled:
@@ -156,7 +162,7 @@ void ShopScript::deliver(const platform::StorePurchase& purchase) {
     return;
   }
   platform::PurchaseService* s = store();
-  if (granted(id)) {
+  if (granted(id) || grantedThisRun_.count(id)) {
     gr::log::info(kLog, "Transaction '" + id + "' (" + purchase.product.id + ") was granted before: nothing more");
     if (s) s->acknowledge(id);
     return;
@@ -167,7 +173,8 @@ void ShopScript::deliver(const platform::StorePurchase& purchase) {
   else
     toast("Buy product completed: " + p.name + ". Thanks a lot!");
   sendIapEvent("IAP_Complete", p.name, p);
-  grant(purchase);  // stored together with the transaction id
+  grant(purchase);             // stored together with the transaction id
+  grantedThisRun_.insert(id);  // also without a store to keep it in
   ++grantsDone;
   if (s) s->acknowledge(id);
 }

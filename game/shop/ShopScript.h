@@ -24,6 +24,7 @@
 // - Restore: "Restore Purchase Failed!", "Successful Restore Purchase!" (a non-consumable owned:
 //   ads removed) or kNothingToRestore, each a 3 s toast.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ class ShopScript : public gr::Behaviour {
  private:
   platform::PurchaseService* store() const;
   void onInitialized(bool ok, const std::vector<platform::StoreProduct>& catalogue, const std::string& error);
+  void onStoreReport(const platform::StorePurchase& purchase);
   void deliver(const platform::StorePurchase& purchase);
   void grant(const platform::StorePurchase& purchase);
   void failed(const platform::StorePurchase& purchase);
@@ -100,6 +102,7 @@ class ShopScript : public gr::Behaviour {
   template <class F>
   auto guarded(F fn);
 
+  std::set<std::string> grantedThisRun_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
