@@ -157,7 +157,10 @@ void ShopScript::onStoreReport(const platform::StorePurchase& purchase) {
 void ShopScript::deliver(const platform::StorePurchase& purchase) {
   const std::string& id = purchase.transactionId;
   if (!validTransactionId(id)) {
-    gr::log::error(kLog, "Failed to grant '" + purchase.product.id + "': the transaction id '" + id.substr(0, 64) +
+    // What the store sent is not written to the log as it came (no control characters).
+    std::string shown;
+    for (char c : id.substr(0, 64)) shown += (c >= 0x20 && c < 0x7f) ? c : '?';
+    gr::log::error(kLog, "Failed to grant '" + purchase.product.id + "': the transaction id '" + shown +
                              "' is not a store id; it stays unacknowledged");
     return;
   }
