@@ -49,4 +49,5 @@ void registerGameComponents() {
   registerStartupComponents();
   registerNeedsComponents();
   registerShopComponents();
+  registerProgressionComponents();
 }

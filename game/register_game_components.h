@@ -17,3 +17,4 @@ void registerLocalizationComponents();
 void registerStartupComponents();
 void registerNeedsComponents();
 void registerShopComponents();
+void registerProgressionComponents();

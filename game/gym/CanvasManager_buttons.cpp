@@ -93,8 +93,16 @@ const std::vector<CanvasManager::Handler>& CanvasManager::handlers() {
            gym::pendingCall("Control_LuckySpin: the lucky-spin panel (TaySpinDaily)");
        }},
       {"onTouchDailyTask",
-       [](C&, bool) {
-         if (!refusedByGate("onTouchDailyTask")) gym::pendingCall("Control_DailyTask: the daily-task panel");
+       [](C& m, bool) {
+         if (refusedByGate("onTouchDailyTask")) return;
+         gr::Node* tasks = m.panel("TapDailyTask");
+         if (!tasks) {
+           gr::log::error("gym", "Failed to open the daily tasks: no panel 'TapDailyTask'");
+           return;
+         }
+         m.stopCharacter();
+         hideBars(m.TopMain, m.MidMain);
+         tasks->setActive(true);  // its controller rebuilds the rows as it opens
        }},
   };
   return table;
@@ -112,7 +120,7 @@ std::vector<CanvasManager::ButtonGate>& gateTable() {
       {"onTouchNoads", "the remove-ads purchase (NoAdsUI, Control_no_ads)", true},
       {"onTouchChallenge", "the challenge list (Challenge_UI) and its fights", false},
       {"onTouchLuckySpin", "the lucky spin (TaySpinDaily)", false},
-      {"onTouchDailyTask", "the daily tasks panel", false},
+      {"onTouchDailyTask", "the daily tasks panel (TapDailyTask, ControlDailyTask)", true},
       {"onTouchGotoChampion", "the champion arena (Scenes/Champion)", false},
       {"onTouchGotoCinema", "the cinema date (Cinema, the talking panel)", false},
       {"onTouchGotoBar", "the bar date (BarClub, the talking panel)", false},
@@ -238,20 +246,25 @@ void CanvasManager::onTouchShop() {
     platform::services(engine()).send("shop_open_tutorial");
     stopCharacter();
     hideBars(TopMain, MidMain);
-    gym::pendingCall("Tutorial.nextStep3TutorialEat: the eating step");
+    nextStep3TutorialEat();
     return;
   }
   if (refusedByGate("onTouchShop")) return;
   // The "received" flag is stored after the hat it stands for: a grant that failed, or a kill
   // between the two writes, gives the hat again next time instead of losing it for good.
-  if (!common::is_receive_gift_noel && OpenHatInList(6, 10)) {
-    // Until the animated notice is built, the message box announces the hat.
-    if (MessageBox::Instance)
-      MessageBox::Instance->showMessage(Vondra::LanguageManager::TextFor("shop_new_hat", "你获得了一顶圣诞帽!"));
+  const bool newHat = !common::is_receive_gift_noel && OpenHatInList(6, 10);
+  if (newHat) {
     common::is_receive_gift_noel = true;
     if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::Save_Is_Receive_Noel, 1);
   }
   if (!openShop(2)) return;
+  // The gift notice lies over the shop (it comes after it in "Panels").
+  if (newHat) {
+    if (gr::Node* notice = panel("newItemShopOpen"))
+      notice->setActive(true);
+    else if (MessageBox::Instance)
+      MessageBox::Instance->showMessage(Vondra::LanguageManager::TextFor("shop_new_hat", "你获得了一顶圣诞帽!"));
+  }
   platform::services(engine()).send("shop_open");
   stopCharacter();
   hideBars(TopMain, MidMain);

@@ -3,8 +3,10 @@
 #include "game/shop/Control_iap.h"
 #include "game/shop/Control_no_ads.h"
 #include "game/shop/Control_shop.h"
+#include "game/shop/HatPicture.h"
 #include "game/shop/NoAdsButton.h"
 #include "game/shop/ShopScript.h"
+#include "game/shop/newItemShopOpen.h"
 #include "game/shop/require_Each_Hat.h"
 
 // Component types of the shop panel, the store and the remove-ads offer.
@@ -16,4 +18,6 @@ void registerShopComponents() {
   registry.add<Control_iap>("Control_iap");
   registry.add<Control_no_ads>("Control_no_ads");
   registry.add<NoAdsButton>("NoAdsButton");
+  registry.add<HatPicture>("HatPicture");
+  registry.add<newItemShopOpen>("newItemShopOpen");
 }
