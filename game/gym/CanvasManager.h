@@ -39,6 +39,7 @@
 
 namespace gr {
 class Button;
+class PrefsBatch;
 class Image;
 class Text;
 namespace automation {
@@ -206,6 +207,10 @@ class CanvasManager : public gr::Behaviour {
   void onTouchShowIap();
   void onTouchNoads();
   void onTouchChallenge();
+  void onTouchLuckySpin();
+  // The lucky-spin panel over the gym, the character stopped and the bars hidden; false
+  // (nothing changed) without the panel.
+  bool openLuckySpin();
   void onTouchSetting(bool show);
   void onTouchGotoCinema(bool show);
   void onTouchGotoBar(bool show);
@@ -214,6 +219,7 @@ class CanvasManager : public gr::Behaviour {
   bool OpenHatInList(int id, int reward);
   void saveListMyHat();
   void randowmSkin();
+  void randowmSkinInto(gr::PrefsBatch& save);  // the same, the list stored with `save`
   void UpdateFreeItem();
   void onHideTutorialUpdateFree();
   void FlyToChangeMap();

@@ -87,11 +87,7 @@ const std::vector<CanvasManager::Handler>& CanvasManager::handlers() {
       // The speech panel's continue button (CanvasManager_tutorial.cpp).
       {"ContinousTutorial", [](C& m, bool) { m.ContinousTutorial(); }},
       // Side buttons whose panels come with later work (gated off until then).
-      {"onTouchLuckySpin",
-       [](C&, bool) {
-         if (!refusedByGate("onTouchLuckySpin"))
-           gym::pendingCall("Control_LuckySpin: the lucky-spin panel (TaySpinDaily)");
-       }},
+      {"onTouchLuckySpin", [](C& m, bool) { m.onTouchLuckySpin(); }},
       {"onTouchDailyTask",
        [](C& m, bool) {
          if (refusedByGate("onTouchDailyTask")) return;
@@ -119,7 +115,7 @@ std::vector<CanvasManager::ButtonGate>& gateTable() {
       // The HUD's button only: the ad policy's offer after interstitials still opens the panel.
       {"onTouchNoads", "the remove-ads purchase (NoAdsUI, Control_no_ads)", true},
       {"onTouchChallenge", "the challenge list (Challenge_UI) and its fights", false},
-      {"onTouchLuckySpin", "the lucky spin (TaySpinDaily)", false},
+      {"onTouchLuckySpin", "the lucky spin (TaySpinDaily, Control_dayly)", true},
       {"onTouchDailyTask", "the daily tasks panel (TapDailyTask, ControlDailyTask)", true},
       {"onTouchGotoChampion", "the champion arena (Scenes/Champion)", false},
       {"onTouchGotoCinema", "the cinema date (Cinema, the talking panel)", false},
@@ -296,6 +292,24 @@ void CanvasManager::onTouchChallenge() {
     challenge->setActive(true);
   else
     gym::pendingCall("Control_Challenge: the challenge list (Challenge_UI)");
+}
+
+void CanvasManager::onTouchLuckySpin() {
+  buttonSound();
+  if (!refusedByGate("onTouchLuckySpin")) openLuckySpin();
+}
+
+// Without the panel nothing stops or hides.
+bool CanvasManager::openLuckySpin() {
+  gr::Node* spin = panel("TaySpinDaily");
+  if (!spin) {
+    gr::log::error("gym", "Failed to open the lucky spin: no panel 'TaySpinDaily' under 'Panels'");
+    return false;
+  }
+  stopCharacter();
+  hideBars(TopMain, MidMain);
+  spin->setActive(true);
+  return true;
 }
 
 void CanvasManager::onTouchSetting(bool show) {

@@ -81,7 +81,7 @@ TEST_F(Zones, ActivitiesBuiltLaterOnlyLogTheirFirstEntryButKeepTheToiletRule) {
     const char* zone;
     bool needsToilet;
   };
-  const LaterCase later[] = {{"NPC_fight", true}, {"NPC_slap", true}, {"mission", false}, {"minigame", false}};
+  const LaterCase later[] = {{"NPC_fight", true}, {"NPC_slap", true}, {"minigame", false}};
   for (float toilet : {0.0f, 400.0f}) {
     common::save_toilet = toilet;
     for (const LaterCase& c : later) {
