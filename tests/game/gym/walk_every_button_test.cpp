@@ -1,5 +1,5 @@
 // The dead-end walk, the gate for every later feature: from a fresh save on each gym map, with
-// the run's ad services, press every button a player can reach on the HUD and in every panel it
+// the run's ad services and store, press every button a player can reach on the HUD and in every panel it
 // opens, and walk into every zone that is switched on. After each, Escape backs out of whatever
 // is open, and the gym must be playable again: the top bars shown, the joystick moves the
 // character, the lifting station accepts it. Nothing a player reaches may end in a log line
@@ -28,6 +28,7 @@
 #include "gym_fixture.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/local_ads.h"
+#include "platform/purchases/local_store.h"
 #include "platform/services.h"
 
 namespace gym::test {
@@ -44,6 +45,7 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     settings.simulation.rewardedDuration = 1.0;  // the walk is about where a video leads, not its length
     settings.simulation.interstitialDuration = 1.0;
     localAds_ = &services.setAds(std::make_unique<platform::LocalAds>(engine, settings));
+    services.setPurchases(std::make_unique<platform::LocalStore>(engine, platform::LocalStoreSettings{}));
     prefs().setInt("LAN", 0);  // the loading scene asked the language (the chooser would cover the HUD)
     load(GetParam());
     engine.scene().instantiatePrefab("Services", nullptr)->setPersistent(true);
@@ -169,8 +171,9 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
       EXPECT_EQ(character()->_status, STATUS::WAIT) << "a station took the character with the meter empty";
       EXPECT_EQ(message(), "你得去上厕所!!!");
       continueTheGuide();
+      // An empty food meter comes first: the guide then points at the food counter.
       if (SuggestToTraining* guide = SuggestToTraining::Instants) {
-        EXPECT_EQ(guide->target, guide->target_toilet);
+        EXPECT_EQ(guide->target, common::save_hungry > 0.0f ? guide->target_toilet : guide->target_food);
       }
       walk = walkInto("GotoToilet");
       seconds(0.2f);
@@ -278,10 +281,41 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     }
   }
 
+  // Other zones on the way (a station, the toilet) would take the character first: a player
+  // walks round them, so the walk switches them off until it has arrived. They are found again
+  // afterwards by tag and name: the walk may have replaced the scene.
+  json approach(const std::string& zone) {
+    const auto others = [&](bool on, std::set<std::string>& names) {
+      for (const std::string& tag : CharacterScript::zoneTags())
+        for (gr::Node* n : engine.scene().findAllWithTag(tag)) {
+          auto* trigger = n->getComponent<gr::Collider>();
+          if (n->name() == zone || !trigger || trigger->enabled() == on) continue;
+          if (on && !names.count(tag + "/" + n->name())) continue;
+          trigger->setEnabled(on);
+          names.insert(tag + "/" + n->name());
+        }
+    };
+    std::set<std::string> off;
+    others(false, off);
+    json walk = run({{"cmd", "walk_to"}, {"node", zone}, {"timeout", 30}});
+    // Already standing in it (a return that leaves the character in place): the zone comes
+    // anew, as a step out and back in would bring it.
+    if (walk.value("frames", -1) == 0)
+      if (gr::Node* n = engine.scene().findByName(zone))
+        if (auto* trigger = n->getComponent<gr::Collider>(); trigger && trigger->enabled()) {
+          trigger->setEnabled(false);
+          frames(2);
+          trigger->setEnabled(true);
+          frames(2);
+        }
+    others(true, off);
+    return walk;
+  }
+
   // Walks into `zone`, presses each button its panel brings (one per visit), backs out, checks.
   void walkZone(const std::string& zone, const std::set<std::string>& hud) {
     const size_t before = logs.matching(kNotBuilt).size();
-    run({{"cmd", "walk_to"}, {"node", zone}, {"timeout", 30}});
+    approach(zone);
     settle();
     expectNoLogOnly(before, "zone " + zone);
     std::vector<std::string> opened;
@@ -290,7 +324,7 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     backToTheGym();
     expectPlayable("after zone " + zone);
     for (const std::string& inner : opened) {
-      run({{"cmd", "walk_to"}, {"node", zone}, {"timeout", 30}});
+      approach(zone);
       seconds(1.0f);
       const size_t mark = logs.matching(kNotBuilt).size();
       if (!run({{"cmd", "click"}, {"path", inner}}).value("ok", false)) {
