@@ -50,4 +50,5 @@ void registerGameComponents() {
   registerNeedsComponents();
   registerShopComponents();
   registerFightComponents();
+  registerProgressionComponents();
 }

@@ -18,3 +18,4 @@ void registerStartupComponents();
 void registerNeedsComponents();
 void registerShopComponents();
 void registerFightComponents();
+void registerProgressionComponents();

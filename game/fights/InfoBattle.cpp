@@ -19,6 +19,8 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/fights/EnemyBoxing.h"
+#include "game/fights/EnemySlap.h"
 #include "game/fights/MoveToPosFight.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
@@ -202,6 +204,9 @@ void InfoBattle::shownStep() {
     Sound_Manager::Instance->PlayBackgroundFighting();
   }
   MoveToPosFight::goToBattleAll(scene());
+  // The gym opponents stop their idle moves while a ladder is open.
+  if (EnemySlap::Instance) EnemySlap::Instance->isGotoBattle = true;
+  if (EnemyBoxing::Instants) EnemyBoxing::Instants->isGotoBattle = true;
   if (gr::Node* table = sceneNode("TableSlap")) {
     gr::tween::kill(*table);
     glm::vec3 p = table->localPosition();
@@ -257,8 +262,8 @@ void InfoBattle::onDisable() {
 void InfoBattle::update() {
   const CharacterScript* c = CharacterScript::Instance();
   if (!c || c->_status != STATUS::FIGHTING || !txt_turn_fight) return;
-  txt_turn_fight->setText(turnText());
-  if (count_turn_fight) count_turn_fight->setText(turnCountText());
+  for (auto [label, line] : {std::pair{txt_turn_fight, turnText()}, std::pair{count_turn_fight, turnCountText()}})
+    if (label && label->text != line) label->setText(line);
   // A turn that came back while the rewarded button shows: the free button takes its place.
   if (!isSearching && !fightStarted && bt_fight_reward && bt_fight_reward->activeSelf() &&
       common::number_turn_fight >= 1.0f && bt_fight) {

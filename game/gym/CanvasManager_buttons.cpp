@@ -93,8 +93,16 @@ const std::vector<CanvasManager::Handler>& CanvasManager::handlers() {
            gym::pendingCall("Control_LuckySpin: the lucky-spin panel (TaySpinDaily)");
        }},
       {"onTouchDailyTask",
-       [](C&, bool) {
-         if (!refusedByGate("onTouchDailyTask")) gym::pendingCall("Control_DailyTask: the daily-task panel");
+       [](C& m, bool) {
+         if (refusedByGate("onTouchDailyTask")) return;
+         gr::Node* tasks = m.panel("TapDailyTask");
+         if (!tasks) {
+           gr::log::error("gym", "Failed to open the daily tasks: no panel 'TapDailyTask'");
+           return;
+         }
+         m.stopCharacter();
+         hideBars(m.TopMain, m.MidMain);
+         tasks->setActive(true);  // its controller rebuilds the rows as it opens
        }},
   };
   return table;
@@ -112,7 +120,7 @@ std::vector<CanvasManager::ButtonGate>& gateTable() {
       {"onTouchNoads", "the remove-ads purchase (the offer's buy button only logs)", false},
       {"onTouchChallenge", "the challenge list (Challenge_UI) and its fights", true},
       {"onTouchLuckySpin", "the lucky spin (TaySpinDaily)", false},
-      {"onTouchDailyTask", "the daily tasks panel", false},
+      {"onTouchDailyTask", "the daily tasks panel (TapDailyTask, ControlDailyTask)", true},
       {"onTouchGotoChampion", "the champion arena (Scenes/Champion)", false},
       {"onTouchGotoCinema", "the cinema date (Cinema, the talking panel)", false},
       {"onTouchGotoBar", "the bar date (BarClub, the talking panel)", false},

@@ -1,6 +1,8 @@
 // CanvasManager: the fight ladders' part of the gym: the boxing turn's refill every frame and
 // the ladder's close.
 #include "engine/scene/scene.h"
+#include "game/fights/EnemyBoxing.h"
+#include "game/fights/EnemySlap.h"
 #include "game/fights/MoveToPosFight.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
@@ -22,8 +24,6 @@ void CanvasManager::CloseInfoBattle() {
   showUIMainMenu();
   if (gr::Node* ladder = panel("TapInfoBattle")) ladder->setActive(false);
   if (gr::Node* camera = scene().findByName("CameraBattleSearch")) camera->setActive(false);
-  for (const char* opponent : {"Enemy_Slap", "Enemy_Boxing"})
-    if (gr::Node* n = scene().findByName(opponent)) n->setActive(true);
   if (c) {
     if (common::gotoFromChallenge)
       c->returnWhereItStands();
@@ -32,6 +32,9 @@ void CanvasManager::CloseInfoBattle() {
     c->switchFightTriggers(true);
   }
   common::gotoFromChallenge = false;
+  // Closed without a fight: the gym opponents take up their idle moves again.
+  if (EnemySlap::Instance) EnemySlap::Instance->resetOrigin();
+  if (EnemyBoxing::Instants) EnemyBoxing::Instants->isGotoBattle = false;
   updateShowGirl();
   MoveToPosFight::continousAfterFightAll(scene());
 }

@@ -269,6 +269,7 @@ class CharacterScript : public gr::Behaviour {
   // fights (CharacterScript_fights.cpp)
   void enterFightZone(gr::Collider& zone, bool boxing);
   void enterLadder(bool boxing);
+  void showFightFigures();  // both gym opponents ("Enemy_Slap", "Enemy_Boxing") shown
 
   // return (CharacterScript_return.cpp)
   void returnFromMission();

@@ -14,6 +14,13 @@ namespace {
 
 constexpr const char* kLadderPanel = "TapInfoBattle";
 
+// Only what a figure shows goes: its own node stays active, so its idle clock, which starts
+// once, keeps running.
+void showFigure(gr::Node* figure, bool show) {
+  if (!figure) return;
+  for (gr::Node* part : figure->children()) part->setActive(show);
+}
+
 }  // namespace
 
 void CharacterScript::gotoSlapFight() { enterLadder(false); }
@@ -36,7 +43,7 @@ void CharacterScript::enterLadder(bool boxing) {
   setJoystickOn(false);
   stopMoving();
   _status = boxing ? STATUS::FIGHTING : STATUS::SLAPING;
-  if (gr::Node* other = scene().findByName(boxing ? "Enemy_Slap" : "Enemy_Boxing")) other->setActive(false);
+  showFigure(scene().findByName(boxing ? "Enemy_Slap" : "Enemy_Boxing"), false);
   // The status is set first: the ladder reads it when shown, to know which one it is.
   canvas->onShowUI(kLadderPanel, true);
   canvas->offUIMainMenu();
@@ -46,4 +53,9 @@ void CharacterScript::enterLadder(bool boxing) {
   if (boxing) setParam("is_wait_boxing", true);
   if (Advertisements* ads = Advertisements::Instance()) ads->showCollapBannerWithOption(1);
   if (AudioAds::Instant) AudioAds::Instant->ShowIconAd();
+}
+
+// Every way back from a fight passes here: the opponent hidden for the other ladder stands again.
+void CharacterScript::showFightFigures() {
+  for (const char* figure : {"Enemy_Slap", "Enemy_Boxing"}) showFigure(scene().findByName(figure), true);
 }

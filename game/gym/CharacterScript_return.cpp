@@ -76,6 +76,7 @@ void CharacterScript::returnFromMission() {
 void CharacterScript::returnCommon() {
   if (EquipmentHolder* e = equipment()) e->hideStationItems();
   setJoystickOn(true);
+  showFightFigures();
   _status_att = STATUS_ATTACK::IDLE;
   is_jump = false;
   if (auto* box = node().getComponent<gr::BoxCollider>()) box->setEnabled(false);

@@ -1,5 +1,7 @@
 // The ways into the ladders (the opponents' zones, the challenge list) and out of them: the
 // close brings back a playable gym, nothing frozen, the HUD back, the zones on again.
+#include "game/fights/EnemyBoxing.h"
+#include "game/fights/EnemySlap.h"
 #include "ladder_fixture.h"
 
 namespace fights::test {
@@ -24,6 +26,10 @@ TEST_P(LadderZone, TheZoneOpensItsLadderAndTheCloseWalksBackToAPlayableGym) {
   EXPECT_FALSE(character()->joystickOn());
   EXPECT_FALSE(trigger(c.zone).enabled());
   EXPECT_EQ(ladder().isBoxing, c.status == STATUS::FIGHTING);
+  ASSERT_NE(EnemyBoxing::Instants, nullptr);
+  ASSERT_NE(EnemySlap::Instance, nullptr);
+  EXPECT_TRUE(EnemyBoxing::Instants->isGotoBattle);  // the gym opponents stand still meanwhile
+  EXPECT_TRUE(EnemySlap::Instance->isGotoBattle);
   // Escape waits for the search: the close shows after it.
   EXPECT_EQ(canvas().topmostPanel(), nullptr);
   seconds(3.1f);
@@ -34,6 +40,8 @@ TEST_P(LadderZone, TheZoneOpensItsLadderAndTheCloseWalksBackToAPlayableGym) {
   EXPECT_NEAR(at().x, c.returnX, 1e-3f);
   EXPECT_NEAR(at().z, 1.654f, 1e-3f);
   for (const char* t : {"NPC_slap", "NPC_fight"}) EXPECT_TRUE(trigger(t).enabled()) << t;
+  EXPECT_FALSE(EnemyBoxing::Instants->isGotoBattle);
+  EXPECT_FALSE(EnemySlap::Instance->isGotoBattle);
   EXPECT_TRUE(run({{"cmd", "walk_to"}, {"node", "lifting_area"}, {"timeout", 30}}).value("arrived", false));
   frames(2);
   EXPECT_EQ(character()->_status, STATUS::LIFT);
@@ -97,6 +105,26 @@ TEST_F(LadderScene, TheChallengeListClosesAndOpensNoFightForABusyCharacter) {
   EXPECT_FALSE(panelShown("TapInfoBattle"));
   EXPECT_EQ(character()->_status, STATUS::LIFT);
   EXPECT_FALSE(common::gotoFromChallenge);
+}
+
+// A ladder hides the other ladder's opponent; the fight's own way back (the bout's continue
+// returns the character) must bring it back, not only the ladder's close. Its node stays on,
+// so what runs on it (the gym idle) keeps running.
+TEST_F(LadderScene, TheOtherOpponentStandsAgainAfterTheFight) {
+  withFightPanel();
+  for (const char* figure : {"Enemy_Slap", "Enemy_Boxing"})
+    if (!engine.scene().findByName(figure)) engine.scene().createNode(figure).createChild("Model");
+  gr::Node& boxer = *node("Enemy_Boxing").children().front();
+  openAndSearch(false);
+  EXPECT_FALSE(boxer.activeSelf());
+  EXPECT_TRUE(node("Enemy_Boxing").activeSelf());
+  EXPECT_TRUE(node("Enemy_Slap").children().front()->activeSelf());
+  ladder().touchStartFight();
+  seconds(0.6f);
+  character()->BackToNormal("fight_slap");
+  seconds(1.2f);
+  EXPECT_TRUE(boxer.activeSelf());
+  expectPlayable();
 }
 
 TEST_F(LadderScene, DuringTheTutorialTheLadderStaysOpen) {

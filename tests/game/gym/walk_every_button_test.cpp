@@ -252,7 +252,10 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
       if (!run({{"cmd", "click"}, {"path", path}}).value("ok", false)) break;
       settle();
       const size_t mark = logs.matching(kNotBuilt).size();
-      if (!run({{"cmd", "click"}, {"path", inner}}).value("ok", false)) continue;
+      if (!run({{"cmd", "click"}, {"path", inner}}).value("ok", false)) {
+        backToTheGym();  // the panel stays open otherwise, and its button cannot be pressed again
+        continue;
+      }
       ++pressed_;
       settle();
       expectNoLogOnly(mark, path + " then " + inner);

@@ -1,0 +1,11 @@
+#include "engine/scene/component.h"
+#include "game/progression/ControlDailyTask.h"
+#include "game/progression/itemDailyTask.h"
+#include "game/register_game_components.h"
+
+// Component types of the progression panels.
+void registerProgressionComponents() {
+  auto& registry = gr::ComponentRegistry::instance();
+  registry.add<ControlDailyTask>("ControlDailyTask");
+  registry.add<itemDailyTask>("itemDailyTask");
+}
