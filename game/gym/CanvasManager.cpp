@@ -12,6 +12,7 @@
 #include "game/gym/CharacterScript.h"
 #include "game/gym/EventAnimation.h"
 #include "game/gym/PendingCall.h"
+#include "game/progression/Control_dayly.h"
 #include "game/services/FireBaseManager.h"
 #include "game/state/common.h"
 
@@ -77,6 +78,7 @@ void CanvasManager::start() {
   checkInGameAds();
   if (EventAnimation::Instants) EventAnimation::Instants->prepareTrainingTables();
   refreshHudLabels();
+  Control_dayly::grantStoredPrize();  // a spin a kill cut short
 }
 
 // ---------------------------------------------------------------- scene end

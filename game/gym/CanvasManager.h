@@ -20,8 +20,8 @@
 // Split by topic: CanvasManager.cpp (life cycle), CanvasManager_clocks.cpp (the frame step),
 // CanvasManager_needs.cpp (need meters), CanvasManager_panels.cpp (panels and HUD),
 // CanvasManager_buttons.cpp (button handlers, rewards), CanvasManager_tutorial.cpp (speech
-// panel, hand hint, the first-toilet guide's end), CanvasManager_offers.cpp (free upgrade,
-// hats, dates), CanvasManager_boosts.cpp (boost clocks and grants, the skate pickup and ride),
+// panel, hand hint, the first-toilet and first-meal guides' ends, the first meal's hands),
+// CanvasManager_offers.cpp (free upgrade, hats, dates), CanvasManager_boosts.cpp (boost clocks and grants, the skate pickup and ride),
 // CanvasManager_offline.cpp (offline income, its panel, the stored quit time),
 // CanvasManager_worldtime.cpp (the world-time request, the daily reset, the day's streak and spin
 // turn, the daily-task countdown), CanvasManager_fights.cpp (the boxing turn's refill, the fight
@@ -40,12 +40,14 @@
 
 namespace gr {
 class Button;
+class PrefsBatch;
 class Image;
 class Text;
 namespace automation {
 class Registry;
 }
 }  // namespace gr
+class TutorialHand;
 
 class CanvasManager : public gr::Behaviour {
  public:
@@ -187,15 +189,29 @@ class CanvasManager : public gr::Behaviour {
   void HideTutorial();
   bool handHintRunning() const { return handHint_; }
   // The speech panel's continue button: completes a pending first-toilet guide (the floor guide
-  // then points at the toilet and the meters run again); the tutorial's own steps and the
-  // first-meal guide belong to the tutorial controller.
+  // then points at the toilet and the meters run again); a pending first-meal guide hides the
+  // panel, puts hand 4 on the shop button and points the floor guide at the food. The
+  // tutorial's own steps belong to the tutorial controller.
   void ContinousTutorial();
+  // The first-meal guide's hands (TutorialHand): 4 on the HUD's shop button
+  // ("MidMain/ButtonRight/btn_Shop/nd_hand4"), 5 over the first food card
+  // ("Panels/ShopMall/Food/Box/nd_hand5"). nextStep2TutorialEat starts hand 4;
+  // nextStep3TutorialEat (the shop opened for the guide) stops it and starts hand 5. Both stop
+  // when the guide completes. A layout without a hand simply has none.
+  void nextStep2TutorialEat();
+  void nextStep3TutorialEat();
+  void HideHandTutorial4();
+  void HideHandTutorial5();
 
   // -- button handlers
   void onTouchShop();
   void onTouchShowIap();
   void onTouchNoads();
   void onTouchChallenge();
+  void onTouchLuckySpin();
+  // The lucky-spin panel over the gym, the character stopped and the bars hidden; false
+  // (nothing changed) without the panel.
+  bool openLuckySpin();
   void onTouchSetting(bool show);
   void onTouchGotoCinema(bool show);
   void onTouchGotoBar(bool show);
@@ -204,6 +220,7 @@ class CanvasManager : public gr::Behaviour {
   bool OpenHatInList(int id, int reward);
   void saveListMyHat();
   void randowmSkin();
+  void randowmSkinInto(gr::PrefsBatch& save);  // the same, the list stored with `save`
   void UpdateFreeItem();
   void onHideTutorialUpdateFree();
   void FlyToChangeMap();
@@ -360,6 +377,7 @@ class CanvasManager : public gr::Behaviour {
   // tutorial (CanvasManager_tutorial.cpp)
   void runHandHint();
   void completeFirstToiletGuide();
+  TutorialHand* tutorialHand(int which) const;  // 4 or 5; null when the layout lacks it
 
   static constexpr float kBoostSaveSeconds = 5.0f;  // the +20 % boost's time left is stored this often
   float boostUnsaved_ = 0.0f;                       // boost seconds run since it was last stored

@@ -40,6 +40,7 @@ void CanvasManager::registerAutomation(gr::automation::Registry& registry) {
   c.method("onTouchShowIap", &C::onTouchShowIap);
   c.method("onTouchNoads", &C::onTouchNoads);
   c.method("onTouchChallenge", &C::onTouchChallenge);
+  c.method("onTouchLuckySpin", &C::onTouchLuckySpin);
   c.method("onTouchSetting", &C::onTouchSetting);
   c.method("onTouchGotoCinema", &C::onTouchGotoCinema);
   c.method("onTouchGotoBar", &C::onTouchGotoBar);

@@ -87,11 +87,7 @@ const std::vector<CanvasManager::Handler>& CanvasManager::handlers() {
       // The speech panel's continue button (CanvasManager_tutorial.cpp).
       {"ContinousTutorial", [](C& m, bool) { m.ContinousTutorial(); }},
       // Side buttons whose panels come with later work (gated off until then).
-      {"onTouchLuckySpin",
-       [](C&, bool) {
-         if (!refusedByGate("onTouchLuckySpin"))
-           gym::pendingCall("Control_LuckySpin: the lucky-spin panel (TaySpinDaily)");
-       }},
+      {"onTouchLuckySpin", [](C& m, bool) { m.onTouchLuckySpin(); }},
       {"onTouchDailyTask",
        [](C& m, bool) {
          if (refusedByGate("onTouchDailyTask")) return;
@@ -119,7 +115,7 @@ std::vector<CanvasManager::ButtonGate>& gateTable() {
       // The HUD's button only: the ad policy's offer after interstitials still opens the panel.
       {"onTouchNoads", "the remove-ads purchase (the offer's buy button only logs)", false},
       {"onTouchChallenge", "the challenge list (Challenge_UI) and its fights", true},
-      {"onTouchLuckySpin", "the lucky spin (TaySpinDaily)", false},
+      {"onTouchLuckySpin", "the lucky spin (TaySpinDaily, Control_dayly)", true},
       {"onTouchDailyTask", "the daily tasks panel (TapDailyTask, ControlDailyTask)", true},
       {"onTouchGotoChampion", "the champion arena (Scenes/Champion)", false},
       {"onTouchGotoCinema", "the cinema date (Cinema, the talking panel)", false},
@@ -246,20 +242,25 @@ void CanvasManager::onTouchShop() {
     platform::services(engine()).send("shop_open_tutorial");
     stopCharacter();
     hideBars(TopMain, MidMain);
-    gym::pendingCall("Tutorial.nextStep3TutorialEat: the eating step");
+    nextStep3TutorialEat();
     return;
   }
   if (refusedByGate("onTouchShop")) return;
   // The "received" flag is stored after the hat it stands for: a grant that failed, or a kill
   // between the two writes, gives the hat again next time instead of losing it for good.
-  if (!common::is_receive_gift_noel && OpenHatInList(6, 10)) {
-    // Until the animated notice is built, the message box announces the hat.
-    if (MessageBox::Instance)
-      MessageBox::Instance->showMessage(Vondra::LanguageManager::TextFor("shop_new_hat", "你获得了一顶圣诞帽!"));
+  const bool newHat = !common::is_receive_gift_noel && OpenHatInList(6, 10);
+  if (newHat) {
     common::is_receive_gift_noel = true;
     if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::Save_Is_Receive_Noel, 1);
   }
   if (!openShop(2)) return;
+  // The gift notice lies over the shop (it comes after it in "Panels").
+  if (newHat) {
+    if (gr::Node* notice = panel("newItemShopOpen"))
+      notice->setActive(true);
+    else if (MessageBox::Instance)
+      MessageBox::Instance->showMessage(Vondra::LanguageManager::TextFor("shop_new_hat", "你获得了一顶圣诞帽!"));
+  }
   platform::services(engine()).send("shop_open");
   stopCharacter();
   hideBars(TopMain, MidMain);
@@ -288,6 +289,24 @@ void CanvasManager::onTouchChallenge() {
   buttonSound();
   if (refusedByGate("onTouchChallenge")) return;
   if (gr::Node* challenge = panel("Challenge_UI")) challenge->setActive(true);
+}
+
+void CanvasManager::onTouchLuckySpin() {
+  buttonSound();
+  if (!refusedByGate("onTouchLuckySpin")) openLuckySpin();
+}
+
+// Without the panel nothing stops or hides.
+bool CanvasManager::openLuckySpin() {
+  gr::Node* spin = panel("TaySpinDaily");
+  if (!spin) {
+    gr::log::error("gym", "Failed to open the lucky spin: no panel 'TaySpinDaily' under 'Panels'");
+    return false;
+  }
+  stopCharacter();
+  hideBars(TopMain, MidMain);
+  spin->setActive(true);
+  return true;
 }
 
 void CanvasManager::onTouchSetting(bool show) {

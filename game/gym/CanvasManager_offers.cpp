@@ -138,6 +138,12 @@ void CanvasManager::saveListMyHat() {
 
 // The lucky-spin hat: one hat still at count 0 or 1 reaches 2; a full collection gets nothing.
 void CanvasManager::randowmSkin() {
+  gr::PrefsBatch save;
+  randowmSkinInto(save);
+  common::saveTogether(save);
+}
+
+void CanvasManager::randowmSkinInto(gr::PrefsBatch& save) {
   auto& hats = common::list_my_hat;
   std::vector<size_t> open;
   for (size_t i = 0; i < hats.size(); ++i) {
@@ -150,7 +156,7 @@ void CanvasManager::randowmSkin() {
     parseHat(hats[pick], hat, count);
     hats[pick] = std::to_string(hat) + "_" + std::to_string(static_cast<int>(kHatUnlockedCount));
   }
-  saveListMyHat();
+  save.setString(common::Save_Lis_My_Hat, common::joinList(common::list_my_hat));
 }
 
 // ---------------------------------------------------------------- dates

@@ -171,7 +171,7 @@ bool CanvasManager::isBackButton(std::string_view name) {
   static constexpr std::string_view exact[] = {
       "BackHome",           "onTouchSetting(false)",    "onHideNoticeThreePersion",
       "onTouchNotUseSkate", "onHideTutorialUpdateFree", "onQuitChampion",
-      "CloseInfoBattle",
+      "CloseInfoBattle",    "onClaimOffline(false)",  // backing out of the offer takes the plain claim
   };
   static constexpr std::string_view prefixes[] = {"btn_Close", "btn_Back", "onClose", "Close", "Back"};
   for (std::string_view e : exact)

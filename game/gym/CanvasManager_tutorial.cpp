@@ -1,4 +1,5 @@
-// CanvasManager: the tutorial's speech panel and the pointing hand over its continue button.
+// CanvasManager: the tutorial's speech panel and the pointing hand over its continue button,
+// the first-toilet and first-meal guides' ends, and the first meal's hands 4 and 5.
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
@@ -6,6 +7,7 @@
 #include "game/gym/CanvasManager.h"
 #include "game/gym/PendingCall.h"
 #include "game/needs/SuggestToTraining.h"
+#include "game/needs/TutorialHand.h"
 #include "game/state/common.h"
 
 using Ultility::common;
@@ -88,7 +90,7 @@ void CanvasManager::HideTutorial() {
 void CanvasManager::ContinousTutorial() {
   if (common::isTutorialFirstEating == 0 && common::isShowFirstTutorialEat) {
     HideTutorial();
-    gym::pendingCall("Tutorial.nextStep2TutorialEat: hand 4 on the shop button");
+    nextStep2TutorialEat();
     if (SuggestToTraining* guide = SuggestToTraining::Instants) guide->aimAt(guide->target_food);
     return;
   }
@@ -115,4 +117,34 @@ void CanvasManager::completeFirstMealGuide() {
   common::isTutorialFirstEating = 1;
   if (gr::Prefs* prefs = common::prefs()) prefs->setInt(common::Show_tutorial_First_Hungry, 1);
   HideTutorial();
+  HideHandTutorial4();  // the meal may come by the eating zone while hand 4 still points
+  HideHandTutorial5();
+}
+
+// ---------------------------------------------------------------- the first meal's hands
+
+TutorialHand* CanvasManager::tutorialHand(int which) const {
+  gr::Node* holder = nullptr;
+  if (which == 4)
+    holder = node().find("MidMain/ButtonRight/btn_Shop/nd_hand4");
+  else if (gr::Node* shop = panel("ShopMall"))
+    holder = shop->find("Food/Box/nd_hand5");
+  return holder ? holder->getComponent<TutorialHand>() : nullptr;
+}
+
+void CanvasManager::nextStep2TutorialEat() {
+  if (TutorialHand* h = tutorialHand(4)) h->show();
+}
+
+void CanvasManager::nextStep3TutorialEat() {
+  HideHandTutorial4();
+  if (TutorialHand* h = tutorialHand(5)) h->show();
+}
+
+void CanvasManager::HideHandTutorial4() {
+  if (TutorialHand* h = tutorialHand(4)) h->hide();
+}
+
+void CanvasManager::HideHandTutorial5() {
+  if (TutorialHand* h = tutorialHand(5)) h->hide();
 }

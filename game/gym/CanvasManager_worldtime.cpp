@@ -13,6 +13,7 @@
 #include "engine/http/http_client.h"
 #include "engine/prefs/prefs.h"
 #include "game/gym/CanvasManager.h"
+#include "game/progression/Control_dayly.h"
 #include "game/state/MessageBox.h"
 #include "game/state/common.h"
 
@@ -179,6 +180,7 @@ void CanvasManager::applyDay(int64_t unixtime) {
   prefs->setInt(common::Save_Turn_Daily, common::num_turn_daily);
   prefs->setInt(common::SaveDayWinSteack, save_day_get);
   prefs->setString(common::SaveDateWinSteack, date);
+  if (storedDay != 0) Control_dayly::openOnNewDay(*this);  // not on the very first day
 }
 
 // ---------------------------------------------------------------- resets

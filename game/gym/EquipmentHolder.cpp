@@ -6,6 +6,7 @@
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/EquipmentCard.h"
+#include "game/shop/HatLook.h"
 #include "game/state/common.h"
 
 using Ultility::common;
@@ -99,7 +100,8 @@ void EquipmentHolder::lateUpdate() { dress(); }
 void EquipmentHolder::dress() {
   if (!visual_) return;
   const int hat = visibleChild(ListHat);
-  visual_->hatStyle = hat < 0 ? 0 : 1 + hat % 6;
+  visual_->hatStyle = hat < 0 ? 0 : hatLook(hat).meshStyle();  // the shop's picture of it
+  if (hat >= 0) visual_->hatColor = hatLook(hat).color;
   const int dumbbell = visibleChild(TaLeft);
   visual_->holdLeft = dumbbell >= 0 ? "prop/dumbbell" : "";
   // One thing in the right hand at a time: what an activity gives it wins over the dumbbell.

@@ -1,5 +1,7 @@
 #include "engine/scene/component.h"
 #include "game/progression/ControlDailyTask.h"
+#include "game/progression/Control_dayly.h"
+#include "game/progression/SpinBadge.h"
 #include "game/progression/itemDailyTask.h"
 #include "game/register_game_components.h"
 
@@ -8,4 +10,6 @@ void registerProgressionComponents() {
   auto& registry = gr::ComponentRegistry::instance();
   registry.add<ControlDailyTask>("ControlDailyTask");
   registry.add<itemDailyTask>("itemDailyTask");
+  registry.add<Control_dayly>("Control_dayly");
+  registry.add<SpinBadge>("SpinBadge");
 }

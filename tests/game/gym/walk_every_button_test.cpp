@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@
 #include "engine/automation/session.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
+#include "game/boosts/GiftReward.h"
+#include "game/boosts/ItemFly.h"
+#include "game/boosts/ItemFlyAround.h"
+#include "game/boosts/ItemSkate.h"
 #include "game/needs/SuggestToTraining.h"
 #include "game/platform/ads_test_support.h"
 #include "game/services/Advertisements.h"
@@ -103,6 +108,7 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
   // brings the character back by itself, so it is waited out. A guide's speech panel has no
   // back button (Escape passes over it): a player taps its continue button.
   void backToTheGym() {
+    dismissNoAdPopup();
     for (int i = 0; i < 6 && canvas().topmostPanel(); ++i) {
       key("Escape");
       settle();
@@ -119,6 +125,14 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     }
     seconds(1.5f);
     continueTheGuide();
+  }
+  // The ad manager's "no ad" popup lies over everything, outside "Panels" (the back key passes
+  // it over): a player taps its OK.
+  void dismissNoAdPopup() {
+    gr::Node* popup = engine.scene().findByName("PopUpNoAd");
+    if (!popup || !popup->activeInHierarchy()) return;
+    run({{"cmd", "click"}, {"path", pathOf(*popup) + "/Panel/BtnOk"}});
+    seconds(0.3f);
   }
   bool guideShown() const { return canvas().TutorialUI && canvas().TutorialUI->activeInHierarchy(); }
   // Walks into `node` as a player does: what the game opens on the way and stops the walk for
@@ -291,6 +305,36 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     }
   }
 
+  // Brings a feature up with `show` (a pickup flown in, a panel opened, a walk into it), then
+  // presses each button it opened, one per showing, backing out and checking the gym each time.
+  void walkOffer(const std::string& what, const std::function<void()>& show, const std::set<std::string>& hud) {
+    SCOPED_TRACE(what);
+    const size_t before = logs.matching(kNotBuilt).size();
+    show();
+    settle();
+    expectNoLogOnly(before, what);
+    std::vector<std::string> opened;
+    for (const std::string& p : reachableButtons())
+      if (!hud.count(p)) opened.push_back(p);
+    EXPECT_TRUE(what.starts_with("walk") || !opened.empty()) << what << " brought up no button";
+    backToTheGym();
+    expectPlayable("after " + what);
+    for (const std::string& inner : opened) {
+      show();
+      seconds(0.5f);
+      const size_t mark = logs.matching(kNotBuilt).size();
+      if (!run({{"cmd", "click"}, {"path", inner}}).value("ok", false)) {
+        backToTheGym();
+        continue;
+      }
+      ++pressed_;
+      settle();
+      expectNoLogOnly(mark, what + " then " + inner);
+      backToTheGym();
+      expectPlayable("after " + what + " then " + inner);
+    }
+  }
+
   platform::Services& services = platform::services(engine);
   platform::LocalAds* localAds_ = nullptr;
   gr::automation::Session session{automation, kFrame};
@@ -327,6 +371,80 @@ TEST_P(WalkEveryButton, EveryReachableButtonAndZoneLeadsBackToAPlayableGym) {
       if (!gate.built) {
         EXPECT_EQ(path.find(gate.handler), std::string::npos) << path << " waits for " << gate.feature;
       }
+}
+
+// What the idle loop turned on, brought up on purpose (the walk above meets them only when their
+// clocks happen to): a flying pickup, the skate pickup and its offer, the gift box, a balloon,
+// the festive hat's notice and the offline-income panel.
+TEST_P(WalkEveryButton, EveryPickupAndOfferOfTheIdleLoopLeadsBackToAPlayableGym) {
+  expectPlayable("at the start");
+  const std::vector<std::string> hudList = reachableButtons();
+  const std::set<std::string> hud(hudList.begin(), hudList.end());
+  ItemFlyAround* flying = ItemFlyAround::Instant;
+  ASSERT_NE(flying, nullptr);
+  walkOffer(
+      "a flying pickup",
+      [&] {
+        flying->removeAllChildFly();
+        frames(1);
+        flying->randonItemFly();
+        frames(1);
+        ASSERT_FALSE(flying->flyingItems().empty());
+        const json tap = run({{"cmd", "click"}, {"path", pathOf(flying->flyingItems().front()->node())}});
+        EXPECT_TRUE(tap.value("ok", false)) << tap.dump();
+      },
+      hud);
+  ASSERT_NE(ItemSkate::Instant, nullptr);
+  walkOffer(
+      "the skate pickup",
+      [&] {
+        ItemSkate::Instant->place(at());
+        frames(1);
+        // "item_skate" also names the HUD's boost item, so the character is put on the pickup,
+        // from a step away: the pickup may come back where the character still stands.
+        const glm::vec3 spot = ItemSkate::Instant->node().position();
+        character()->node().setPosition({spot.x + 1.5f, at().y, spot.z});
+        seconds(0.2f);
+        character()->node().setPosition({spot.x, at().y, spot.z});
+        seconds(0.2f);
+        EXPECT_TRUE(panelShown("TapSkate"));
+      },
+      hud);
+  // The gift box pays once its block from any earlier gift is over.
+  bool firstShowing = true;
+  walkOffer(
+      "walk into the gift box",
+      [&] {
+        seconds(boosts::kGiftResetSeconds + 0.5f);
+        const int coins = common::TotalCoin;
+        walkInto("Chest");
+        settle();  // an interstitial may come first
+        if (firstShowing) {
+          EXPECT_GT(common::TotalCoin, coins) << "the gift box paid nothing";
+        }
+        firstShowing = false;
+      },
+      hud);
+  walkOffer(
+      "walk into a balloon", [&] { walkInto("Balloon_0"); }, hud);
+  walkOffer(
+      "the festive hat's notice",
+      [&] {
+        canvas().onTouchShop();
+        canvas().onShowUI("newItemShopOpen", false);
+      },
+      hud);
+  walkOffer(
+      "the offline income",
+      [&] {
+        common::is_open_game = true;
+        common::isCheckMoneyInCome = true;
+        const int64_t now = static_cast<int64_t>(engine.deviceClock().unixTime());
+        prefs().setString(common::DataKey_Time_Quit_Game, std::to_string(now - 3600));
+        canvas().checkMoneyInCome();
+        EXPECT_TRUE(panelShown("OfflineIncom"));
+      },
+      hud);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, WalkEveryButton, ::testing::Values("Scenes/Swiming", "Scenes/Holliday2"),

@@ -1,9 +1,11 @@
 // Eating: the food page the eating zone opens, the first-meal guide, paid, video and refused
 // meals, the eating animation and the walk back out.
+#include <cmath>
 #include <string>
 
 #include "engine/ui/text.h"
 #include "game/needs/Control_Eating.h"
+#include "game/needs/TutorialHand.h"
 #include "needs_fixture.h"
 
 namespace needs::test {
@@ -155,6 +157,60 @@ TEST_F(Eating, TheFloorGuideLeadsToTheFoodFirstThenToTheToilet) {
   seconds(1.0f);
   EXPECT_EQ(guideTarget(), "GotoToilet");
   EXPECT_TRUE(SuggestToTraining::Instants->isSuggestToTraining);
+}
+
+// The guide by the shop button: continue puts hand 4 on the button, the button opens the food
+// page and moves the guide to hand 5 over the food, the meal puts both away. The hand rocks
+// and its ring pops and fades, round after round.
+TEST_F(Eating, TheFirstMealGuideHandsPointAtTheShopButtonThenAtTheFood) {
+  common::save_hungry = 0.0f;
+  seconds(3.0f);
+  ASSERT_TRUE(panelShown("TutorialUI"));
+  TutorialHand& hand4 = *node("nd_hand4").getComponent<TutorialHand>();
+  TutorialHand& hand5 = *node("nd_hand5").getComponent<TutorialHand>();
+  EXPECT_FALSE(shown("nd_hand4"));
+  click("ContinousTutorial", "TutorialUI");
+  EXPECT_TRUE(hand4.pointing());
+  EXPECT_TRUE(shown("nd_hand4"));
+  EXPECT_FALSE(hand5.pointing());
+  gr::Node& picture = *hand4.node().find("hand");
+  gr::Node& ring = *picture.find("touch");
+  seconds(0.3f);
+  EXPECT_GT(std::abs(picture.localEulerAngles().z), 3.0f) << "the hand rocks";
+  seconds(0.6f);
+  EXPECT_TRUE(ring.activeSelf()) << "the ring pops at the end of the rock";
+  seconds(0.6f);
+  EXPECT_FALSE(ring.activeSelf()) << "a new round starts with the ring hidden";
+  EXPECT_TRUE(hand4.pointing());
+
+  click("onTouchShop", "btn_Shop");
+  ASSERT_TRUE(shown("Food"));
+  EXPECT_FALSE(hand4.pointing());
+  EXPECT_FALSE(hand4.node().activeSelf());
+  EXPECT_TRUE(hand5.pointing());
+  EXPECT_TRUE(shown("nd_hand5"));
+  click("eatHamberger(0)", "ShopMall");
+  EXPECT_EQ(common::isTutorialFirstEating, 1);
+  EXPECT_FALSE(hand5.pointing());
+  EXPECT_FALSE(hand5.node().activeSelf());
+  advance(4.5);  // eaten where it stood (the shop button took it from the floor)
+  EXPECT_EQ(status(), STATUS::WAIT);
+  EXPECT_TRUE(character()->joystickOn());
+  EXPECT_TRUE(node("TopMain").activeSelf());
+  EXPECT_FALSE(shown("nd_hand4"));
+}
+
+// Walked to the counter instead of the button: the meal still puts hand 4 away.
+TEST_F(Eating, AMealByTheCounterPutsTheShopButtonHandAway) {
+  common::save_hungry = 0.0f;
+  seconds(3.0f);
+  click("ContinousTutorial", "TutorialUI");
+  ASSERT_TRUE(node("nd_hand4").getComponent<TutorialHand>()->pointing());
+  openFood();
+  click("eatHamberger(2)", "ShopMall");
+  expectEatenAndBack();
+  EXPECT_FALSE(node("nd_hand4").getComponent<TutorialHand>()->pointing());
+  EXPECT_FALSE(shown("nd_hand4"));
 }
 
 }  // namespace

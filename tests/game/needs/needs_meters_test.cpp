@@ -117,6 +117,29 @@ TEST_F(NeedsMeters, TheFloorGuideStopsAtItsTargetAndTurnsToTheToiletWhenNeeded) 
   EXPECT_NE(guideTarget(), "GotoToilet");
 }
 
+// The meters ask for the toilet every frame; one re-aim waits at a time and the asks never push
+// it back: it lands 0.2 s after the first ask, and the guide then stays on, redrawing.
+TEST_F(NeedsMeters, OneReAimWaitsAtATimeAndTheFramesAsksNeverPushItBack) {
+  common::isTutorialFirstEating = common::isTutorialFirstToilet = 1;
+  SuggestToTraining& guide = *SuggestToTraining::Instants;
+  seconds(0.6f);
+  ASSERT_NE(guideTarget(), "GotoToilet");
+  common::save_toilet = 0.0f;
+  frames(1);
+  EXPECT_FALSE(guide.isSuggestToTraining);
+  EXPECT_TRUE(guide.isInvoking());
+  for (int i = 0; i < 20; ++i) guide.suggestPosFoodOrToilet();  // more asks in the same frame
+  seconds(0.25f);
+  EXPECT_EQ(guideTarget(), "GotoToilet");
+  EXPECT_TRUE(guide.isSuggestToTraining);
+  EXPECT_FALSE(guide.isInvoking()) << "no second re-aim left behind";
+  for (int i = 0; i < 90; ++i) {
+    frames(1);
+    ASSERT_TRUE(guide.isSuggestToTraining) << "frame " << i;
+  }
+  EXPECT_GE(linePoints(), 2);
+}
+
 // The collapsible banner collapses to a strip at the bottom: the speech box and its continue
 // button stay above it on every screen shape, and the toilet panel stays whole on screen.
 TEST_F(NeedsMeters, TheGuideButtonSitsAboveTheBannerAndThePanelFitsTheScreen) {

@@ -1,5 +1,6 @@
 // The world time: the request to the local stand-in with its failures and back-off, the 10-hour
 // daily-task grid, the countdown, the early reset, and the day's streak and spin turn.
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -195,8 +196,10 @@ TEST_F(WorldTime, TheDayDecidesTheStreakAndAddsOneSpinTurnPerNewDay) {
     EXPECT_EQ(canvas().save_day_get, day);
     EXPECT_EQ(prefs().getInt(common::SaveDayWinSteack), day);
     EXPECT_EQ(stored(common::SaveDateWinSteack), day == 2 ? "2026-01-02" : "2026-01-01");
-    EXPECT_TRUE(shownPanels().empty() || shownPanels() == std::vector<std::string>{"OfflineIncom"})
-        << "a new day opens no panel";
+    // A new day (not the first) opens the lucky spin over the free character.
+    const bool spinOpens = c.newDay && c.storedDay != 0;
+    EXPECT_EQ(panelShown("TaySpinDaily"), spinOpens);
+    if (spinOpens) character()->BackToNormal("mission");
   }
 }
 
@@ -223,8 +226,10 @@ class WorldTimeRequest : public WorldTime {
  protected:
   WorldTimeRequest() { CanvasManager::world_time_host = server.host(); }
   // Frames (with a little real time for the loopback) until `done`; false if it never came.
+  // Bounded by the wall clock, not a frame count: a loaded machine may take seconds to connect.
   bool until(const std::function<bool()>& done, float dt = kFrame) {
-    for (int i = 0; i < 4000; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < giveUp) {
       if (done()) return true;
       engine.frame(dt);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

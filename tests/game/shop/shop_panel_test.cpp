@@ -27,6 +27,7 @@ class ShopPanel : public NeedsScene {
     frames(1);
     ASSERT_TRUE(panelShown("ShopMall"));
     ASSERT_NE(Control_shop::Instant, nullptr);
+    if (panelShown("newItemShopOpen")) click("btn_Close", "newItemShopOpen");  // the first visit's gift
   }
   gr::Node& item(int id) const { return node("onTouchItem(" + std::to_string(id) + ")"); }
   bool locked(int id) const { return item(id).find("Lock")->activeSelf(); }
