@@ -243,6 +243,7 @@ TEST_F(SpinPanel, TurnsNeverGoBelowZero) {
   open();
   ASSERT_TRUE(spin().onTouchSpin());
   runOut();
+  common::num_ticket = 0;  // the wheel may have paid tickets (the draw follows the scene's random use)
   EXPECT_FALSE(spin().onTouchSpin()) << "the last turn is spent";
   EXPECT_EQ(common::num_turn_daily, 0);
   EXPECT_EQ(prefs().getInt(common::Save_Turn_Daily), 0);
