@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/engine.h"
 #include "engine/physics/json_fields.h"
@@ -53,6 +54,28 @@ struct Reach {
   }
 };
 
+// Where a capsule (upright, Y axis) falling straight down from `from` first meets the top face
+// of an upright box, when the point under its lowest sphere lies on the face's flat part (inside
+// the rounded rim Bullet's margin gives a box): the lowest point touches first, so the fall is
+// just the height above the face. nullopt: Bullet's sweep decides.
+std::optional<float> fallOntoBoxTop(const btCapsuleShape& capsule, const btVector3& from,
+                                    const btCollisionObject& obj) {
+  if (obj.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE || capsule.getUpAxis() != 1) return std::nullopt;
+  const auto& box = *static_cast<const btBoxShape*>(obj.getCollisionShape());
+  const btTransform& t = obj.getWorldTransform();
+  const btVector3 up = t.getBasis().getColumn(1);
+  if (std::abs(up.y() - 1.0f) > 1e-6f) return std::nullopt;  // tilted: its top is no level face
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  const btVector3 d = from - t.getOrigin();
+  const float rim = box.getMargin() + 1e-3f;
+  if (std::abs(d.dot(t.getBasis().getColumn(0))) > half.x() - rim ||
+      std::abs(d.dot(t.getBasis().getColumn(2))) > half.z() - rim)
+    return std::nullopt;
+  const float above = d.y() - capsule.getHalfHeight() - capsule.getRadius() - half.y();
+  if (above < 0.0f) return std::nullopt;  // already in it: the penetration pass handles that
+  return above;
+}
+
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* s, const Node& o,
                 const btConvexShape& shape)
@@ -60,7 +83,10 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         self(s),
         owner(o),
         dir((to - from).normalized()),
-        reach(shape, from, to) {}
+        length((to - from).length()),
+        reach(shape, from, to),
+        capsule(shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE ? static_cast<const btCapsuleShape*>(&shape)
+                                                                : nullptr) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!blocks(obj, self, owner)) return false;
@@ -72,7 +98,22 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     constexpr float kLevel = 1e-4f;
     if (dir.y() > -1e-6f && ohi.y() <= reach.lo.y() + kLevel) return false;
     if (dir.y() < -0.9999f && olo.y() >= reach.hi.y() - kLevel) return false;
+    // The ground probe of every walking frame lands on a floor box: answered without a sweep.
+    if (capsule && dir.y() < -0.9999f)
+      if (const std::optional<float> fall = fallOntoBoxTop(*capsule, m_convexFromWorld, *obj)) {
+        const_cast<SweepCallback*>(this)->landOn(*obj, *fall);
+        return false;
+      }
     return true;
+  }
+  void landOn(const btCollisionObject& obj, float fall) {
+    const float fraction = length > 0.0f ? fall / length : 0.0f;
+    if (fraction > 1.0f || fraction >= m_closestHitFraction) return;
+    m_closestHitFraction = fraction;
+    m_hitCollisionObject = &obj;
+    m_hitNormalWorld = btVector3(0.0f, 1.0f, 0.0f);
+    m_hitPointWorld =
+        m_convexFromWorld + dir * fall - btVector3(0.0f, capsule->getHalfHeight() + capsule->getRadius(), 0.0f);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const btVector3 n = normalInWorldSpace
@@ -85,7 +126,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   const btCollisionObject* self;
   const Node& owner;
   btVector3 dir;
+  float length;
   Reach reach;
+  const btCapsuleShape* capsule;
 };
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {

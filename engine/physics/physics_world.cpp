@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world_impl.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 
 namespace gr {
 
@@ -105,8 +106,20 @@ void PhysicsWorld::setGravity(const glm::vec3& g) {
 }
 
 void PhysicsWorld::syncTransforms() {
-  impl_->flush();
-  impl_->syncTransforms();
+  // Queries come several to a frame (a camera's clearance checks): while no pose was written,
+  // nothing was shown, hidden or attached, no component changed and no kinematic move waits,
+  // the last walk over every collider still holds.
+  const Scene& scene = engine_.scene();
+  Impl& I = *impl_;
+  const bool moveWaits =
+      std::any_of(I.bodies.begin(), I.bodies.end(), [](const auto& b) { return b->movePos || b->moveRot; });
+  if (!I.anyDirty && !moveWaits && I.syncedAt == std::make_pair(scene.poseVersion(), scene.structureVersion())) {
+    I.syncedColliders = 0;
+    return;
+  }
+  I.flush();
+  I.syncTransforms();
+  I.syncedAt = {scene.poseVersion(), scene.structureVersion()};  // the sync's own writes are synced
 }
 
 size_t PhysicsWorld::colliderCount() const {

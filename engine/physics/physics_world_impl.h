@@ -102,6 +102,8 @@ struct PhysicsWorld::Impl {
   std::unordered_map<uint64_t, ColliderRecord*> byId;
   uint64_t nextId = 0;
   bool anyDirty = false;
+  // Scene (pose, structure) versions at the end of the last sync (see PhysicsWorld::syncTransforms).
+  std::pair<uint64_t, uint64_t> syncedAt{~uint64_t{0}, ~uint64_t{0}};
   size_t syncedColliders = 0;  // by the last syncTransforms
   uint64_t steps = 0;          // steps taken
   float lastStep = 0.02f;

@@ -11,7 +11,7 @@
 namespace gr {
 
 Node::Node(Scene* scene, std::string name) : scene_(scene), id_(scene->nextNodeId()), name_(std::move(name)) {
-  scene_->touchStructure();
+  scene_->touchTree();
 }
 
 Node::~Node() {
@@ -44,7 +44,7 @@ void Node::setPersistent(bool p) { persistent_ = p; }
 void Node::destroy() {
   if (destroyPending_) return;
   destroyPending_ = true;
-  scene_->touchStructure();
+  scene_->touchTree();
   for (Node* c : childView_) c->destroy();
   scene_->scheduleDestroy(this);
 }
@@ -156,8 +156,9 @@ Node* Node::findDeep(std::string_view name) const {
 
 RectTransform& Node::rectTransform() {
   scene_->touchLayout();
-  if (!rect) rect.emplace();
-  return *rect;
+  invalidateUi();
+  if (!rect_) rect_.emplace();
+  return *rect_;
 }
 
 // ---------------------------------------------------------------- transform
@@ -189,6 +190,8 @@ void Node::setLocalTransform(const Transform& t) {
 }
 
 void Node::poseChanged() {
+  scene_->touchPose();
+  invalidateUi();
   // A stale node's subtree is stale already; its own version still moves with each write.
   if (worldStale_) {
     ++transformVersion_;
@@ -204,9 +207,16 @@ void Node::invalidateWorld() {
     if (!c->worldStale_) c->invalidateWorld();
 }
 
+void Node::invalidateUi() {
+  if (uiStale_) return;  // so is the whole subtree
+  uiStale_ = true;
+  for (Node* c : childView_) c->invalidateUi();
+}
+
 void Node::hierarchyChanged() {
   invalidateWorld();
-  scene_->touchStructure();
+  invalidateUi();
+  scene_->touchTree();
 }
 
 void Node::updateWorld() const {
@@ -284,7 +294,7 @@ Component& Node::attach(std::unique_ptr<Component> component) {
   component->node_ = this;
   Component& ref = *component;
   components_.push_back(std::move(component));
-  scene_->touchStructure();
+  scene_->touchTree();
   ref.onAttach();
   if (auto* b = dynamic_cast<Behaviour*>(&ref)) {
     scene_->registerBehaviour(b);

@@ -34,6 +34,7 @@ struct RectTransform {
   glm::vec2 pivot{0.5f};
   glm::vec2 anchoredPosition{0.0f};
   glm::vec2 sizeDelta{100.0f};
+  bool operator==(const RectTransform&) const = default;
 };
 
 class Node {
@@ -94,9 +95,12 @@ class Node {
   // Moves whenever the world pose may have changed since it was last read: the node's own
   // pose, an ancestor's, or its parent. Readers keep the value they synced at and compare.
   uint64_t transformVersion() const;
-  std::optional<RectTransform> rect;
-  // Creates one when missing. Handing it out counts as a layout change (Scene::layoutVersion);
-  // read through `rect` where nothing is written.
+  // The UI rect, read-only: writes go through rectTransform(), so the layout caches hear of them.
+  const std::optional<RectTransform>& rect = rect_;
+  // Creates one when missing. Handing it out counts as a layout change (Scene::layoutVersion)
+  // and marks the UI layout of this node and its subtree stale: read through `rect` where
+  // nothing is written, and write through a fresh call (a reference kept across a rect query
+  // may write after the cache was refilled).
   RectTransform& rectTransform();
   glm::mat4 localMatrix() const;
   const glm::mat4& worldMatrix() const;
@@ -146,6 +150,22 @@ class Node {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // -- UI layout cache: where this node lies on its canvas, filled and read by engine/ui
+  // (ui_layout.cpp). Valid for one layout epoch of the EventSystem (screen size, canvases) until
+  // this node's rect, pose or parent, or an ancestor's, changes.
+  struct UiCache {
+    glm::vec2 rectMin{0.0f}, rectSize{0.0f};
+    glm::mat3 toCanvas{1.0f};
+    const Component* canvas = nullptr;  // the outermost Canvas at or above; nullptr: not UI
+    float canvasScale = 1.0f;           // screen pixels per reference pixel of that canvas
+    uint64_t epoch = 0;
+  };
+  const UiCache* uiCache(uint64_t epoch) const { return !uiStale_ && uiCache_.epoch == epoch ? &uiCache_ : nullptr; }
+  void setUiCache(const UiCache& cache) const {
+    uiCache_ = cache;
+    uiStale_ = false;
+  }
+
  private:
   friend class Scene;
   friend class Lifecycle;
@@ -153,6 +173,7 @@ class Node {
   void refreshActive(bool parentActive);
   void poseChanged();
   void invalidateWorld();
+  void invalidateUi();
   void hierarchyChanged();
   void updateWorld() const;
 
@@ -170,12 +191,16 @@ class Node {
   std::vector<std::unique_ptr<Component>> components_;
 
   Transform transform_;
+  std::optional<RectTransform> rect_;
   // World pose cache; stale implies every descendant is stale too.
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale_{1.0f};
   mutable bool worldStale_ = true;
   uint64_t transformVersion_ = 0;
+  // A stale UI cache implies every descendant's is stale too (as with the world pose).
+  mutable UiCache uiCache_;
+  mutable bool uiStale_ = true;
 };
 
 }  // namespace gr

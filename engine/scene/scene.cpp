@@ -73,7 +73,7 @@ Node* Scene::find(std::string_view path) const {
 }
 
 Node* Scene::findByName(std::string_view name) const {
-  const std::pair<uint64_t, uint64_t> now{structureVersion_, namesVersion_};
+  const std::pair<uint64_t, uint64_t> now{treeVersion_, namesVersion_};
   if (now != foundAt_) {
     foundByName_.clear();
     foundAt_ = now;
@@ -265,7 +265,7 @@ void Scene::scheduleDestroy(Node* n) { pendingDestroy_.push_back(n); }
 
 void Scene::destroyNow(Node& n) {
   lifecycle_.destroyWalk(n);
-  touchStructure();  // no answer kept may point at what is freed here
+  touchTree();  // no answer kept may point at what is freed here
   // Listed after the walk: changes queued by its callbacks have been applied.
   std::vector<Node*> order;
   walkNodes(n, [&](Node& x) { order.push_back(&x); });

@@ -87,7 +87,19 @@ class Scene {
     ++structureVersion_;
     ++layoutVersion_;
   }
+  // Moves on the structure version's changes but activity: nodes made, destroyed or moved,
+  // components added. What a lookup by name or by component finds, shown or not, stays valid
+  // while it stands (a tutorial hand blinking does not void it).
+  uint64_t treeVersion() const { return treeVersion_; }
+  void touchTree() {
+    ++treeVersion_;
+    touchStructure();
+  }
   void touchNames() { ++namesVersion_; }
+  // Moves whenever any node's local pose is written with a change: a reader that synced every
+  // pose it cares about at one value needs no walk while it stands.
+  uint64_t poseVersion() const { return poseVersion_; }
+  void touchPose() { ++poseVersion_; }
   size_t behaviourCount() const { return behaviourCount_; }
 
   // Internal: Node and Behaviour report here.
@@ -154,9 +166,11 @@ class Scene {
   std::vector<std::string> prefabChain_;  // prefabs being built, outermost first
   uint64_t layoutVersion_ = 0;
   uint64_t structureVersion_ = 0;
+  uint64_t treeVersion_ = 0;
+  uint64_t poseVersion_ = 0;
   uint64_t namesVersion_ = 0;
   mutable std::unordered_map<std::string, Node*> foundByName_;
-  mutable std::pair<uint64_t, uint64_t> foundAt_{~uint64_t{0}, ~uint64_t{0}};  // (structure, names)
+  mutable std::pair<uint64_t, uint64_t> foundAt_{~uint64_t{0}, ~uint64_t{0}};  // (tree, names)
   struct PrefabCache;
   std::unique_ptr<PrefabCache> prefabs_;
 };

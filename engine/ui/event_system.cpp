@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_driver.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/pointer_handler.h"
@@ -65,7 +66,9 @@ EventSystem::~EventSystem() {
 // ---------------------------------------------------------------- screen and canvases
 
 void EventSystem::setScreenSize(int width, int height) {
-  screen_ = glm::max(glm::vec2(static_cast<float>(width), static_cast<float>(height)), glm::vec2(1.0f));
+  const glm::vec2 screen = glm::max(glm::vec2(static_cast<float>(width), static_cast<float>(height)), glm::vec2(1.0f));
+  if (screen != screen_) ++layoutEpoch_;
+  screen_ = screen;
   syncInput();
 }
 
@@ -83,11 +86,13 @@ void EventSystem::syncInput() { engine_.input().setScreen(screen_, referenceScal
 void EventSystem::registerCanvas(Canvas* canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
   rootsStale_ = true;
+  ++layoutEpoch_;  // the nodes below may have a new outermost canvas
 }
 
 void EventSystem::unregisterCanvas(Canvas* canvas) {
   std::erase(canvases_, canvas);
   rootsStale_ = true;
+  ++layoutEpoch_;
 }
 
 const std::vector<Canvas*>& EventSystem::rootCanvases() const {
@@ -116,15 +121,44 @@ std::vector<Canvas*> EventSystem::canvases() const {
 void EventSystem::updateLayout() {
   const Scene& scene = engine_.scene();
   const int64_t frame = engine_.time().frameCount;
+  if (frame != laidOutFrame_) checkCanvasSizes();
   if (frame == laidOutFrame_ && scene.layoutVersion() == laidOutVersion_ && screen_ == laidOutScreen_ &&
       std::none_of(groups_.begin(), groups_.end(), [](const LayoutGroup* g) { return g->changedSinceLayout(); }))
     return;
-  for (Canvas* c : canvases()) gr::updateLayout(c->node());
+  runDrivers();
+  runDrivers();
   // The drivers' own rect writes are part of this pass.
   laidOutFrame_ = frame;
   laidOutVersion_ = scene.layoutVersion();
   laidOutScreen_ = screen_;
   for (LayoutGroup* g : groups_) g->noteLaidOut();
+}
+
+// A canvas's fields are plain data: a changed size voids every cached space once a frame.
+void EventSystem::checkCanvasSizes() {
+  for (Canvas* c : rootCanvases())
+    if (const auto space = laidOutSpaceOf(c->node()); space && space->rect.size != c->sizeFor(screen_)) {
+      ++layoutEpoch_;
+      return;
+    }
+}
+
+void EventSystem::runDrivers() {
+  // Parents first; a driver may add, move or drop nodes: walk a copy, and skip one unregistered
+  // meanwhile. A gym has a dozen drivers among a thousand nodes.
+  std::vector<std::pair<int, Driver>> list;
+  list.reserve(drivers_.size());
+  for (const Driver& d : drivers_) {
+    int depth = 0;
+    for (const Node* n = d.node; n; n = n->parent()) ++depth;
+    list.push_back({depth, d});
+  }
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [depth, d] : list) {
+    if (!d.node->activeInHierarchy() || d.node->destroyed()) continue;
+    if (std::none_of(drivers_.begin(), drivers_.end(), [&](const Driver& x) { return x.driver == d.driver; })) continue;
+    if (const auto space = laidOutSpaceOf(*d.node)) d.driver->applyLayout(*d.node, space->rect);
+  }
 }
 
 // ---------------------------------------------------------------- hit-testing
@@ -245,6 +279,12 @@ void EventSystem::registerLayoutGroup(LayoutGroup* group) {
 }
 
 void EventSystem::unregisterLayoutGroup(LayoutGroup* group) { std::erase(groups_, group); }
+
+void EventSystem::registerDriver(LayoutDriver* driver, Node* node) { drivers_.push_back({driver, node}); }
+
+void EventSystem::unregisterDriver(LayoutDriver* driver) {
+  std::erase_if(drivers_, [driver](const Driver& d) { return d.driver == driver; });
+}
 
 // ---------------------------------------------------------------- joysticks
 

@@ -24,6 +24,7 @@ namespace gr {
 class Engine;
 class Canvas;
 class Node;
+class LayoutDriver;
 class LayoutGroup;
 class PointerHandler;
 class VirtualJoystick;
@@ -62,13 +63,20 @@ class EventSystem {
   // -- canvases
   // Root canvases (not nested in another) that are active, in draw order.
   std::vector<Canvas*> canvases() const;
-  // Brings every canvas's layout up to date: runs every layout driver of every canvas the
-  // first time it is asked in a frame, and again in the same frame only when something it reads
-  // changed since (Scene::layoutVersion, the screen size, a layout group's fields). Hit-tests
-  // and rect queries call it.
+  // Brings every canvas's layout up to date: runs the registered layout drivers of the active
+  // canvases (parents first, twice so groups of groups settle) the first time it is asked in a
+  // frame, and again in the same frame only when something it reads changed since
+  // (Scene::layoutVersion, the screen size, a layout group's fields). Hit-tests and rect queries
+  // call it; nodes keep their own spaces (ui_layout.h), so a pass walks the drivers, not the tree.
   void updateLayout();
+  // Moves when every cached UI space is void: the screen size or a canvas changed.
+  uint64_t layoutEpoch() const { return layoutEpoch_; }
   void registerCanvas(Canvas* canvas);
   void unregisterCanvas(Canvas* canvas);
+
+  // -- layout drivers (LayoutDriver registers itself while attached)
+  void registerDriver(LayoutDriver* driver, Node* node);
+  void unregisterDriver(LayoutDriver* driver);
 
   // -- layout groups (LayoutGroup registers itself while attached)
   void registerLayoutGroup(LayoutGroup* group);
@@ -102,6 +110,8 @@ class EventSystem {
   HandlerRef pressHandlerAt(Node* hit) const;
   HandlerRef dragHandlerAt(Node* hit) const;
   void syncInput();
+  void checkCanvasSizes();
+  void runDrivers();
   // The active canvases not nested in another, in registration order; found again only when
   // the scene's structure version or the registered canvases moved.
   const std::vector<Canvas*>& rootCanvases() const;
@@ -114,6 +124,12 @@ class EventSystem {
   mutable bool rootsStale_ = true;
   std::vector<VirtualJoystick*> joysticks_;
   std::vector<LayoutGroup*> groups_;
+  struct Driver {
+    LayoutDriver* driver;
+    Node* node;
+  };
+  std::vector<Driver> drivers_;  // in registration order
+  uint64_t layoutEpoch_ = 1;
   std::map<int, Pointer> pointers_;
   glm::vec2 lastPointer_{0.0f};
   int64_t laidOutFrame_ = -1;

@@ -22,10 +22,11 @@ glm::vec2 alignFactor(UiAlign a) {
 // Puts the child's rect with its top-left corner `topLeft` (x from the parent's left edge, y
 // down from its top edge) and the given size, keeping the child's pivot.
 void place(Node& child, glm::vec2 topLeft, glm::vec2 size) {
-  RectTransform& rt = child.rectTransform();
+  RectTransform rt = child.rect ? *child.rect : RectTransform{};
   rt.anchorMin = rt.anchorMax = glm::vec2(0.0f, 1.0f);
   rt.sizeDelta = size;
   rt.anchoredPosition = {topLeft.x + size.x * rt.pivot.x, -topLeft.y - size.y * (1.0f - rt.pivot.y)};
+  setRect(child, rt);
 }
 
 }  // namespace
@@ -49,12 +50,14 @@ LayoutGroup::~LayoutGroup() {
 }
 
 void LayoutGroup::onAttach() {
+  registerDriver(engine().ui(), node());
   if (registeredWith_) return;
   registeredWith_ = &engine().ui();
   registeredWith_->registerLayoutGroup(this);
 }
 
 void LayoutGroup::onDetach() {
+  unregisterDriver();
   if (!registeredWith_) return;
   registeredWith_->unregisterLayoutGroup(this);
   registeredWith_ = nullptr;
@@ -103,8 +106,9 @@ void LayoutGroup::applyLayout(Node& node, const UiRect& ownRect) {
   glm::vec2 area = ownRect.size;
   if (fitContent) {
     const int axis = kind == LayoutKind::Horizontal ? 0 : 1;
-    RectTransform& rt = node.rectTransform();
+    RectTransform rt = node.rect ? *node.rect : RectTransform{};
     rt.sizeDelta[axis] += contentSize_[axis] - ownRect.size[axis];
+    setRect(node, rt);
     area[axis] = contentSize_[axis];
   }
   const glm::vec2 free = glm::max(area - pad, glm::vec2(0.0f)) - block;

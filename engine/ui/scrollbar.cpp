@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/ui_json.h"
 #include "engine/ui/ui_layout.h"
@@ -55,12 +56,16 @@ void Scrollbar::applyLayout(Node&, const UiRect&) {
   if (!h) return;
   const int axis = directionAxis(direction);
   const float pos = directionReversed(direction) ? 1.0f - value_ : value_;
-  RectTransform& rt = h->rectTransform();
+  RectTransform rt = h->rect ? *h->rect : RectTransform{};
   rt.anchorMin = glm::vec2(0.0f);
   rt.anchorMax = glm::vec2(1.0f);
   rt.anchorMin[axis] = pos * (1.0f - size_);
   rt.anchorMax[axis] = rt.anchorMin[axis] + size_;
+  setRect(*h, rt);
 }
+
+void Scrollbar::onAttach() { registerDriver(engine().ui(), node()); }
+void Scrollbar::onDetach() { unregisterDriver(); }
 
 void Scrollbar::deserialize(const nlohmann::json& data) {
   UiJson in(data);

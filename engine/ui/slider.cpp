@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/ui_json.h"
 #include "engine/ui/ui_layout.h"
@@ -59,21 +60,26 @@ void Slider::applyLayout(Node&, const UiRect&) {
   const bool rev = directionReversed(direction);
   const float t = normalizedValue();
   if (Node* f = fillRect.get(node())) {
-    RectTransform& rt = f->rectTransform();
+    RectTransform rt = f->rect ? *f->rect : RectTransform{};
     rt.anchorMin = glm::vec2(0.0f);
     rt.anchorMax = glm::vec2(1.0f);
     if (rev)
       rt.anchorMin[axis] = 1.0f - t;
     else
       rt.anchorMax[axis] = t;
+    setRect(*f, rt);
   }
   if (Node* h = handleRect.get(node())) {
-    RectTransform& rt = h->rectTransform();
+    RectTransform rt = h->rect ? *h->rect : RectTransform{};
     rt.anchorMin = glm::vec2(0.0f);
     rt.anchorMax = glm::vec2(1.0f);
     rt.anchorMin[axis] = rt.anchorMax[axis] = rev ? 1.0f - t : t;
+    setRect(*h, rt);
   }
 }
+
+void Slider::onAttach() { registerDriver(engine().ui(), node()); }
+void Slider::onDetach() { unregisterDriver(); }
 
 void Slider::deserialize(const nlohmann::json& data) {
   UiJson in(data);

@@ -33,6 +33,8 @@ class Slider : public Selectable, public LayoutDriver {
   void onPointerDown(const PointerEvent& e) override;
   void onDrag(const PointerEvent& e) override;
   void applyLayout(Node& node, const UiRect& rect) override;
+  void onAttach() override;
+  void onDetach() override;
   void deserialize(const nlohmann::json& data) override;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/graphic.h"
@@ -49,6 +50,8 @@ void Toggle::syncGraphic() {
 }
 
 void Toggle::applyLayout(Node&, const UiRect&) { syncGraphic(); }
+void Toggle::onAttach() { registerDriver(engine().ui(), node()); }
+void Toggle::onDetach() { unregisterDriver(); }
 
 void Toggle::deserialize(const nlohmann::json& data) {
   UiJson in(data);

@@ -24,6 +24,8 @@ class Toggle : public Selectable, public LayoutDriver {
 
   void onPointerClick(const PointerEvent& e) override;
   void applyLayout(Node& node, const UiRect& rect) override;
+  void onAttach() override;
+  void onDetach() override;
   void deserialize(const nlohmann::json& data) override;
 
  private:

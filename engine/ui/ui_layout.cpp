@@ -1,13 +1,11 @@
 #include "engine/ui/ui_layout.h"
 
 #include <cmath>
-#include <vector>
 
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/layout_driver.h"
 
 namespace gr {
 
@@ -32,31 +30,38 @@ RectTransform stretched() {
   return rt;
 }
 
-Node* canvasNodeOf(const Node& node) {
-  Node* found = nullptr;
-  for (const Node* n = &node; n; n = n->parent())
-    if (n->getComponent<Canvas>()) found = const_cast<Node*>(n);
-  return found;
-}
-
-glm::vec2 screenSizeOf(const Node& node) { return node.scene().engine().ui().screenSize(); }
-
-// The node's space from the rects as they are (no layout pass).
-std::optional<UiSpace> rawSpaceOf(const Node& node) {
-  Node* canvasNode = canvasNodeOf(node);
-  if (!canvasNode) return std::nullopt;
-  std::vector<const Node*> chain;
-  for (const Node* n = &node; n != canvasNode; n = n->parent()) chain.push_back(n);
-  UiSpace space = canvasRootSpace(canvasNode->getComponent<Canvas>()->sizeFor(screenSizeOf(node)));
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) space = childSpace(**it, space);
-  return space;
-}
-
-void runDrivers(Node& node, const UiSpace& space) {
-  if (!node.activeInHierarchy()) return;
+const Canvas* ownCanvas(const Node& node) {
   for (const auto& c : node.components())
-    if (auto* d = dynamic_cast<LayoutDriver*>(c.get())) d->applyLayout(node, space.rect);
-  for (Node* child : node.children()) runDrivers(*child, childSpace(*child, space));
+    if (auto* canvas = dynamic_cast<const Canvas*>(c.get())) return canvas;
+  return nullptr;
+}
+
+// The node's cached space, filled from its parent's (itself filled first) when stale. Every node
+// up to the root is filled on the way, so the next query below them costs one lookup.
+const Node::UiCache& cachedSpace(const Node& node, const EventSystem& ui) {
+  const uint64_t epoch = ui.layoutEpoch();
+  if (const Node::UiCache* hit = node.uiCache(epoch)) return *hit;
+  Node::UiCache out;
+  out.epoch = epoch;
+  const Node::UiCache* parent = node.parent() ? &cachedSpace(*node.parent(), ui) : nullptr;
+  if (parent && parent->canvas) {
+    const UiSpace space = childSpace(node, {{parent->rectMin, parent->rectSize}, parent->toCanvas});
+    out.rectMin = space.rect.min;
+    out.rectSize = space.rect.size;
+    out.toCanvas = space.toCanvas;
+    out.canvas = parent->canvas;
+    out.canvasScale = parent->canvasScale;
+  } else if (const Canvas* canvas = ownCanvas(node)) {
+    out.rectSize = canvas->sizeFor(ui.screenSize());
+    out.canvas = canvas;
+    out.canvasScale = canvas->scaleFor(ui.screenSize());
+  }
+  node.setUiCache(out);
+  return *node.uiCache(epoch);
+}
+
+const Canvas* canvasComponentOf(const Node& node) {
+  return static_cast<const Canvas*>(cachedSpace(node, node.scene().engine().ui()).canvas);
 }
 
 }  // namespace
@@ -101,20 +106,21 @@ UiSpace childSpace(const Node& child, const UiSpace& parent) {
   return {r, parent.toCanvas * uiLocalMatrix(child, r)};
 }
 
-Canvas* canvasOf(const Node& node) {
-  Node* n = canvasNodeOf(node);
-  return n ? n->getComponent<Canvas>() : nullptr;
-}
+Canvas* canvasOf(const Node& node) { return const_cast<Canvas*>(canvasComponentOf(node)); }
 
-float canvasScaleOf(const Node& node) {
-  const Canvas* c = canvasOf(node);
-  return c ? c->scaleFor(screenSizeOf(node)) : 1.0f;
-}
+float canvasScaleOf(const Node& node) { return cachedSpace(node, node.scene().engine().ui()).canvasScale; }
 
 std::optional<UiSpace> uiSpaceOf(const Node& node) {
-  if (!canvasNodeOf(node)) return std::nullopt;
-  node.scene().engine().ui().updateLayout();
-  return rawSpaceOf(node);
+  EventSystem& ui = node.scene().engine().ui();
+  if (!cachedSpace(node, ui).canvas) return std::nullopt;
+  ui.updateLayout();
+  return laidOutSpaceOf(node);
+}
+
+std::optional<UiSpace> laidOutSpaceOf(const Node& node) {
+  const Node::UiCache& c = cachedSpace(node, node.scene().engine().ui());
+  if (!c.canvas) return std::nullopt;
+  return UiSpace{{c.rectMin, c.rectSize}, c.toCanvas};
 }
 
 UiRect referenceRectOf(const Node& node) {
@@ -123,9 +129,15 @@ UiRect referenceRectOf(const Node& node) {
 }
 
 UiRect screenRectOf(const Node& node) {
-  const UiRect r = referenceRectOf(node);
-  const float s = canvasScaleOf(node);
-  return {r.min * s, r.size * s};
+  node.scene().engine().ui().updateLayout();
+  return laidOutScreenRectOf(node);
+}
+
+UiRect laidOutScreenRectOf(const Node& node) {
+  const Node::UiCache& c = cachedSpace(node, node.scene().engine().ui());
+  if (!c.canvas) return {};
+  const UiRect r = transformBounds(c.toCanvas, {c.rectMin, c.rectSize});
+  return {r.min * c.canvasScale, r.size * c.canvasScale};
 }
 
 std::optional<glm::vec2> screenToLocal(const Node& node, glm::vec2 screenPoint) {
@@ -140,24 +152,21 @@ glm::vec2 localToScreen(const Node& node, glm::vec2 localPoint) {
   return transformPoint(space->toCanvas, localPoint) * canvasScaleOf(node);
 }
 
+void setRect(Node& node, const RectTransform& rt) {
+  if (!node.rect || *node.rect != rt) node.rectTransform() = rt;
+}
+
 void placePivotAt(Node& node, glm::vec2 screenPoint) {
-  RectTransform& rt = node.rectTransform();
   const Node* parent = node.parent();
   if (!parent) return;
   const auto local = screenToLocal(*parent, screenPoint);
   const auto parentSpace = uiSpaceOf(*parent);
   if (!local || !parentSpace) return;
   const UiRect& p = parentSpace->rect;
+  RectTransform& rt = node.rectTransform();  // after the queries: the write marks the node stale
   const glm::vec2 aMin = p.min + p.size * rt.anchorMin;
   const glm::vec2 aMax = p.min + p.size * rt.anchorMax;
   rt.anchoredPosition = *local - (aMin + (aMax - aMin) * rt.pivot) - glm::vec2(node.localPosition());
-}
-
-void updateLayout(Node& root) {
-  const std::optional<UiSpace> start = rawSpaceOf(root);
-  if (!start) return;
-  runDrivers(root, *start);
-  runDrivers(root, *start);
 }
 
 }  // namespace gr

@@ -10,6 +10,9 @@
 //   they bring the layout up to date first (EventSystem::updateLayout: once a frame, and again
 //   after a change it tracks), so layout groups are applied.
 //   A node that is not under a Canvas has an empty rect.
+// [cache]       Each node keeps its space (Node::UiCache) until its rect, pose or parent, or an
+//   ancestor's, changes, or the screen or a canvas does (EventSystem::layoutEpoch): a query
+//   of a node that did not move is one lookup, and a moving pickup re-lays out only itself.
 #include <glm/glm.hpp>
 #include <optional>
 
@@ -39,15 +42,18 @@ UiSpace childSpace(const Node& child, const UiSpace& parent);
 Canvas* canvasOf(const Node& node);     // the outermost Canvas at or above `node`
 float canvasScaleOf(const Node& node);  // screen pixels per reference pixel (1 when no canvas)
 std::optional<UiSpace> uiSpaceOf(const Node& node);
+// The space as the rects stand now, without bringing the layout up to date (layout drivers).
+std::optional<UiSpace> laidOutSpaceOf(const Node& node);
 UiRect referenceRectOf(const Node& node);
 UiRect screenRectOf(const Node& node);
+// screenRectOf without the layout check, for a loop over many nodes after one updateLayout().
+UiRect laidOutScreenRectOf(const Node& node);
 // A screen point in the node's local rect space (nullopt when not under a canvas or squashed to 0).
 std::optional<glm::vec2> screenToLocal(const Node& node, glm::vec2 screenPoint);
 glm::vec2 localToScreen(const Node& node, glm::vec2 localPoint);
+// Writes the node's rect only when it differs: a write marks its subtree's layout stale.
+void setRect(Node& node, const RectTransform& rt);
 // Moves the node (anchoredPosition) so that its pivot lands on `screenPoint`.
 void placePivotAt(Node& node, glm::vec2 screenPoint);
-
-// Runs every LayoutDriver at or below `root` now (twice, so groups of groups settle).
-void updateLayout(Node& root);
 
 }  // namespace gr

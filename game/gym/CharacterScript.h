@@ -261,6 +261,7 @@ class CharacterScript : public gr::Behaviour {
   void enterStation(const StationEntry& s, gr::Collider& area);
   void enterToilet(gr::Collider& zone);
   void enterChampion();
+  void enterMission();
   void enterTreeNoel();
   void enterPool();
   void leavePool();

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
@@ -41,7 +42,7 @@ namespace {
 
 // Later: an activity built by later work; its zone is off in the maps until then (entering
 // one that is switched on anyway logs once and the character walks on).
-enum class ZoneKind { Station, Toilet, Eating, Champion, TreeNoel, PoolIn, PoolOut, SlapFight, BoxingFight, Later };
+enum class ZoneKind { Station, Toilet, Eating, Champion, Mission, TreeNoel, PoolIn, PoolOut, SlapFight, BoxingFight, Later };
 
 }  // namespace
 
@@ -122,7 +123,7 @@ const std::vector<CharacterScript::ZoneRule>& CharacterScript::zoneRules() {
       {"NPC_Girl_Selfi", false, ZoneKind::Later, "talking to the selfie girl"},
       {"GotoToilet", false, ZoneKind::Toilet, ""},
       {"eating_area", false, ZoneKind::Eating, ""},
-      {"mission", false, ZoneKind::Later, "the mission board"},
+      {"mission", false, ZoneKind::Mission, ""},
       {"TreeNoel", false, ZoneKind::TreeNoel, ""},
       {"minigame", false, ZoneKind::Later, "the jump game"},
       {"HammerStick", false, ZoneKind::Later, "the hammer strength test"},
@@ -157,6 +158,7 @@ void CharacterScript::onTriggerEnter(gr::Collider& other) {
     case ZoneKind::Toilet: enterToilet(other); return;
     case ZoneKind::Eating: gotoEatingNow(); return;
     case ZoneKind::Champion: enterChampion(); return;
+    case ZoneKind::Mission: enterMission(); return;
     case ZoneKind::TreeNoel: enterTreeNoel(); return;
     case ZoneKind::PoolIn: enterPool(); return;
     case ZoneKind::PoolOut: leavePool(); return;
@@ -187,6 +189,21 @@ void CharacterScript::enterChampion() {
   _status = STATUS::OPENTAP;
   for (const char* p : {"is_walk", "is_idle_hungry", "is_walk_hungry"}) setParam(p, false);
   if (CanvasManager* canvas = CanvasManager::Instants) canvas->onShowUI("TapChampion", false);
+}
+
+// The mission board's panel; a scene without it leaves the character walking (logged).
+void CharacterScript::enterMission() {
+  CanvasManager* canvas = CanvasManager::Instants;
+  gr::Node* panel = canvas ? canvas->panel("TapMission") : nullptr;
+  if (!panel) {
+    if (loggedZones_.insert("mission").second) gr::log::error("zones", "Failed to open 'TapMission': no such panel");
+    return;
+  }
+  setJoystickOn(false);
+  stopMoving();
+  _status = STATUS::OPENTAP;
+  for (const char* p : {"is_walk", "is_idle_hungry", "is_walk_hungry"}) setParam(p, false);
+  canvas->onShowUI(panel, false);
 }
 
 // Only the banner and the audio-ad icon: the character walks on.

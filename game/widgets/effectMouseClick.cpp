@@ -87,8 +87,8 @@ void effectMouseClick::addCopy(const gr::Node& templ, const gr::Image& image, in
   const int reach = 30 - 10 * (i - 1);
   gr::Node& copy = node().createChild(templ.name() + "_" + std::to_string(i));
   copy.rectTransform() = templ.rect ? *templ.rect : gr::RectTransform{};
-  copy.rect->anchoredPosition = {static_cast<float>(random.range(-reach, reach)),
-                                 static_cast<float>(random.range(-reach, reach))};
+  copy.rectTransform().anchoredPosition = {static_cast<float>(random.range(-reach, reach)),
+                                           static_cast<float>(random.range(-reach, reach))};
   copy.setLocalScale(templ.localScale() * (1.0f - 0.3f * static_cast<float>(i)));
   auto& img = copy.addComponent<gr::Image>();
   copyImage(image, img);

@@ -129,30 +129,31 @@ void collectControls(gr::Node& n, std::vector<AdOverlay::Control>& out) {
 
 }  // namespace
 
-// The walk over the game's canvases is redone only when the tree changed (nodes made, freed,
-// moved or switched, components added): the gym has over a thousand nodes and a few dozen
-// controls, and the rule runs every frame a banner is wanted.
+// The walk over the game's canvases is redone only when the tree changed (nodes made, freed or
+// moved, components added) or another set of canvases is shown: the gym has over a thousand
+// nodes and a few dozen controls, and the rule runs every frame a banner is wanted. Shown or
+// not is asked of each control at use, so a blinking hint does not start the walk again.
 std::vector<gr::UiRect> AdOverlay::gameControls() {
   gr::EventSystem& ui = engine().ui();
   ui.updateLayout();
   const gr::Scene& scene = engine().scene();
-  const uint64_t structure = scene.structureVersion();
-  if (!controlsValid_ || &scene != controlsScene_ || structure != controlsStructure_ ||
-      ui.canvases().size() != controlsCanvases_) {
+  const uint64_t tree = scene.treeVersion();
+  std::vector<gr::Canvas*> canvases = ui.canvases();
+  if (!controlsValid_ || &scene != controlsScene_ || tree != controlsStructure_ || canvases != controlsCanvases_) {
     controls_.clear();
-    for (gr::Canvas* canvas : ui.canvases()) {
+    for (gr::Canvas* canvas : canvases) {
       if (&canvas->node() == &node() || canvas->sortOrder >= kSortOrder) continue;
       collectControls(canvas->node(), controls_);
     }
     controlsScene_ = &scene;
-    controlsStructure_ = structure;
-    controlsCanvases_ = ui.canvases().size();
+    controlsStructure_ = tree;
+    controlsCanvases_ = std::move(canvases);
     controlsValid_ = true;
   }
   std::vector<gr::UiRect> out;
   for (const Control& c : controls_)
     if (c.control->interactable && c.graphic->enabled && c.graphic->raycastTarget && c.node->activeInHierarchy())
-      out.push_back(gr::screenRectOf(*c.node));
+      out.push_back(gr::laidOutScreenRectOf(*c.node));  // laid out above, once for all of them
   return out;
 }
 

@@ -32,6 +32,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_rect.h"
+
+namespace gr {
+class Canvas;
+}
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/ad_types.h"
 
@@ -140,11 +144,11 @@ class AdOverlay : public gr::Behaviour {
   bool pausedBefore_ = false;
   std::map<int, View> views_;
   int nextView_ = 1;
-  // The game's possible controls, found again when the scene's structure version moves.
+  // The game's possible controls, found again when the scene's tree version moves.
   std::vector<Control> controls_;
   const gr::Scene* controlsScene_ = nullptr;
   uint64_t controlsStructure_ = 0;
-  size_t controlsCanvases_ = 0;
+  std::vector<gr::Canvas*> controlsCanvases_;
   bool controlsValid_ = false;
 };
 

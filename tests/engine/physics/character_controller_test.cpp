@@ -121,6 +121,40 @@ TEST_F(CharacterControllerTest, FallsUnderSimpleMoveAndLandsGrounded) {
   EXPECT_NEAR(cc->velocity().x, 1.0f, 0.01f);
 }
 
+// The ground probe lands on the flat top of an upright box without a sweep; near the rim, on a
+// turned box or with the box's own scale it must land where the sweep would.
+struct LandingCase {
+  const char* name;
+  float turnY;      // degrees about the vertical
+  glm::vec3 scale;  // of the platform's node
+  glm::vec2 at;     // where the hero drops, from the platform's centre
+};
+
+class ControllerLandingTest : public CharacterControllerTest, public ::testing::WithParamInterface<LandingCase> {};
+
+TEST_P(ControllerLandingTest, LandsOnTheTopFaceAndIsGrounded) {
+  const LandingCase& c = GetParam();
+  Node& platform = box("Platform", {5, 1, 5}, {2, 0.5f, 2});
+  platform.setLocalEulerAngles({0, c.turnY, 0});
+  platform.setLocalScale(c.scale);
+  const float top = 1.0f + 0.25f * c.scale.y;
+  hero->setPosition({5 + c.at.x, 2.5f, 5 + c.at.y});
+  for (int i = 0; i < 40; ++i) cc->move({0, -0.1f, 0});
+  EXPECT_TRUE(cc->isGrounded());
+  EXPECT_NEAR(hero->position().y, top, 0.02f);
+  EXPECT_NEAR(hero->position().x, 5 + c.at.x, 1e-4f);
+}
+
+const LandingCase kLandings[] = {
+    {"Centre", 0, glm::vec3(1), {0, 0}},
+    {"TurnedBox", 30, glm::vec3(1), {0.6f, -0.4f}},
+    {"ScaledBox", 0, {2, 3, 2}, {1.5f, 1.5f}},
+    {"JustInsideTheRim", 0, glm::vec3(1), {0.99f, 0}},
+    {"OverTheEdgeOnTheSphere", 0, glm::vec3(1), {1.1f, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(Platforms, ControllerLandingTest, ::testing::ValuesIn(kLandings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CharacterControllerTest, OwnCollidersAndTriggersDoNotBlock) {
   auto& own = hero->addComponent<BoxCollider>();  // the character's own box, as in fights
   own.setSize({0.8f, 1.8f, 0.8f});

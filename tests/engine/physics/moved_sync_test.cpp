@@ -1,4 +1,6 @@
 // Only colliders whose node moved are synced to the physics world each step.
+#include <functional>
+
 #include "physics_fixture.h"
 
 namespace gr::test {
@@ -68,6 +70,49 @@ TEST_F(MovedSyncTest, ATriggerFiresWhenItsParentCarriesItOntoABody) {
   holder->setLocalPosition({-6, 0, 10});
   steps(2);
   EXPECT_EQ(log.take(), (Lines{"exit:Crate"}));
+}
+
+// Queries of one frame share a sync while nothing changed; any change between two of them is
+// seen by the second.
+TEST_F(MovedSyncTest, AQueryAfterAChangeInTheSameFrameSeesIt) {
+  struct Case {
+    const char* name;
+    std::function<void(Node& held, Node& holder)> change;  // either may be left alone
+    float firstX;                                          // at z = 10, where Held starts with its near face at -0.5
+  };
+  const Case cases[] = {
+      {"nothing", [](Node&, Node&) {}, -0.5f},
+      {"moved",
+       []([[maybe_unused]] Node& held, [[maybe_unused]] Node& holder) {
+         held.setLocalPosition({3, 1, 0});
+       },
+       2.5f},
+      {"parent moved",
+       []([[maybe_unused]] Node& held, [[maybe_unused]] Node& holder) {
+         holder.setLocalPosition({-2, 0, 10});
+       },
+       -2.5f},
+      {"hidden", []([[maybe_unused]] Node& held, [[maybe_unused]] Node& holder) { held.setActive(false); }, 1e9f},
+      {"collider disabled",
+       []([[maybe_unused]] Node& held, [[maybe_unused]] Node& holder) {
+         held.getComponent<BoxCollider>()->setEnabled(false);
+       },
+       1e9f},
+      {"resized",
+       []([[maybe_unused]] Node& held, [[maybe_unused]] Node& holder) {
+         held.getComponent<BoxCollider>()->setSize({3, 2, 1});
+       },
+       -1.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    holder->destroy();  // a fresh holder each time; the old one goes with the frame
+    steps(1);
+    SetUp();
+    EXPECT_NEAR(firstHitX(10), -0.5f, 1e-3f);
+    c.change(*held, *holder);
+    EXPECT_NEAR(firstHitX(10), c.firstX, 1e-3f);
+  }
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ TEST_F(EffectsTest, UiTweensReachTheirValues) {
   tween::anchoredPositionX(node, 50.0f, 0.2f);
   tween::sizeDelta(node, {20, 30}, 0.2f);
   EXPECT_TRUE(node.rect.has_value());
-  node.rect->anchoredPosition.y = 7.0f;
+  node.rectTransform().anchoredPosition.y = 7.0f;
   run(0.3f);
   EXPECT_EQ(image.fillAmount, 0.75f);
   EXPECT_EQ(image.color, glm::vec4(1, 1, 1, 0.25f));

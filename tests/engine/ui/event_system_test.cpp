@@ -257,7 +257,7 @@ TEST_F(ButtonTest, DragOfTheScrollViewAroundItCancelsTheClick) {
   Node& view = box(canvasNode, "View", {500, 500}, {600, 600});
   Node& content = box(view, "Content", {300, 300}, {600, 1200}, false);
   node.setParent(&content);
-  node.rect->anchoredPosition = {300, 600};
+  node.rectTransform().anchoredPosition = {300, 600};
   auto& scroll = view.addComponent<ScrollRect>();
   scroll.content.set(&content);
   scroll.horizontal = false;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <ostream>
 
+#include "engine/engine.h"
 #include "engine/ui/layout_driver.h"
 #include "engine/ui/layout_group.h"
 #include "ui_fixture.h"
@@ -15,6 +16,7 @@ class CountingDriver : public Component, public LayoutDriver {
  public:
   int runs = 0;
   void applyLayout(Node&, const UiRect&) override { ++runs; }
+  void onAttach() override { registerDriver(engine().ui(), node()); }
 };
 
 // A vertical group holding two boxes, plus a counting driver on the canvas.

@@ -84,7 +84,7 @@ TEST_F(UiLayoutTest, NestedRectsInReferenceAndScreenPixels) {
   ui().setScreenSize(1280, 720);  // scale 2/3, canvas stays 1920x1080
   Node& panel = box(canvasNode, "Panel", {0, 0}, {-200, -100}, true, {0, 0}, {1, 1});
   Node& corner = box(panel, "Corner", {-10, -10}, {100, 60}, true, {1, 1}, {1, 1});
-  corner.rect->pivot = {1, 1};
+  corner.rectTransform().pivot = {1, 1};
   expectRect(referenceRectOf(panel), {100, 50}, {1720, 980});
   expectRect(referenceRectOf(corner), {1710, 960}, {100, 60});
   expectRect(screenRectOf(corner), glm::vec2(1710, 960) * (2.0f / 3), glm::vec2(100, 60) * (2.0f / 3));
@@ -159,7 +159,7 @@ TEST_F(LayoutGroupTest, VerticalStacksFromTheTopWithPaddingAndSpacingSkippingIna
 
 TEST_F(LayoutGroupTest, FitContentGrowsAlongTheFlowAndChildControlStretchesAcross) {
   LayoutGroup& lg = makeGroup(LayoutKind::Vertical, {400, 50}, 3, {300, 100});
-  group->rect->pivot = {0.5f, 1.0f};  // grows downwards, as scroll content does
+  group->rectTransform().pivot = {0.5f, 1.0f};  // grows downwards, as scroll content does
   lg.fitContent = true;
   lg.childControlWidth = true;
   lg.spacing = {0, 10};

@@ -74,7 +74,7 @@ class ScrollTest : public UiFixture {
         content(box(view, "Content", {0, 0}, {0, 1000}, false, {0, 1}, {1, 1})),
         scroll(view.addComponent<ScrollRect>()) {
     view.addComponent<RectMask>();
-    content.rect->pivot = {0.5f, 1.0f};
+    content.rectTransform().pivot = {0.5f, 1.0f};
     scroll.content.set(&content);
     scroll.horizontal = false;
   }
@@ -120,11 +120,11 @@ TEST_F(ScrollTest, NormalizedPositionAndLinkedScrollbar) {
 }
 
 TEST_F(ScrollTest, ContentShorterThanTheViewDoesNotMove) {
-  content.rect->sizeDelta.y = 200;
+  content.rectTransform().sizeDelta.y = 200;
   drag({500, 400}, {500, 600});
   EXPECT_NEAR(offset(), 0.0f, 1e-3f);
   EXPECT_NEAR(scroll.normalizedPosition().y, 1.0f, 1e-4f);
-  content.rect->anchoredPosition.y = 50;  // moved by code: clampContent pulls it back
+  content.rectTransform().anchoredPosition.y = 50;  // moved by code: clampContent pulls it back
   scroll.clampContent();
   EXPECT_NEAR(offset(), 0.0f, 1e-3f);
 }

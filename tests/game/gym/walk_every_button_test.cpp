@@ -169,8 +169,9 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
       EXPECT_EQ(character()->_status, STATUS::WAIT) << "a station took the character with the meter empty";
       EXPECT_EQ(message(), "你得去上厕所!!!");
       continueTheGuide();
+      // An empty food meter comes first: the guide then points at the food counter.
       if (SuggestToTraining* guide = SuggestToTraining::Instants) {
-        EXPECT_EQ(guide->target, guide->target_toilet);
+        EXPECT_EQ(guide->target, common::save_hungry > 0.0f ? guide->target_toilet : guide->target_food);
       }
       walk = walkInto("GotoToilet");
       seconds(0.2f);
@@ -278,10 +279,41 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     }
   }
 
+  // Other zones on the way (a station, the toilet) would take the character first: a player
+  // walks round them, so the walk switches them off until it has arrived. They are found again
+  // afterwards by tag and name: the walk may have replaced the scene.
+  json approach(const std::string& zone) {
+    const auto others = [&](bool on, std::set<std::string>& names) {
+      for (const std::string& tag : CharacterScript::zoneTags())
+        for (gr::Node* n : engine.scene().findAllWithTag(tag)) {
+          auto* trigger = n->getComponent<gr::Collider>();
+          if (n->name() == zone || !trigger || trigger->enabled() == on) continue;
+          if (on && !names.count(tag + "/" + n->name())) continue;
+          trigger->setEnabled(on);
+          names.insert(tag + "/" + n->name());
+        }
+    };
+    std::set<std::string> off;
+    others(false, off);
+    json walk = run({{"cmd", "walk_to"}, {"node", zone}, {"timeout", 30}});
+    // Already standing in it (a return that leaves the character in place): the zone comes
+    // anew, as a step out and back in would bring it.
+    if (walk.value("frames", -1) == 0)
+      if (gr::Node* n = engine.scene().findByName(zone))
+        if (auto* trigger = n->getComponent<gr::Collider>(); trigger && trigger->enabled()) {
+          trigger->setEnabled(false);
+          frames(2);
+          trigger->setEnabled(true);
+          frames(2);
+        }
+    others(true, off);
+    return walk;
+  }
+
   // Walks into `zone`, presses each button its panel brings (one per visit), backs out, checks.
   void walkZone(const std::string& zone, const std::set<std::string>& hud) {
     const size_t before = logs.matching(kNotBuilt).size();
-    run({{"cmd", "walk_to"}, {"node", zone}, {"timeout", 30}});
+    approach(zone);
     settle();
     expectNoLogOnly(before, "zone " + zone);
     std::vector<std::string> opened;
@@ -290,7 +322,7 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     backToTheGym();
     expectPlayable("after zone " + zone);
     for (const std::string& inner : opened) {
-      run({{"cmd", "walk_to"}, {"node", zone}, {"timeout", 30}});
+      approach(zone);
       seconds(1.0f);
       const size_t mark = logs.matching(kNotBuilt).size();
       if (!run({{"cmd", "click"}, {"path", inner}}).value("ok", false)) {

@@ -81,7 +81,7 @@ TEST_F(Zones, ActivitiesBuiltLaterOnlyLogTheirFirstEntryButKeepTheToiletRule) {
     const char* zone;
     bool needsToilet;
   };
-  const LaterCase later[] = {{"mission", false}, {"minigame", false}};
+  const LaterCase later[] = {{"minigame", false}};
   for (float toilet : {0.0f, 400.0f}) {
     common::save_toilet = toilet;
     for (const LaterCase& c : later) {
