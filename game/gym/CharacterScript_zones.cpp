@@ -42,7 +42,19 @@ namespace {
 
 // Later: an activity built by later work; its zone is off in the maps until then (entering
 // one that is switched on anyway logs once and the character walks on).
-enum class ZoneKind { Station, Toilet, Eating, Champion, Mission, TreeNoel, PoolIn, PoolOut, SlapFight, BoxingFight, Later };
+enum class ZoneKind {
+  Station,
+  Toilet,
+  Eating,
+  Champion,
+  Mission,
+  TreeNoel,
+  PoolIn,
+  PoolOut,
+  SlapFight,
+  BoxingFight,
+  Later
+};
 
 }  // namespace
 
