@@ -11,6 +11,8 @@
 #include "platform/audioads/local_audio_ads.h"
 #include "platform/consent/consent_automation.h"
 #include "platform/consent/local_consent.h"
+#include "platform/purchases/local_store.h"
+#include "platform/purchases/purchases_automation.h"
 #include "platform/remote_config/local_remote_config.h"
 #include "platform/remote_config/remote_automation.h"
 #include "platform/remote_config/remote_config_options.h"
@@ -42,6 +44,14 @@ std::unique_ptr<platform::Services> buildServices(Engine& engine, const Options&
   s->setConsent(std::make_unique<platform::LocalConsent>(engine, platform::consentAnswerFromString(options.consent)));
   // The review sheet waits for the player in a window; headless runs answer it at once.
   s->setReview(std::make_unique<platform::LocalReview>(engine, /*interactive=*/!options.headless));
+  // The store's sheet waits for the player in a window; headless runs buy at once (or as the
+  // `store` command forces). Its ledger lives beside the save.
+  platform::LocalStoreSettings store;
+  store.catalogueFile = options.storeCatalogue;
+  store.storefront = options.storefront;
+  store.ledgerFile = dataDir + "/" + platform::LocalStoreSettings::kLedgerName;
+  store.interactive = !options.headless;
+  s->setPurchases(std::make_unique<platform::LocalStore>(engine, std::move(store)));
   // Store links are logged, never handed to a shell.
   s->setUrlOpener(std::make_unique<platform::LoggingUrlOpener>());
   return s;
@@ -60,6 +70,8 @@ void registerServiceAutomation(automation::Context& automation) {
   automation.addCommand("consent", [&engine](const auto& cmd, auto& answer) {
     return platform::handleConsentCommand(engine, cmd, answer);
   });
+  automation.addCommand(
+      "store", [&engine](const auto& cmd, auto& answer) { return platform::handleStoreCommand(engine, cmd, answer); });
 }
 
 }  // namespace gr::app

@@ -1,7 +1,7 @@
 #pragma once
 // The outside services of a run, as the command line chooses them once: the local stand-ins of
 // remote configuration, analytics and push messaging, the simulated ad networks and audio ads,
-// privacy consent, the review flow and the link opener, in one record the engine owns
+// privacy consent, the review flow, the local store and the link opener, in one record the engine owns
 // (platform::Services). The engine closes it after the scene's teardown; the app closes it
 // earlier, before it flushes the save, so the last events of a run are committed and its
 // uploads stopped cleanly.
@@ -27,7 +27,7 @@ namespace gr::app {
 std::unique_ptr<platform::Services> buildServices(Engine& engine, const Options& options, const std::string& dataDir,
                                                   std::string* error);
 
-// The services' automation commands ("remote", "ads", "consent") and registry members; each finds
+// The services' automation commands ("remote", "ads", "consent", "store") and registry members; each finds
 // the services through the record of the context's engine.
 void registerServiceAutomation(automation::Context& automation);
 

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include <CLI/CLI.hpp>
@@ -49,6 +51,15 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   cli.add_option("--remote-config-url", o.remoteConfigUrl, "Fetch the remote configuration from this URL");
   cli.add_option("--analytics-url", o.analyticsUrl, "Upload analytics events to this collector");
   cli.add_option("--ads-settings", o.adsSettings, "Settings of the simulated ad networks (JSON)");
+  cli.add_option("--store-catalogue", o.storeCatalogue,
+                 "The local store's listing (JSON; default: content/store/catalogue.json)");
+  cli.add_option("--storefront", o.storefront,
+                 "Currency code whose prices the local store shows (default: the listing's, USD)")
+      ->check([](const std::string& text) {
+        const bool code =
+            text.size() == 3 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        return code ? std::string{} : "expected a three-letter currency code such as USD or EUR";
+      });
   cli.add_option("--consent", o.consent,
                  "Answer the privacy consent form at once (default: the player answers it; headless, the "
                  "'consent' command)")

@@ -3,6 +3,7 @@
 //   gymrise [--headless] [--automation] [--automation-port N] [--data-dir DIR] [--seed N]
 //           [--dt SECONDS] [--scene NAME] [--offscreen] [--frames N] [--remote-config FILE|off]
 //           [--remote-config-url URL] [--analytics-url URL] [--ads-settings FILE]
+//           [--store-catalogue FILE] [--storefront CODE]
 //           [--size WxH] [--render-scale S] [--consent accept|decline|unknown]
 //           [--clock-offset SECONDS] [--world-time-url URL] [--help] [--version]
 // - Without --scene the run starts in the loading scene, as a player's launch does; --scene
@@ -34,6 +35,8 @@ struct Options {
   std::string remoteConfigUrl;         // fetch the remote values over HTTP instead
   std::string analyticsUrl;            // upload the analytics queue to this collector
   std::string adsSettings;             // the simulated ad networks' settings (default: content/ads/settings.json)
+  std::string storeCatalogue;          // the local store's listing (default: content/store/catalogue.json)
+  std::string storefront;              // currency code of the local store's prices; empty: the listing's
   std::string size;                    // "WxH" of the window or offscreen surface; empty: 1280x720
   double renderScale = 0.0;            // share of each side the 3D scene is drawn at; 0: the renderer's choice
   std::string consent;                 // answers the consent form at once; empty: the player (or `consent`) answers

@@ -9,6 +9,7 @@
 #include "platform/analytics/messaging_service.h"
 #include "platform/audioads/local_audio_ads.h"
 #include "platform/consent/consent_service.h"
+#include "platform/purchases/purchase_service.h"
 #include "platform/remote_config/remote_config_service.h"
 #include "platform/review/review_service.h"
 #include "platform/review/url_opener.h"
@@ -23,6 +24,7 @@ Services::~Services() {
   drop(urlOpener_);
   drop(review_);
   drop(consent_);
+  drop(purchases_);
   drop(audioAds_);
   drop(ads_);
   drop(messaging_);
@@ -51,6 +53,7 @@ void Services::setMessaging(std::nullptr_t) { drop(messaging_); }
 void Services::setConsent(std::nullptr_t) { drop(consent_); }
 void Services::setReview(std::nullptr_t) { drop(review_); }
 void Services::setUrlOpener(std::nullptr_t) { drop(urlOpener_); }
+void Services::setPurchases(std::nullptr_t) { drop(purchases_); }
 void Services::setAds(std::nullptr_t) { drop(ads_); }
 void Services::setAudioAds(std::nullptr_t) { drop(audioAds_); }
 

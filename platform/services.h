@@ -15,8 +15,8 @@
 //   returns the new one; set...(nullptr) empties the slot. LocalAds fills both ad SDK slots,
 //   LocalAudioAds both audio-ad slots.
 // - The record closes its services in a fixed order: analytics first (it commits the last
-//   events and stops its uploader), then the link opener, review, consent, audio ads, ads,
-//   messaging, remote configuration. The engine closes the record after the scene's teardown.
+//   events and stops its uploader), then the link opener, review, consent, purchases, audio
+//   ads, ads, messaging, remote configuration. The engine closes the record after the scene's teardown.
 // - Main thread only.
 #include <memory>
 #include <string>
@@ -43,6 +43,7 @@ class IconAdSdk;
 class ConsentService;
 class ReviewService;
 class UrlOpener;
+class PurchaseService;
 class LocalAds;
 class LocalAudioAds;
 
@@ -62,6 +63,7 @@ class Services final : public gr::ServiceRecord {
   ConsentService* consent() const { return consent_.get(); }
   ReviewService* review() const { return review_.get(); }
   UrlOpener* urlOpener() const { return urlOpener_.get(); }
+  PurchaseService* purchases() const { return purchases_.get(); }
 
   // -- the simulated networks behind the SDK slots (automation and tests)
   LocalAds* localAds() const { return ads_.get(); }
@@ -101,6 +103,10 @@ class Services final : public gr::ServiceRecord {
   T& setUrlOpener(std::unique_ptr<T> s) {
     return adopt(urlOpener_, std::move(s));
   }
+  template <class T>
+  T& setPurchases(std::unique_ptr<T> s) {
+    return adopt(purchases_, std::move(s));
+  }
   LocalAds& setAds(std::unique_ptr<LocalAds> ads);
   LocalAudioAds& setAudioAds(std::unique_ptr<LocalAudioAds> audioAds);
   void setRemoteConfig(std::nullptr_t);
@@ -109,6 +115,7 @@ class Services final : public gr::ServiceRecord {
   void setConsent(std::nullptr_t);
   void setReview(std::nullptr_t);
   void setUrlOpener(std::nullptr_t);
+  void setPurchases(std::nullptr_t);
   void setAds(std::nullptr_t);
   void setAudioAds(std::nullptr_t);
 
@@ -141,6 +148,7 @@ class Services final : public gr::ServiceRecord {
   std::unique_ptr<ConsentService> consent_;
   std::unique_ptr<ReviewService> review_;
   std::unique_ptr<UrlOpener> urlOpener_;
+  std::unique_ptr<PurchaseService> purchases_;
   std::unique_ptr<AnalyticsService> analytics_;
 };
 

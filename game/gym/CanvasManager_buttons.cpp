@@ -111,9 +111,9 @@ std::vector<CanvasManager::ButtonGate>& gateTable() {
   using G = CanvasManager::ButtonGate;
   static std::vector<G> gates{
       {"onTouchShop", "the shop (ShopMall, Control_shop)", true},
-      {"onTouchShowIap", "the shop's purchases tab (ticket packs)", false},
+      {"onTouchShowIap", "the shop's purchases tab (ticket packs)", true},
       // The HUD's button only: the ad policy's offer after interstitials still opens the panel.
-      {"onTouchNoads", "the remove-ads purchase (the offer's buy button only logs)", false},
+      {"onTouchNoads", "the remove-ads purchase (NoAdsUI, Control_no_ads)", true},
       {"onTouchChallenge", "the challenge list (Challenge_UI) and its fights", true},
       {"onTouchLuckySpin", "the lucky spin (TaySpinDaily, Control_dayly)", true},
       {"onTouchDailyTask", "the daily tasks panel (TapDailyTask, ControlDailyTask)", true},

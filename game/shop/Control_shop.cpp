@@ -76,7 +76,7 @@ void Control_shop::open(int tab) {
   intab = tab;
   updateItemShop();
   onTabButton(1);
-  // No purchases page yet: the gym's shop button lands on the hats.
+  // A panel without the purchases page lands on the hats.
   onClickBigTab(tab == 2 && !pages[2] ? 0 : tab);
 }
 

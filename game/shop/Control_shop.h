@@ -2,8 +2,8 @@
 // Control_shop: the shop panel ("ShopMall" under the HUD's "Panels"), its big tabs and its hats
 // page. Published in Instant from awake.
 // - open(tab) (CanvasManager::openShop): remembers the tab in intab, refreshes the hats, selects
-//   the hat list and shows page `tab`. The purchases page is not built yet: tab 2 shows the
-//   skins-and-hats page, and the strip has no purchases tab.
+//   the hat list and shows page `tab` (2: the purchases, Control_iap; a panel without that page
+//   falls back to the hats).
 // - onClickBigTab(id): 0 skins and hats, 1 food, 2 purchases; every page hides and every tab
 //   button shows its off picture, then page id and its on picture show (another id: nothing).
 // - updateItemShop(): a hat whose stored count is below its button's require shows the badge

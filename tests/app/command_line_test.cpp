@@ -39,6 +39,8 @@ TEST(CommandLineTest, EveryOptionIsRead) {
   EXPECT_DOUBLE_EQ(parse({"--clock-offset", "-86400.5"}).options.clockOffset, -86400.5);
   EXPECT_DOUBLE_EQ(parse({}).options.clockOffset, 0.0);
   EXPECT_DOUBLE_EQ(parse({"--render-scale", "0.5"}).options.renderScale, 0.5);
+  EXPECT_EQ(parse({"--storefront", "EUR"}).options.storefront, "EUR");
+  EXPECT_EQ(parse({"--store-catalogue", "/tmp/c.json"}).options.storeCatalogue, "/tmp/c.json");
   int w = 0, h = 0;
   ASSERT_TRUE(parseSize(parse({"--size", "1024x768"}).options.size, w, h));
   EXPECT_EQ(w, 1024);
@@ -66,6 +68,7 @@ TEST(CommandLineTest, AWrongOptionSaysWhatIsWrongThenTheUsageWithCode2) {
       {{"--scene"}, "--scene"},
       {{"--clock-offset", "tomorrow"}, "--clock-offset"},
       {{"--clock-offset", "1e20"}, "--clock-offset"},
+      {{"--storefront", "euro"}, "--storefront"},
       {{"--headless", "--automation-port", "5000"}, "--automation-port serves windowed runs"},
   };
   for (const BadLine& c : cases) {

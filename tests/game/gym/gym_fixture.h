@@ -35,10 +35,9 @@ class GymScene : public ::testing::Test {
     common::attachPrefs(&engine.prefs());
   }
   ~GymScene() override {
-    // Back to what is built (the shop is; its purchases button and the crowd are not).
-    for (const char* gate : {"onTouchShowIap", "onClickThreeSome", "onTryThreePersion"})
-      CanvasManager::setGateBuilt(gate, false);
-    CanvasManager::setGateBuilt("onTouchShop", true);
+    // Back to what is built (the shop and its purchases are; the crowd is not).
+    for (const char* gate : {"onClickThreeSome", "onTryThreePersion"}) CanvasManager::setGateBuilt(gate, false);
+    for (const char* gate : {"onTouchShop", "onTouchShowIap", "onTouchNoads"}) CanvasManager::setGateBuilt(gate, true);
     // Tests call game code between frames; a frame carries out the destroys it asked for
     // (Scene::clear at shutdown reads nodes still pending destroy after freeing them).
     engine.frame(kFrame);

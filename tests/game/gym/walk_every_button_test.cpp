@@ -1,5 +1,5 @@
 // The dead-end walk, the gate for every later feature: from a fresh save on each gym map, with
-// the run's ad services, press every button a player can reach on the HUD and in every panel it
+// the run's ad services and store, press every button a player can reach on the HUD and in every panel it
 // opens, and walk into every zone that is switched on. After each, Escape backs out of whatever
 // is open, and the gym must be playable again: the top bars shown, the joystick moves the
 // character, the lifting station accepts it. Nothing a player reaches may end in a log line
@@ -28,6 +28,7 @@
 #include "gym_fixture.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/local_ads.h"
+#include "platform/purchases/local_store.h"
 #include "platform/services.h"
 
 namespace gym::test {
@@ -44,6 +45,7 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     settings.simulation.rewardedDuration = 1.0;  // the walk is about where a video leads, not its length
     settings.simulation.interstitialDuration = 1.0;
     localAds_ = &services.setAds(std::make_unique<platform::LocalAds>(engine, settings));
+    services.setPurchases(std::make_unique<platform::LocalStore>(engine, platform::LocalStoreSettings{}));
     prefs().setInt("LAN", 0);  // the loading scene asked the language (the chooser would cover the HUD)
     load(GetParam());
     engine.scene().instantiatePrefab("Services", nullptr)->setPersistent(true);

@@ -68,8 +68,8 @@ TEST_F(NewHatNotice, TheFirstShopVisitShakesTheBoxOpenOnTheSantaHat) {
   EXPECT_FALSE(panelShown("newItemShopOpen"));
   EXPECT_TRUE(panelShown("ShopMall"));
 
-  // A second visit gives nothing more and shows no notice.
-  click("btn_Close", "ShopMall");
+  // A second visit gives nothing more and shows no notice (the shop opened on its purchases).
+  click("btn_CloseIap", "ShopMall");
   advance(1.0);
   canvas().onTouchShop();
   frames(1);
@@ -99,6 +99,7 @@ TEST_F(NewHatNotice, ClosedMidShakeItStartsAgainFromRest) {
 // the character puts on is the pictured hat.
 TEST_F(NewHatNotice, EveryHatButtonShowsItsOwnPictureAndTheFigureWearsIt) {
   canvas().onTouchShop();
+  Control_shop::Instant->onClickBigTab(0);  // the shop button lands on the purchases
   frames(2);
   std::set<std::tuple<int, float, float, float>> looks;
   for (int id = 0; id < common::kHatCount; ++id) {
@@ -129,6 +130,7 @@ TEST_F(NewHatNotice, TheTabButtonSwitchesBetweenTheHairAndHatPages) {
   canvas().onTouchShop();
   frames(1);
   Control_shop& shop = *Control_shop::Instant;
+  shop.onClickBigTab(0);  // the shop button lands on the purchases
   ASSERT_NE(shop.scroll_Hair, nullptr);
   EXPECT_FALSE(shown("scroll_Hair"));
   EXPECT_TRUE(shown("scroll_Hat"));

@@ -22,12 +22,14 @@ class ShopPanel : public NeedsScene {
     common::isTutorialFirstEating = 1;
   }
   Control_shop& shop() const { return *Control_shop::Instant; }
-  void openFromGym() {
+  // The gym's button lands on the purchases page; the hat tests go on to the hats.
+  void openFromGym(bool hats = true) {
     canvas().onTouchShop();
     frames(1);
     ASSERT_TRUE(panelShown("ShopMall"));
     ASSERT_NE(Control_shop::Instant, nullptr);
     if (panelShown("newItemShopOpen")) click("btn_Close", "newItemShopOpen");  // the first visit's gift
+    if (hats) shop().onClickBigTab(0);
   }
   gr::Node& item(int id) const { return node("onTouchItem(" + std::to_string(id) + ")"); }
   bool locked(int id) const { return item(id).find("Lock")->activeSelf(); }
@@ -41,11 +43,11 @@ class ShopPanel : public NeedsScene {
   bool tabOn(int id) const { return node("onClickBigTab(" + std::to_string(id) + ")").find("On")->activeSelf(); }
 };
 
-// The gym's button lands on the hats (no purchases page yet); each tab shows only its page.
+// The gym's button lands on the purchases page; each tab shows only its page.
 TEST_F(ShopPanel, TheBigTabsShowOnePageEach) {
-  openFromGym();
-  EXPECT_TRUE(shown("Skin"));
-  EXPECT_TRUE(shown("scroll_Hat"));
+  openFromGym(false);
+  EXPECT_TRUE(shown("Inapp"));
+  EXPECT_FALSE(shown("Skin"));
   EXPECT_FALSE(shown("Food"));
   EXPECT_EQ(shop().intab, 2);
   struct TabCase {
@@ -62,6 +64,7 @@ TEST_F(ShopPanel, TheBigTabsShowOnePageEach) {
   }
   click("onClickBigTab(0)", "ShopMall");
   EXPECT_TRUE(shown("Skin"));
+  EXPECT_TRUE(shown("scroll_Hat"));
   EXPECT_EQ(shop().hats, common::kHatCount);
 }
 

@@ -1,21 +1,31 @@
-#include "game/services/Control_no_ads.h"
+#include "game/shop/Control_no_ads.h"
 
 #include "engine/automation/context.h"
 #include "engine/automation/registry.h"
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
-#include "game/gym/PendingCall.h"
 #include "game/gym/Sound_Manager.h"
 #include "game/services/FireBaseManager.h"
+#include "game/shop/ShopScript.h"
 #include "game/state/common.h"
+#include "platform/services.h"
 
 using Ultility::common;
 
 namespace {
-void logEvent(const char* name) {
-  if (Vondra::FireBaseManager* fb = Vondra::FireBaseManager::registered()) fb->LogFirebaseEvent(name);
+
+constexpr int kNoAdsIndex = 8;
+
+void logEvent(gr::Engine& engine, const char* name) {
+  if (Vondra::FireBaseManager* fb = Vondra::FireBaseManager::registered())
+    fb->LogFirebaseEvent(name);
+  else
+    platform::services(engine).send(name);
 }
+
 }  // namespace
 
 void Control_no_ads::awake() {
@@ -25,7 +35,15 @@ void Control_no_ads::awake() {
   if (auto* automation = gr::automation::Context::of(engine())) registerAutomation(automation->registry());
 }
 
-void Control_no_ads::onEnable() { logEvent("IAP_popup_remove_ads_show"); }
+void Control_no_ads::onEnable() {
+  const ShopScript* shop = ShopScript::Instants;
+  gr::log::debug("shop", std::string("ShopScript.Instants === ") + (shop ? shop->node().name() : "none"));
+  if (shop)
+    if (const platform::StoreProduct* p = shop->productById("com.gym.noads"))
+      if (gr::Node* n = node().find("Panel/btn_BuyRemoveAds/txt_cost"))
+        if (auto* t = n->getComponent<gr::Text>()) t->setText(p->priceText + " " + p->currency);
+  logEvent(engine(), "IAP_popup_remove_ads_show");
+}
 
 void Control_no_ads::onDestroy() {
   if (Instant != this) return;
@@ -34,9 +52,12 @@ void Control_no_ads::onDestroy() {
 }
 
 void Control_no_ads::BuyRemoveAds() {
-  logEvent("IAP_popup_remove_ads_click");
+  logEvent(engine(), "IAP_popup_remove_ads_click");
   common::inProcessBuyingPopupNoAds = true;
-  gym::pendingCall("ShopScript.NonConsumable_Btn_Pressed(8): buy com.gym.noads");
+  if (ShopScript* shop = ShopScript::Instants)
+    shop->NonConsumable_Btn_Pressed(kNoAdsIndex);
+  else
+    gr::log::error("shop", "Failed to buy 'com.gym.noads': no store object (ShopScript)");
 }
 
 void Control_no_ads::onCloseNoAds() {

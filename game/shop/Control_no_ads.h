@@ -1,10 +1,14 @@
 #pragma once
 // Control_no_ads: the remove-ads offer panel ("NoAdsUI" under the HUD's "Panels"), opened after
 // a number of interstitials (Advertisements::checkShowIapPopUpAfterInter) or from the HUD.
-// - While it is shown the MREC stands in for the banner (the panel carries ChangeBannerMrec).
+// - While it is shown the MREC stands in for the banner (the panel carries ChangeBannerMrec);
+//   showing it sends "IAP_popup_remove_ads_show" and sets its price label from the store's
+//   "com.gym.noads" ("<price> <code>"; "--" until the store has started).
+// - BuyRemoveAds sends "IAP_popup_remove_ads_click", marks the purchase as the popup's
+//   (inProcessBuyingPopupNoAds) and buys index 8; a removal that succeeds closes the panel.
 // - Closing it brings back the top bars and returns the character from its stop.
-// - The purchase belongs to the shop; until the shop is built it is a pending call.
-// Binds (relative to its node): "Panel/btn_CloseNoAds", "Panel/btn_BuyRemoveAds" (Buttons).
+// Binds (relative to its node): "Panel/btn_CloseNoAds", "Panel/btn_BuyRemoveAds" (Buttons),
+//   "Panel/btn_BuyRemoveAds/txt_cost" (Text, optional).
 #include "engine/scene/behaviour.h"
 
 namespace gr::automation {
