@@ -6,6 +6,7 @@
 
 #include "engine/automation/context.h"
 #include "engine/automation/registry.h"
+#include "engine/core/content_fields.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
@@ -96,7 +97,34 @@ void Control_Fighting::awake() {
   payOwedPrize();  // a win panel the last run never closed
 }
 
+void Control_Fighting::deserialize(const nlohmann::json& data) {
+  gr::ContentFields in(data);
+  for (auto [key, list] : {std::pair{"list_my_ava", &list_my_ava}, std::pair{"list_my_enemy", &list_my_enemy},
+                           std::pair{"list_my_enemy_slap", &list_my_enemy_slap}}) {
+    const nlohmann::json* names = in.array(key);
+    if (!names) continue;
+    list->clear();
+    for (const nlohmann::json& name : *names) {
+      if (name.is_string())
+        list->push_back(name.get<std::string>());
+      else
+        in.wrongType(key, "an array of prefab names", name);
+    }
+  }
+  in.finish();
+}
+
+void Control_Fighting::putAvatar(gr::Node* holder, const std::vector<std::string>& list, int index) {
+  if (!holder || list.empty()) return;
+  for (gr::Node* child : holder->children()) child->destroy();
+  const size_t i = index >= 0 && static_cast<size_t>(index) < list.size() ? static_cast<size_t>(index) : 0;
+  gr::Node* ava = scene().instantiatePrefab(list[i], holder);
+  if (gr::Node* icon = holder->parent() ? holder->parent()->find("Icon") : nullptr) icon->setActive(!ava);
+}
+
 void Control_Fighting::bindPanel() {
+  Avatar1 = node().find("TopHeadBatter/Player1/Avatar/Face");
+  Avatar2 = node().find("TopHeadBatter/Player2/Avatar/Face");
   TopHeadBatter = bind("TopHeadBatter");
   Player1 = bind<Player_Fighting>("TopHeadBatter/Player1");
   Player2 = bind<Player_Fighting>("TopHeadBatter/Player2");

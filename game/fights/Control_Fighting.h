@@ -15,7 +15,7 @@
 //   when the game was killed on the win panel (payOwedPrize). A loss changes nothing stored;
 //   so does a bout left by quitting the game.
 // - Input: the slap / attack buttons, or Space / the gamepad's south button (A).
-// Scene-file fields: none. Binds (below its node): "TopHeadBatter" with "Player1", "Player2"
+// Scene-file fields: "list_my_ava", "list_my_enemy", "list_my_enemy_slap" (avatar prefabs). Binds (below its node): "TopHeadBatter" with "Player1", "Player2"
 //   (Player_Fighting), "SliderHit" with "arrow" and "txt_x_dame", "btn_TapHit", "bt_hit"
 //   (radialImage), "btn_Tap_Attack", "btn_moredame", "btn_moreheal" with "txt_hp_recovery",
 //   "TextEffect", "UI_Win" with "lb_money_win", "lb_money_winX2", "UI_Lose", "MoreTurnSlap";
@@ -100,6 +100,11 @@ class Control_Fighting : public gr::Behaviour {
   gr::Node* FightArena = nullptr;
   gr::Animator* ani_enemy = nullptr;
   BossSlap* bossPinata = nullptr;
+  gr::Node* Avatar1 = nullptr;  // the cards' avatar holders ("Player1/Avatar/Face", ...)
+  gr::Node* Avatar2 = nullptr;
+  // Avatar prefabs by index: the player's by save_avatar, the opponents' by ladder level (an
+  // index past a list shows entry 0), as the ladder panel shows them.
+  std::vector<std::string> list_my_ava, list_my_enemy, list_my_enemy_slap;
 
   // -- damage (pure: the tests pin them)
   // What a slap stopped at x deals, shown on the slider the same: (2 - |x|/158) x dame, x2 with
@@ -172,6 +177,7 @@ class Control_Fighting : public gr::Behaviour {
   void clearRing(bool fightOn);  // hides what stands in the ring for the bout, and brings it back
 
   // -- Behaviour
+  void deserialize(const nlohmann::json& data) override;
   void awake() override;
   void onEnable() override;
   void onDisable() override;
@@ -182,6 +188,7 @@ class Control_Fighting : public gr::Behaviour {
 
  private:
   void bindPanel();
+  void putAvatar(gr::Node* holder, const std::vector<std::string>& list, int index);
   void resetShared();
   void readInput();
   void bossTurn();

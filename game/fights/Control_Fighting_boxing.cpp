@@ -33,6 +33,8 @@ void Control_Fighting::startBoxing() {
   }
   if (Player2) Player2->updateInfo(common::save_nickname, common::health_when_fight, common::save_dame);
   if (Player1) Player1->updateInfo(common::nick_enemy, common::HP_Enemy, common::dame_enemy);
+  putAvatar(Avatar2, list_my_ava, common::save_avatar);
+  putAvatar(Avatar1, list_my_enemy, common::save_enemy_boxing);
   common::fireBaseLogEventBossPunch(common::save_enemy_boxing, common::save_current_level);
 }
 

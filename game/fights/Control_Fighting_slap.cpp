@@ -78,6 +78,8 @@ void Control_Fighting::startSlap() {
   if (TableSlap && !isPinata && TableSlap->localPosition().y < 0.38f) gr::tween::moveLocalY(*TableSlap, 0.38f, 0.5f);
   if (Player1) Player1->updateInfo(common::save_nickname, common::health_when_fight, common::save_dame);
   if (Player2) Player2->updateInfo(common::nick_enemy, common::HP_Enemy, common::dame_enemy);
+  putAvatar(Avatar1, list_my_ava, common::save_avatar);
+  putAvatar(Avatar2, list_my_enemy_slap, level);
   common::fireBaseLogEventBossSlap(level, common::save_current_level);
 }
 

@@ -30,7 +30,9 @@ TEST_F(Bout, ABlowLandsThroughTheFistsContact) {
 }
 
 TEST_F(Bout, TheOpponentsBlowsLandThroughItsFist) {
+  const int boutsToday = common::my_daily_task[0];
   startBoxing(1, 1000, 30, 500, 1000);
+  EXPECT_EQ(common::my_daily_task[0], boutsToday + 1) << "a boxing bout counts for the daily tasks";
   ASSERT_TRUE(until([&] { return common::health_when_fight < 1000; }, 5.0f)) << "the opponent never landed a blow";
   EXPECT_EQ(common::health_when_fight, 970);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "game/fights/BossSlap.h"
+#include "game/fights/Player_Fighting.h"
 #include "game/fights/bout_fixture.h"
 #include "game/fights/moreTurnSlap.h"
 
@@ -150,6 +151,22 @@ TEST_F(Bout, APrizeLeftOnTheWinPanelIsPaidAtTheNextStart) {
   Control_Fighting::payOwedPrize();
   EXPECT_EQ(common::TotalCoin, 510);
   EXPECT_EQ(stored(Control_Fighting::kPrizeOwedKey), 0);
+}
+
+TEST_F(Bout, HealingAddsItsShareEachTimeEvenAboveTheStart) {
+  const int slapsToday = common::my_daily_task[1];
+  startSlap(3, 100000, 10, 500, 1000);
+  EXPECT_EQ(common::my_daily_task[1], slapsToday + 1) << "a slap fight counts for the daily tasks";
+  EXPECT_EQ(fight().txt_hp_recovery->text, "+400");
+  fight().onReceiveHealSuccess();
+  fight().onReceiveHealSuccess();
+  EXPECT_EQ(common::health_when_fight, 1800);
+  EXPECT_EQ(fight().Player1->HP_text->text, common::FormatMoneyK(1800.0f));
+  EXPECT_FLOAT_EQ(fight().Player1->barSize(), 1.0f);
+  slapAt(0.0f);
+  canvas().offAllUI();  // the bout is over (the panel gone): a late reward heals nothing
+  fight().onReceiveHealSuccess();
+  EXPECT_EQ(common::health_when_fight, 1800);
 }
 
 // ---------------------------------------------------------------- bosses
