@@ -323,26 +323,29 @@ TEST_F(WorldTimeRequest, TheRetryWaitsItsDelayInGameTime) {
   EXPECT_TRUE(canvas().worldTimeWaiting()) << "the second try is out";
 }
 
-TEST_F(WorldTimeRequest, AnAnswerThatNeverEndsOrNeverComesIsGivenUpAtTheDeadline) {
-  for (bool trickle : {true, false}) {
-    SCOPED_TRACE(trickle ? "trickle" : "no answer");
-    engine.scene().clear(false);
-    frames(1);
-    trickle ? server.trickle() : server.hold();
-    logs.clear();
-    load();
-    const int hits = server.hits;
-    ASSERT_TRUE(until([&] { return server.hits > hits; }));
-    // The deadline is game time: 15 s of frames, whatever the wall clock did meanwhile.
-    ASSERT_TRUE(until([&] { return !canvas().worldTimeWaiting(); }, 0.1f));
-    EXPECT_TRUE(logs.has("Bangkok: Error: no whole answer within 15 s"));
-    EXPECT_FALSE(canvas().worldTimeKnown());
-    EXPECT_EQ(canvas().worldTimeRetryDelay(), 2.0f);
-  }
-  server.answer(kT);  // lets the held ones go; a late answer to a given-up request is ignored
+// Each case in a process of its own: a given-up trickle still holds one of the client's
+// workers until its wall-clock deadline, which a second case in the same run would queue behind.
+class WorldTimeDeadline : public WorldTimeRequest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WorldTimeDeadline, AnAnswerThatNeverEndsOrNeverComesIsGivenUpAtTheDeadline) {
+  GetParam() ? server.trickle() : server.hold();
+  load();
+  // No game time passes until the server has it: a loaded machine may take a while to connect.
+  ASSERT_TRUE(until([&] { return server.hits > 0; }, 0.0f));
+  // The deadline is game time: 15 s of frames, whatever the wall clock did meanwhile.
+  ASSERT_TRUE(until([&] { return !canvas().worldTimeWaiting(); }, 0.1f));
+  EXPECT_TRUE(logs.has("Bangkok: Error: no whole answer within 15 s"));
+  EXPECT_FALSE(canvas().worldTimeKnown());
+  EXPECT_EQ(canvas().worldTimeRetryDelay(), 2.0f);
+  server.answer(kT);  // lets a held one go; a late answer to a given-up request is ignored
   ASSERT_TRUE(until([&] { return canvas().worldTimeKnown(); }, 0.1f));
   EXPECT_EQ(canvas().save_unixtime, kT);
 }
+
+INSTANTIATE_TEST_SUITE_P(Server, WorldTimeDeadline, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Trickles" : "NeverAnswers");
+                         });
 
 TEST_F(WorldTimeRequest, ANewSceneIgnoresTheAnswerToTheOldOne) {
   server.hold();

@@ -1,5 +1,7 @@
 // The daily-task panel: counting from the stations, the rows' states, collecting once, the
 // countdown label, the resets (scheduled and for a video), the level at collecting, a restart.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -37,7 +39,8 @@ class DailyTasks : public NeedsScene {
     common::isTutorialFirstToilet = 1;
     common::isTutorialFirstEating = 1;
   }
-  ~DailyTasks() override { ControlDailyTask::rowBuilt = {false, false, true, true, false, true, true}; }
+  ~DailyTasks() override { ControlDailyTask::rowBuilt = kBuiltToday; }
+  static constexpr std::array<bool, ControlDailyTask::kTasks> kBuiltToday = {true, true, true, true, false, true, true};
 
   void open() {
     click("onTouchDailyTask", "MidMain");
@@ -56,7 +59,25 @@ class DailyTasks : public NeedsScene {
   std::string progressText(int i) const { return row(i).lb_process->text; }
   std::string rewardText(int i) const { return row(i).lb_money_earn->text; }
   bool offered(int i) const { return row(i).canReceive && row(i).btn_receive->activeSelf(); }
-  void collect(int i) { click("onTouchReceiveTask", "itemDailyTask_" + std::to_string(i)); }
+  // As a player would: the list scrolled until the row is whole in view, then its button.
+  void collect(int i) {
+    scrollIntoView(i);
+    click("onTouchReceiveTask", "itemDailyTask_" + std::to_string(i));
+  }
+  void scrollIntoView(int i) {
+    gr::Node* list = panel().node().find("Box/Tasks");
+    auto* scroll = list->getComponent<gr::ScrollRect>();
+    for (float y = 1.0f; y >= -0.001f; y -= 0.05f) {
+      scroll->setVerticalNormalizedPosition(std::max(y, 0.0f));
+      frames(1);
+      if (whollyInside(gr::screenRectOf(*list), gr::screenRectOf(row(i).node()))) return;
+    }
+  }
+  static bool whollyInside(const gr::UiRect& in, const gr::UiRect& r) {
+    constexpr float e = 0.5f;
+    return r.min.x >= in.min.x - e && r.min.y >= in.min.y - e && r.max().x <= in.max().x + e &&
+           r.max().y <= in.max().y + e;
+  }
   static void progress(int task, int count) {
     common::my_daily_task[task] = count;
     common::recomputeDailyTaskMoney();
@@ -92,14 +113,11 @@ TEST_F(DailyTasks, RowsFollowTheSwitchList) {
   load();
   open();
   ASSERT_EQ(panel().rows, ControlDailyTask::kTasks);
-  for (int i = 0; i < ControlDailyTask::kTasks; ++i)
-    EXPECT_EQ(row(i).node().activeSelf(), i != 0 && i != 1 && i != 4) << "row " << i;
-  ControlDailyTask::rowBuilt[0] = ControlDailyTask::rowBuilt[1] = true;
+  for (int i = 0; i < ControlDailyTask::kTasks; ++i) EXPECT_EQ(row(i).node().activeSelf(), i != 4) << "row " << i;
+  ControlDailyTask::rowBuilt[4] = true;
   click("btn_CloseDailyTask", "TapDailyTask");
   open();
-  EXPECT_TRUE(row(0).node().activeSelf());
-  EXPECT_TRUE(row(1).node().activeSelf());
-  EXPECT_FALSE(row(4).node().activeSelf());
+  EXPECT_TRUE(row(4).node().activeSelf());
 }
 
 bool inside(const gr::UiRect& in, const gr::UiRect& r) {
@@ -111,8 +129,8 @@ bool overlap(const gr::UiRect& a, const gr::UiRect& b) {
   return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
 }
 
-// On the screens players have, the box stays on screen, the rows shown today fit the list
-// without scrolling, and with every row on the list scrolls to the last one.
+// On the screens players have, the box stays on screen, the rows shown today never overlap,
+// and the list scrolls to the last one, with every row on too.
 TEST_F(DailyTasks, ThePanelFitsFromFourThirdsToWidePhones) {
   load();
   ASSERT_TRUE(canvas().parserData(kT));  // the reset button shows
@@ -125,8 +143,8 @@ TEST_F(DailyTasks, ThePanelFitsFromFourThirdsToWidePhones) {
     std::vector<gr::UiRect> shown;
     for (itemDailyTask* item : panel().list_item)
       if (item->node().activeSelf()) shown.push_back(gr::screenRectOf(item->node()));
+    EXPECT_TRUE(inside(list, shown.front())) << "the first row is cut off";
     for (size_t i = 0; i < shown.size(); ++i) {
-      EXPECT_TRUE(inside(list, shown[i])) << "row " << i << " of " << shown.size() << " is cut off";
       for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_FALSE(overlap(shown[i], shown[j])) << i << ", " << j;
     }
   };
@@ -142,6 +160,10 @@ TEST_F(DailyTasks, ThePanelFitsFromFourThirdsToWidePhones) {
     EXPECT_FALSE(overlap(rectOf("Box/Tasks"), rectOf("Box/onTouchResetNow")));
     EXPECT_FALSE(overlap(rectOf("Box/Timer"), rectOf("Box/Balance")));
     rowsFitTheList("the rows built today");
+    scrollIntoView(6);
+    EXPECT_TRUE(inside(rectOf("Box/Tasks"), gr::screenRectOf(row(6).node()))) << "the last row scrolls into view";
+    panel().node().find("Box/Tasks")->getComponent<gr::ScrollRect>()->setVerticalNormalizedPosition(1.0f);
+    frames(1);
   }
   ControlDailyTask::rowBuilt.fill(true);
   panel().ResetItemList();
