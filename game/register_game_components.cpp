@@ -49,5 +49,6 @@ void registerGameComponents() {
   registerStartupComponents();
   registerNeedsComponents();
   registerShopComponents();
+  registerFightComponents();
   registerProgressionComponents();
 }

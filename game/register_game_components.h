@@ -17,4 +17,5 @@ void registerLocalizationComponents();
 void registerStartupComponents();
 void registerNeedsComponents();
 void registerShopComponents();
+void registerFightComponents();
 void registerProgressionComponents();

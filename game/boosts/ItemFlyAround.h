@@ -12,7 +12,7 @@
 //   (common::item_type_support) once through CanvasManager::onShowItemSupport, whether or not
 //   its pickup still flies, clears the kind, removes the flying pickups of that kind and asks
 //   for the next one. With no kind pending it grants nothing.
-// - DAME (double damage) is a candidate only with offer_dame: nothing uses it before fights.
+// - DAME (double damage, for the fights) is a candidate while offer_dame (default on).
 // Scene-file fields: "pre_coin", "pre_coin_x2", "pre_energy", "pre_dame" (prefab names).
 #include <string>
 #include <vector>
@@ -42,7 +42,7 @@ class ItemFlyAround : public gr::Behaviour {
   X(std::string, pre_coin_x2, "boosts/ItemFly_coin_x2") \
   X(std::string, pre_energy, "boosts/ItemFly_energy")   \
   X(std::string, pre_dame, "boosts/ItemFly_dame")       \
-  X(bool, offer_dame, false)                            \
+  X(bool, offer_dame, true)                             \
   X(int, spawned, 0) /* pickups created in this scene */
   ITEMFLYAROUND_FIELDS(GR_DECLARE_FIELD)
 

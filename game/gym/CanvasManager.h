@@ -24,7 +24,8 @@
 // CanvasManager_offers.cpp (free upgrade, hats, dates), CanvasManager_boosts.cpp (boost clocks and grants, the skate pickup and ride),
 // CanvasManager_offline.cpp (offline income, its panel, the stored quit time),
 // CanvasManager_worldtime.cpp (the world-time request, the daily reset, the day's streak and spin
-// turn, the daily-task countdown), CanvasManager_automation.cpp.
+// turn, the daily-task countdown), CanvasManager_fights.cpp (the boxing turn's refill, the fight
+// ladder's close), CanvasManager_automation.cpp.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -338,7 +339,8 @@ class CanvasManager : public gr::Behaviour {
   void showHudCanvas(bool show);
   void checkInGameAds();
 
-  // frame step (CanvasManager_clocks.cpp; the skate and boosts in CanvasManager_boosts.cpp)
+  // frame step (CanvasManager_clocks.cpp; the skate and boosts in CanvasManager_boosts.cpp, the
+  // fight turns in CanvasManager_fights.cpp)
   void runStrengthBoost(float dt);
   void runInterstitialNotice(float dt);
   void runSkate(float dt);

@@ -114,7 +114,7 @@ std::vector<CanvasManager::ButtonGate>& gateTable() {
       {"onTouchShowIap", "the shop's purchases tab (ticket packs)", true},
       // The HUD's button only: the ad policy's offer after interstitials still opens the panel.
       {"onTouchNoads", "the remove-ads purchase (NoAdsUI, Control_no_ads)", true},
-      {"onTouchChallenge", "the challenge list (Challenge_UI) and its fights", false},
+      {"onTouchChallenge", "the challenge list (Challenge_UI) and its fights", true},
       {"onTouchLuckySpin", "the lucky spin (TaySpinDaily, Control_dayly)", true},
       {"onTouchDailyTask", "the daily tasks panel (TapDailyTask, ControlDailyTask)", true},
       {"onTouchGotoChampion", "the champion arena (Scenes/Champion)", false},
@@ -288,10 +288,7 @@ void CanvasManager::onTouchNoads() {
 void CanvasManager::onTouchChallenge() {
   buttonSound();
   if (refusedByGate("onTouchChallenge")) return;
-  if (gr::Node* challenge = panel("Challenge_UI"))
-    challenge->setActive(true);
-  else
-    gym::pendingCall("Control_Challenge: the challenge list (Challenge_UI)");
+  if (gr::Node* challenge = panel("Challenge_UI")) challenge->setActive(true);
 }
 
 void CanvasManager::onTouchLuckySpin() {
@@ -386,25 +383,6 @@ void CanvasManager::onQuitChampion() {
   if (bodyChanging()) return;
   if (gr::Node* entry = panel("TapChampion")) entry->setActive(false);
   if (CharacterScript* c = CharacterScript::Instance()) c->BackToNormal("mission");
-}
-
-// ---------------------------------------------------------------- fight ladder
-
-void CanvasManager::CloseInfoBattle() {
-  if (common::isTutorial || bodyChanging()) return;
-  showUIMainMenu();
-  if (gr::Node* ladder = panel("TapInfoBattle")) ladder->setActive(false);
-  if (gr::Node* camera = scene().findByName("CameraBattleSearch")) camera->setActive(false);
-  if (CharacterScript* c = CharacterScript::Instance()) {
-    if (common::gotoFromChallenge)
-      c->returnWhereItStands();
-    else
-      c->BackToNormal(c->_status == STATUS::FIGHTING ? "fighting" : "fight_slap");
-    c->switchFightTriggers(true);
-  }
-  common::gotoFromChallenge = false;
-  updateShowGirl();
-  gym::pendingCall("the gym's NPCs resume after the fight (girls, runners, fight NPCs, trainers)");
 }
 
 // ---------------------------------------------------------------- crowd

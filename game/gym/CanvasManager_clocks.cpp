@@ -113,12 +113,6 @@ void CanvasManager::runCrowd(float dt) {
   showItem(item_three_person, fill_three_person, time_three_person, max_time_three_person);
 }
 
-void CanvasManager::runFightTurns(float dt) {
-  if (common::number_turn_fight >= 1.0f) return;
-  common::count_down_time_more_turn_fight -= dt;
-  if (common::count_down_time_more_turn_fight <= 0.0f) common::number_turn_fight = 1.0f;
-}
-
 void CanvasManager::fixedUpdate() {
   // The thought bubble keeps facing the camera however the character turns.
   if (!thinking_) return;

@@ -24,20 +24,6 @@
 
 using Ultility::common;
 
-namespace {
-
-// "<hat>_<count>"; false when the entry is damaged.
-bool parseHat(const std::string& entry, int& hat, int& count) {
-  const size_t sep = entry.find('_');
-  if (sep == std::string::npos) return false;
-  const char* b = entry.data();
-  const auto h = std::from_chars(b, b + sep, hat);
-  const auto c = std::from_chars(b + sep + 1, b + entry.size(), count);
-  return h.ec == std::errc{} && h.ptr == b + sep && c.ec == std::errc{} && c.ptr == b + entry.size();
-}
-
-}  // namespace
-
 // Rewards reach the published instance, so the process-wide table never holds a stale one.
 void CanvasManager::registerRewards() {
   using A = Advertisements;
@@ -125,8 +111,8 @@ bool CanvasManager::OpenHatInList(int id, int reward) {
   const Ultility::StringList defaults = Ultility::defaultHatList();
   while (hats.size() <= static_cast<size_t>(id)) hats.push_back(defaults[hats.size()]);
   int hat = id, count = 0;
-  if (!parseHat(hats[static_cast<size_t>(id)], hat, count)) hat = id;
-  hats[static_cast<size_t>(id)] = std::to_string(hat) + "_" + std::to_string(reward);
+  Ultility::parseHatEntry(hats[static_cast<size_t>(id)], hat, count);
+  hats[static_cast<size_t>(id)] = Ultility::hatEntry(hat, reward);
   saveListMyHat();
   return true;
 }
@@ -145,16 +131,12 @@ void CanvasManager::randowmSkin() {
 
 void CanvasManager::randowmSkinInto(gr::PrefsBatch& save) {
   auto& hats = common::list_my_hat;
-  std::vector<size_t> open;
-  for (size_t i = 0; i < hats.size(); ++i) {
-    int hat = 0, count = 0;
-    if (parseHat(hats[i], hat, count) && (count == 0 || count == 1)) open.push_back(i);
-  }
+  const std::vector<size_t> open = Ultility::hatsOpenForAStep(hats);
   if (!open.empty()) {
     const size_t pick = open[static_cast<size_t>(engine().random().range(0, static_cast<int>(open.size())))];
     int hat = 0, count = 0;
-    parseHat(hats[pick], hat, count);
-    hats[pick] = std::to_string(hat) + "_" + std::to_string(static_cast<int>(kHatUnlockedCount));
+    Ultility::parseHatEntry(hats[pick], hat, count);
+    hats[pick] = Ultility::hatEntry(hat, static_cast<int>(kHatUnlockedCount));
   }
   save.setString(common::Save_Lis_My_Hat, common::joinList(common::list_my_hat));
 }

@@ -15,8 +15,9 @@
 // CharacterScript_body.cpp (body builds, skate, equipment, station poses, effects),
 // CharacterScript_zones.cpp (zone dispatch and station entries),
 // CharacterScript_return.cpp (BackToNormal), CharacterScript_toilet.cpp (the toilet visit),
+// CharacterScript_fights.cpp (entering the fight ladders),
 // CharacterScript_training.cpp (tap speed-ups,
-// map flight), CharacterScript_offers.cpp (station extra rewards), CharacterScript_automation.cpp.
+// map flight), CharacterScript_bout.cpp (the player's fight moves), CharacterScript_offers.cpp (station extra rewards), CharacterScript_automation.cpp.
 #include <array>
 #include <functional>
 #include <glm/glm.hpp>
@@ -160,9 +161,37 @@ class CharacterScript : public gr::Behaviour {
   // through the eating area, else "mission").
   void gotoEatingNow();
   void eatHamberger();
+  // The fight ladders (CharacterScript_fights.cpp): stopped, status FIGHTING (boxing) or
+  // SLAPING (slap), the HUD's bars hidden, flying pickups gone, the ladder "TapInfoBattle"
+  // shown alone. A scene without the ladder leaves the character walking (logged).
   void gotoBoxingFight();
   void gotoSlapFight();
   void gotoSlapNow() { gotoSlapFight(); }
+  // -- fights (CharacterScript_bout.cpp): the player's side of the slap duel and the boxing
+  // bout. Every timed step is a routine of the character, so a return (BackToNormal) ends it.
+  void playSlaphit();        // a slap: the opponent is hit halfway, the turn ends with the clip
+  void animationSpinHead();  // hit reactions, then the turn goes back (changeTurnFight)
+  void animationBigHead();
+  void animationDieSweetFall();
+  void animationWin();                 // the victory pose, then the win panel (once per fight)
+  void setAniLose();                   // "is_lose_0" or "is_lose_1"
+  void visiblePointTarget(bool show);  // the player's own marker ("Point_Target_Player", optional)
+  void SetAniJab();
+  void SetAniBodyJab();
+  void SetAniKick();
+  // A super kick that has not knocked the opponent out by its clip's end returns to idle.
+  void SetAniSuperKick();
+  void awaitAniToIdle(const std::string& clip);
+  void afterSuperKick();
+  void animationVictory();
+  void setAniTired(bool tired);
+  void SetAniHeadHit();
+  void SetAniBodyHit();
+  void reset_reduce_HP() { can_reduce_HP = true; }
+  void invokeResetReduce();  // can_reduce_HP comes back 1 s later
+  void setFightParam(const std::string& name, bool value) { setParam(name, value); }
+  void moveFightCamera(const glm::vec3& gymPoint, const glm::vec3& euler) { moveCamera(gymPoint, 0.5f, euler, 0.5f); }
+  bool can_reduce_HP = true;  // the boxing bout's one-loss-per-second guard
   void BackToNormal(const std::string& area);
   // The fight ladder closed after a fight reached from the challenge list: free walking again
   // where the character stands (BackToNormal's steps 1 and 2, the HUD, status WAIT).
@@ -237,6 +266,11 @@ class CharacterScript : public gr::Behaviour {
   void enterPool();
   void leavePool();
   void arriveAtStation(const StationEntry& s, int swatVariant);
+
+  // fights (CharacterScript_fights.cpp)
+  void enterFightZone(gr::Collider& zone, bool boxing);
+  void enterLadder(bool boxing);
+  void showFightFigures();  // both gym opponents ("Enemy_Slap", "Enemy_Boxing") shown
 
   // return (CharacterScript_return.cpp)
   void returnFromMission();

@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
 #include "game/boosts/ItemFlyAround.h"
+#include "game/fights/EnemyBoxing.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/Control_background.h"
@@ -75,6 +76,7 @@ void CharacterScript::returnFromMission() {
 void CharacterScript::returnCommon() {
   if (EquipmentHolder* e = equipment()) e->hideStationItems();
   setJoystickOn(true);
+  showFightFigures();
   _status_att = STATUS_ATTACK::IDLE;
   is_jump = false;
   if (auto* box = node().getComponent<gr::BoxCollider>()) box->setEnabled(false);
@@ -141,7 +143,10 @@ void CharacterScript::returnFromFight(const std::string& area) {
     if (common::isTutorial) gym::pendingCall("Tutorial: advance after the fight");
   });
   common::gotoFromChallenge = false;
-  gym::pendingCall("boxing opponent: leave the victory pose and end the battle");
+  if (EnemyBoxing* enemy = EnemyBoxing::Instants) {
+    enemy->setAniVictory(false);
+    enemy->isStartBattle = false;
+  }
   if (Control_background::Instant) Control_background::Instant->enableColliderAllArea();
   resetBody({0.0f, 180.0f, 0.0f});
   if (body_) body_->setLocalPosition(glm::vec3(0.0f));

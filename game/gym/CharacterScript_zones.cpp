@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
+#include "game/fights/EnemyBoxing.h"
 #include "game/gym/CanvasManager.h"
 #include "game/gym/CharacterScript.h"
 #include "game/gym/Control_background.h"
@@ -41,7 +42,19 @@ namespace {
 
 // Later: an activity built by later work; its zone is off in the maps until then (entering
 // one that is switched on anyway logs once and the character walks on).
-enum class ZoneKind { Station, Toilet, Eating, Champion, Mission, TreeNoel, PoolIn, PoolOut, Later };
+enum class ZoneKind {
+  Station,
+  Toilet,
+  Eating,
+  Champion,
+  Mission,
+  TreeNoel,
+  PoolIn,
+  PoolOut,
+  SlapFight,
+  BoxingFight,
+  Later
+};
 
 }  // namespace
 
@@ -114,9 +127,9 @@ const std::vector<CharacterScript::ZoneRule>& CharacterScript::zoneRules() {
       {"running_area", true, ZoneKind::Station, ""},
       {"swat_area", true, ZoneKind::Station, ""},
       {"lifting_area", true, ZoneKind::Station, ""},
-      {"NPC_slap", true, ZoneKind::Later, "the slap fight"},
+      {"NPC_slap", true, ZoneKind::SlapFight, ""},
       {"NPC_Champion", true, ZoneKind::Champion, ""},
-      {"NPC_fight", true, ZoneKind::Later, "the boxing fight"},
+      {"NPC_fight", true, ZoneKind::BoxingFight, ""},
       {"NPC_girl", false, ZoneKind::Later, "talking to the walking girl"},
       {"NPC_Girl_Erobic", false, ZoneKind::Later, "talking to the aerobics girl"},
       {"NPC_Girl_Selfi", false, ZoneKind::Later, "talking to the selfie girl"},
@@ -161,6 +174,8 @@ void CharacterScript::onTriggerEnter(gr::Collider& other) {
     case ZoneKind::TreeNoel: enterTreeNoel(); return;
     case ZoneKind::PoolIn: enterPool(); return;
     case ZoneKind::PoolOut: leavePool(); return;
+    case ZoneKind::SlapFight: enterFightZone(other, false); return;
+    case ZoneKind::BoxingFight: enterFightZone(other, true); return;
     case ZoneKind::Later: break;
   }
   if (loggedZones_.insert(tag).second) gym::pendingCall("zone '" + tag + "': " + rule->owner);
@@ -176,9 +191,6 @@ void CharacterScript::enterToilet(gr::Collider& zone) {
 void CharacterScript::onTriggerExit(gr::Collider& other) {
   if (other.node().compareTag("minigame")) isCanPlayMinigame = true;
 }
-
-void CharacterScript::gotoBoxingFight() { gym::pendingCall("CharacterScript.gotoBoxingFight: the boxing fight"); }
-void CharacterScript::gotoSlapFight() { gym::pendingCall("CharacterScript.gotoSlapFight: the slap fight"); }
 
 // ---------------------------------------------------------------- champion, festive tree
 
@@ -226,7 +238,10 @@ void CharacterScript::returnWhereItStands() {
   setParam("is_idle", false);
   _status = STATUS::WAIT;
   if (common::isTutorial) gym::pendingCall("Tutorial: advance after the fight");
-  gym::pendingCall("boxing opponent: leave the victory pose and end the battle");
+  if (EnemyBoxing* enemy = EnemyBoxing::Instants) {
+    enemy->setAniVictory(false);
+    enemy->isStartBattle = false;
+  }
   if (Control_background::Instant) Control_background::Instant->enableColliderAllArea();
   switchFightTriggers(true);
   checkStatusUseSkate();

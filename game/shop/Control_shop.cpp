@@ -25,16 +25,6 @@ constexpr const char* kPageNames[Control_shop::kTabs] = {"Skin", "Food", "Inapp"
 
 bool firstMealPending() { return common::isShowFirstTutorialEat && common::isTutorialFirstEating == 0; }
 
-// "<hat>_<count>"; false for an entry that is not one.
-bool parseEntry(const std::string& entry, int& hat, int& count) {
-  const size_t sep = entry.find('_');
-  if (sep == std::string::npos) return false;
-  const char* b = entry.data();
-  auto h = std::from_chars(b, b + sep, hat);
-  auto c = std::from_chars(b + sep + 1, b + entry.size(), count);
-  return h.ec == std::errc() && h.ptr == b + sep && c.ec == std::errc() && c.ptr == b + entry.size();
-}
-
 }  // namespace
 
 void Control_shop::awake() {
@@ -103,7 +93,7 @@ void Control_shop::onTabButton(int tab) {
 int Control_shop::hatCount(int id) {
   for (const std::string& entry : common::list_my_hat) {
     int hat = 0, count = 0;
-    if (parseEntry(entry, hat, count) && hat == id) return count;
+    if (Ultility::parseHatEntry(entry, hat, count) && hat == id) return count;
   }
   return 0;
 }

@@ -62,15 +62,6 @@ std::string popupVariant(const char* event) {
   return std::string("IAP_popup_") + (event + 4);
 }
 
-bool parseHat(const std::string& entry, int& hat, int& count) {
-  const size_t sep = entry.find('_');
-  if (sep == std::string::npos) return false;
-  const char* b = entry.data();
-  auto h = std::from_chars(b, b + sep, hat);
-  auto c = std::from_chars(b + sep + 1, b + entry.size(), count);
-  return h.ec == std::errc() && h.ptr == b + sep && c.ec == std::errc() && c.ptr == b + entry.size();
-}
-
 }  // namespace
 
 bool ShopScript::validTransactionId(const std::string& id) {
@@ -97,16 +88,12 @@ void ShopScript::failEvent(const std::string& productId) {
 // The hat picked for one step (its entry already raised in `hats`), or -1 when every hat is at
 // a count of 2 or more.
 int ShopScript::pickHatStep(std::vector<std::string>& hats) {
-  std::vector<size_t> open;
-  for (size_t i = 0; i < hats.size(); ++i) {
-    int hat = 0, count = 0;
-    if (parseHat(hats[i], hat, count) && (count == 0 || count == 1)) open.push_back(i);
-  }
+  const std::vector<size_t> open = Ultility::hatsOpenForAStep(hats);
   if (open.empty()) return -1;
   const size_t pick = open[static_cast<size_t>(engine().random().range(0, static_cast<int>(open.size())))];
   int hat = 0, count = 0;
-  parseHat(hats[pick], hat, count);
-  hats[pick] = std::to_string(hat) + "_" + std::to_string(count + 1);
+  Ultility::parseHatEntry(hats[pick], hat, count);
+  hats[pick] = Ultility::hatEntry(hat, count + 1);
   return hat;
 }
 

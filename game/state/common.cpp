@@ -15,6 +15,30 @@ StringList defaultHatList() {
   return hats;
 }
 
+bool parseHatEntry(const std::string& entry, int& hat, int& count) {
+  const size_t sep = entry.find('_');
+  if (sep == std::string::npos) return false;
+  const char* b = entry.data();
+  int h = 0, c = 0;
+  const auto hr = std::from_chars(b, b + sep, h);
+  const auto cr = std::from_chars(b + sep + 1, b + entry.size(), c);
+  if (hr.ec != std::errc{} || hr.ptr != b + sep || cr.ec != std::errc{} || cr.ptr != b + entry.size()) return false;
+  hat = h;
+  count = c;
+  return true;
+}
+
+std::string hatEntry(int hat, int count) { return std::to_string(hat) + "_" + std::to_string(count); }
+
+std::vector<size_t> hatsOpenForAStep(const StringList& hats) {
+  std::vector<size_t> open;
+  for (size_t i = 0; i < hats.size(); ++i) {
+    int hat = 0, count = 0;
+    if (parseHatEntry(hats[i], hat, count) && (count == 0 || count == 1)) open.push_back(i);
+  }
+  return open;
+}
+
 #define COMMON_KEY(name, suffix)
 #define COMMON_BARE_KEY(name, text)
 #define COMMON_FIELD(type, name, def) type common::name = def;

@@ -33,6 +33,13 @@ using StringList = std::vector<std::string>;
 
 StringList defaultHatList();
 
+// One entry of the hat list is "<hat>_<count>" (the ad views or steps toward the hat).
+// parseHatEntry is false, leaving hat and count as they were, for an entry that is not one.
+bool parseHatEntry(const std::string& entry, int& hat, int& count);
+std::string hatEntry(int hat, int count);
+// The positions of the hats still at a count of 0 or 1 (what a random hat step may raise).
+std::vector<size_t> hatsOpenForAStep(const StringList& hats);
+
 // What the gym-start load asks of the scene it runs in (the scene controller provides these).
 struct GymStartHooks {
   std::function<void(int upToGirl)> showWalkingGirls;  // girls 0..upToGirl walk the gym

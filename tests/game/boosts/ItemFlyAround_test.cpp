@@ -16,7 +16,6 @@ TEST_F(Boosts, TheFirstPickupFliesFiveSecondsAfterTheSceneStarts) {
   ASSERT_EQ(flying(), 1u);
   ItemFly& item = *spawner().flyingItems().front();
   EXPECT_FLOAT_EQ(item.node().localScale().x, ItemFlyAround::kPickupScale);
-  EXPECT_NE(item.Type_item, TYPE_ITEM_FLY::DAME) << "nothing uses double damage before the fights";
   // Named after its prefab's file, so a path below the canvas reaches it (automation, tests).
   EXPECT_EQ(item.node().name().find('/'), std::string::npos) << item.node().name();
   EXPECT_EQ(engine.scene().find(item.node().path()), &item.node());
@@ -57,6 +56,8 @@ TEST_F(Boosts, APickupCrossesTheScreenInFortySecondsAndIsGone) {
 TEST_F(Boosts, RunningBoostsAndFlyingKindsAreNotOffered) {
   spawner().removeAllChildFly();
   using K = TYPE_ITEM_FLY;
+  EXPECT_EQ(spawner().candidateKinds(), (std::vector<K>{K::GOLD, K::GOLD_X2, K::ENERGY, K::DAME}));
+  canvas().time_x2_dame = 10.0f;  // the fights' double damage, offered while it does not run
   EXPECT_EQ(spawner().candidateKinds(), (std::vector<K>{K::GOLD, K::GOLD_X2, K::ENERGY}));
   canvas().time_x2_coin = 10.0f;
   EXPECT_EQ(spawner().candidateKinds(), (std::vector<K>{K::GOLD, K::ENERGY}));
@@ -68,7 +69,7 @@ TEST_F(Boosts, RunningBoostsAndFlyingKindsAreNotOffered) {
   EXPECT_TRUE(spawner().candidateKinds().empty());
   spawner().randonItemFly();  // nothing left: nothing made
   EXPECT_EQ(flying(), 1u);
-  spawner().offer_dame = true;
+  canvas().time_x2_dame = 0.0f;
   EXPECT_EQ(spawner().candidateKinds(), (std::vector<K>{K::DAME}));
 }
 
@@ -80,7 +81,7 @@ TEST_F(Boosts, NeverTwoPickupsAtOnceWhateverAsksForTheNext) {
     ASSERT_LE(flying(), 1u) << "at " << step << " s";
     for (const ItemFly* item : spawner().flyingItems()) seen.insert(item->Type_item);
   }
-  EXPECT_EQ(seen.size(), 3u) << "coin bag, double coins and double energy all come";
+  EXPECT_EQ(seen.size(), 4u) << "coin bag, double coins, double energy and double damage all come";
 }
 
 TEST_F(Boosts, TheReturnToFreeWalkingAsksForTheNextPickup) {

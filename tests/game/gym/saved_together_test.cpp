@@ -8,52 +8,12 @@
 #include "engine/physics/collider.h"
 #include "game/gym/Control_Lifting.h"
 #include "gym_fixture.h"
+#include "support/recording_prefs.h"
 
 namespace gym::test {
 namespace {
 
-// The memory store, noting each write: "set <key>" for a lone set, "batch <key> <key>..." for one batch.
-class RecordingPrefs final : public gr::Prefs {
- public:
-  std::vector<std::string> writes;
-
-  void setInt(std::string_view key, int value) override {
-    note(key);
-    inner_.setInt(key, value);
-  }
-  void setFloat(std::string_view key, float value) override {
-    note(key);
-    inner_.setFloat(key, value);
-  }
-  void setString(std::string_view key, std::string_view value) override {
-    note(key);
-    inner_.setString(key, value);
-  }
-  bool hasKey(std::string_view key) const override { return inner_.hasKey(key); }
-  void deleteKey(std::string_view key) override { inner_.deleteKey(key); }
-  void deleteAll() override { inner_.deleteAll(); }
-  std::vector<std::string> keys() const override { return inner_.keys(); }
-  void flush() override {}
-  void close() override {}
-
- protected:
-  int readInt(std::string_view key, int fallback) const override { return inner_.getInt(key, fallback); }
-  float readFloat(std::string_view key, float fallback) const override { return inner_.getFloat(key, fallback); }
-  std::string readString(std::string_view key, std::string_view fallback) const override {
-    return inner_.getString(key, fallback);
-  }
-  void applyBatch(const gr::PrefsBatch& batch) override {
-    std::string line = "batch";
-    for (const auto& entry : batch.entries()) line += " " + entry.key;
-    writes.push_back(line);
-    inner_.apply(batch);
-  }
-
- private:
-  void note(std::string_view key) { writes.push_back("set " + std::string(key)); }
-
-  gr::MemoryPrefs inner_;
-};
+using gr::test::RecordingPrefs;
 
 class SavedTogether : public GymScene {
  protected:

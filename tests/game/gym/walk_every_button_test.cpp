@@ -115,7 +115,16 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
       key("Escape");
       settle();
     }
-    for (int i = 0; i < 40 && !canvas().topmostPanel() && character()->_status != STATUS::WAIT; ++i) seconds(0.5f);
+    // A panel whose way out comes after a moment (the fight ladder's search) is backed out of
+    // as soon as its close shows.
+    for (int i = 0; i < 40 && character()->_status != STATUS::WAIT; ++i) {
+      if (!canvas().topmostPanel()) {
+        seconds(0.5f);
+        continue;
+      }
+      key("Escape");
+      settle();
+    }
     seconds(1.5f);
     continueTheGuide();
   }

@@ -81,7 +81,7 @@ TEST_F(Zones, ActivitiesBuiltLaterOnlyLogTheirFirstEntryButKeepTheToiletRule) {
     const char* zone;
     bool needsToilet;
   };
-  const LaterCase later[] = {{"NPC_fight", true}, {"NPC_slap", true}, {"minigame", false}};
+  const LaterCase later[] = {{"minigame", false}};
   for (float toilet : {0.0f, 400.0f}) {
     common::save_toilet = toilet;
     for (const LaterCase& c : later) {
@@ -95,7 +95,7 @@ TEST_F(Zones, ActivitiesBuiltLaterOnlyLogTheirFirstEntryButKeepTheToiletRule) {
       EXPECT_TRUE(character()->joystickOn());
     }
   }
-  EXPECT_EQ(logs.matching("zone 'NPC_fight'").size(), 1u);
+  EXPECT_EQ(logs.matching("zone 'minigame'").size(), 1u);
 }
 
 TEST_F(Zones, TheTutorialAdvancesAtTheLiftingAreaEvenWhenTheEntryIsRefused) {

@@ -1,5 +1,6 @@
 // The hunger meter, the thought bubble, the floor guide and where the
 // first-toilet guide's continue button sits.
+#include "engine/physics/collider.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_layout.h"
 #include "needs_fixture.h"
@@ -95,8 +96,9 @@ TEST_F(NeedsMeters, TheFloorGuideStopsAtItsTargetAndTurnsToTheToiletWhenNeeded) 
   ASSERT_EQ(guide.target_toilet, "GotoToilet");
   seconds(0.6f);
   EXPECT_TRUE(guide.isSuggestToTraining);
-  EXPECT_GE(linePoints(), 2);            // a training station from the start
-  guide.target = guide.target_Npc_slap;  // a zone that never holds the character
+  EXPECT_GE(linePoints(), 2);  // a training station from the start
+  guide.target = guide.target_Npc_slap;
+  node(guide.target).getComponent<gr::Collider>()->setEnabled(false);  // arriving, not entering the ladder
   const glm::vec3 slap = node(guide.target).position();
   character()->node().setPosition({slap.x + 0.3f, 0.0f, slap.z});
   seconds(0.6f);

@@ -20,6 +20,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/local_ads.h"
 #include "platform/services.h"
+#include "support/recording_prefs.h"
 
 namespace progression::test {
 namespace {
@@ -240,40 +241,19 @@ TEST_F(DailyTasks, TheRewardFollowsTheLevelAtCollecting) {
 }
 
 // The store as a kill would leave it after any write: coins and the collection mark move together.
-class SnapshotPrefs final : public gr::Prefs {
+class SnapshotPrefs final : public gr::test::RecordingPrefs {
  public:
   std::string receivedKey;
   std::vector<std::pair<int, int>> states;  // (coins, received) after each write that touched one
 
-  void setInt(std::string_view key, int value) override {
-    inner_.setInt(key, value);
-    note(key == common::Total_Coin || key == receivedKey);
-  }
-  void setFloat(std::string_view key, float value) override { inner_.setFloat(key, value); }
-  void setString(std::string_view key, std::string_view value) override { inner_.setString(key, value); }
-  bool hasKey(std::string_view key) const override { return inner_.hasKey(key); }
-  void deleteKey(std::string_view key) override { inner_.deleteKey(key); }
-  void deleteAll() override { inner_.deleteAll(); }
-  std::vector<std::string> keys() const override { return inner_.keys(); }
-  void flush() override {}
-  void close() override {}
-
  protected:
-  int readInt(std::string_view key, int fallback) const override { return inner_.getInt(key, fallback); }
-  float readFloat(std::string_view key, float fallback) const override { return inner_.getFloat(key, fallback); }
-  std::string readString(std::string_view key, std::string_view fallback) const override {
-    return inner_.getString(key, fallback);
+  void written(const std::vector<std::string>& keys) override {
+    for (const std::string& key : keys)
+      if (key == common::Total_Coin || key == receivedKey) {
+        states.emplace_back(inner().getInt(common::Total_Coin), inner().getInt(receivedKey));
+        return;
+      }
   }
-  void applyBatch(const gr::PrefsBatch& batch) override {
-    inner_.apply(batch);
-    note(true);
-  }
-
- private:
-  void note(bool touched) {
-    if (touched) states.emplace_back(inner_.getInt(common::Total_Coin), inner_.getInt(receivedKey));
-  }
-  gr::MemoryPrefs inner_;
 };
 
 TEST_F(DailyTasks, CollectingStoresTheCoinsAndTheMarkTogether) {

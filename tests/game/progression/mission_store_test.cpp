@@ -7,42 +7,12 @@
 
 #include "game/progression/GrantTransaction.h"
 #include "mission_fixture.h"
+#include "support/recording_prefs.h"
 
 namespace progression::test {
 namespace {
 
-// A store that records how each value reached it: alone, or in a batch.
-class RecordingPrefs final : public gr::Prefs {
- public:
-  void setInt(std::string_view key, int value) override { singles.emplace_back(key), inner.setInt(key, value); }
-  void setFloat(std::string_view key, float value) override { singles.emplace_back(key), inner.setFloat(key, value); }
-  void setString(std::string_view key, std::string_view value) override {
-    singles.emplace_back(key), inner.setString(key, value);
-  }
-  bool hasKey(std::string_view key) const override { return inner.hasKey(key); }
-  void deleteKey(std::string_view key) override { inner.deleteKey(key); }
-  void deleteAll() override { inner.deleteAll(); }
-  std::vector<std::string> keys() const override { return inner.keys(); }
-  void flush() override {}
-  void close() override {}
-
-  std::vector<std::string> singles;
-  std::vector<std::vector<std::string>> batches;
-  gr::MemoryPrefs inner;
-
- protected:
-  int readInt(std::string_view key, int fallback) const override { return inner.getInt(key, fallback); }
-  float readFloat(std::string_view key, float fallback) const override { return inner.getFloat(key, fallback); }
-  std::string readString(std::string_view key, std::string_view fallback) const override {
-    return inner.getString(key, fallback);
-  }
-  void applyBatch(const gr::PrefsBatch& batch) override {
-    std::vector<std::string> keys;
-    for (const auto& e : batch.entries()) keys.push_back(e.key);
-    batches.push_back(keys);
-    inner.apply(batch);
-  }
-};
+using gr::test::RecordingPrefs;
 
 bool holds(const std::vector<std::string>& keys, const std::string& key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -76,7 +46,7 @@ TEST_F(MissionStore, TheRewardAndTheRungAreStoredInOneTransaction) {
       EXPECT_TRUE(holds(store.batches[0], key)) << key << " is not in the transaction";
       EXPECT_FALSE(holds(store.singles, key)) << key << " was stored on its own";
     }
-    EXPECT_EQ(store.inner.getInt(rungKey(c.mission)), 1);
+    EXPECT_EQ(store.inner().getInt(rungKey(c.mission)), 1);
   }
 }
 

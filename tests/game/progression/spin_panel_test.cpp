@@ -243,6 +243,8 @@ TEST_F(SpinPanel, TurnsNeverGoBelowZero) {
   open();
   ASSERT_TRUE(spin().onTouchSpin());
   runOut();
+  common::num_ticket = 0;  // the wheel may have paid tickets, which would buy the next spin
+  prefs().setInt(common::Save_Ticket, 0);
   EXPECT_FALSE(spin().onTouchSpin()) << "the last turn is spent";
   EXPECT_EQ(common::num_turn_daily, 0);
   EXPECT_EQ(prefs().getInt(common::Save_Turn_Daily), 0);

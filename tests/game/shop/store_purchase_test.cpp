@@ -13,6 +13,7 @@
 #include "game/shop/Control_iap.h"
 #include "game/shop/Control_no_ads.h"
 #include "store_fixture.h"
+#include "support/recording_prefs.h"
 
 namespace shop::test {
 namespace {
@@ -221,38 +222,8 @@ TEST_F(StorePurchase, OneTransactionIdGrantsOnceWhateverTheStoreReports) {
   EXPECT_TRUE(logs.has("is not a store id"));
 }
 
-// A store whose batch is watched: the grant and its transaction id are one transaction.
-class WatchedPrefs final : public gr::Prefs {
- public:
-  explicit WatchedPrefs(gr::Prefs& inner) : inner_(inner) {}
-  void setInt(std::string_view k, int v) override { singles.emplace_back(k), inner_.setInt(k, v); }
-  void setFloat(std::string_view k, float v) override { singles.emplace_back(k), inner_.setFloat(k, v); }
-  void setString(std::string_view k, std::string_view v) override { singles.emplace_back(k), inner_.setString(k, v); }
-  bool hasKey(std::string_view k) const override { return inner_.hasKey(k); }
-  void deleteKey(std::string_view k) override { inner_.deleteKey(k); }
-  void deleteAll() override { inner_.deleteAll(); }
-  std::vector<std::string> keys() const override { return inner_.keys(); }
-  void flush() override {}
-  void close() override {}
-  std::vector<std::vector<std::string>> batches;
-  std::vector<std::string> singles;
-
- protected:
-  int readInt(std::string_view k, int d) const override { return inner_.getInt(k, d); }
-  float readFloat(std::string_view k, float d) const override { return inner_.getFloat(k, d); }
-  std::string readString(std::string_view k, std::string_view d) const override { return inner_.getString(k, d); }
-  void applyBatch(const gr::PrefsBatch& batch) override {
-    batches.emplace_back();
-    for (const auto& e : batch.entries()) batches.back().push_back(e.key);
-    inner_.apply(batch);
-  }
-
- private:
-  gr::Prefs& inner_;
-};
-
 TEST_F(StorePurchase, TheGrantAndItsTransactionIdAreStoredInOneBatch) {
-  WatchedPrefs watched(prefs());
+  gr::test::RecordingPrefs watched(prefs());
   common::attachPrefs(&watched);
   openPurchases();
   press("BuyVip2");
