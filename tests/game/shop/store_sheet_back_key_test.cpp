@@ -46,7 +46,7 @@ TEST_F(StoreSheetBackKey, OnePressCancelsThePurchaseAndTheShopStaysOpen) {
     EXPECT_EQ(store->dialog(), nullptr) << "the sheet took the press";
     EXPECT_EQ(shop().lastOutcome, "cancel");
     EXPECT_EQ(common::num_ticket, 0);
-    EXPECT_TRUE(shown("Inapp")) << "the same press closed the shop behind the sheet";
+    EXPECT_TRUE(shown("ShopMall") && shown("Inapp")) << "the same press closed the shop behind the sheet";
     press(gamepad);
     EXPECT_FALSE(shown("ShopMall")) << "the next press is the shop's";
   }
