@@ -37,8 +37,8 @@ class ControlDailyTask : public gr::Behaviour {
   static constexpr int kTasks = 7;
 
   // Which rows the panel shows: a row whose counting is not built yet would sit at 0 for good.
-  // 0 boxing fights, 1 slap fights (with the fights), 4 the champion arena (with the arena scene).
-  static inline std::array<bool, kTasks> rowBuilt = {false, false, true, true, false, true, true};
+  // 4 the champion arena (with the arena scene).
+  static inline std::array<bool, kTasks> rowBuilt = {true, true, true, true, false, true, true};
 
   // Plain fields: declared, and registered for automation, from this list (field_list.h).
 #define CONTROLDAILYTASK_FIELDS(X) X(int, rows, 0) /* rows found below ContentDailyTask */
