@@ -294,6 +294,16 @@ bool Input::getKeyUp(Key key) const {
   return keys_[i].up[readingFixed() ? kFixed : kFrame];
 }
 
+bool Input::backPressed() const { return getKeyDown(Key::Escape) || getButtonDown(GamepadButton::B); }
+
+bool Input::takeBack() {
+  if (!backPressed()) return false;
+  const int view = readingFixed() ? kFixed : kFrame;
+  keys_[static_cast<int>(Key::Escape)].down[view] = false;
+  buttons_[static_cast<int>(GamepadButton::B)].down[view] = false;
+  return true;
+}
+
 float Input::gamepadAxis(GamepadAxis axis) const {
   const int i = static_cast<int>(axis);
   return i >= 0 && i < static_cast<int>(GamepadAxis::Count) ? axes_[i] : 0.0f;

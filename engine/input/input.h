@@ -96,6 +96,12 @@ class Input {
   bool getKeyDown(std::string_view name) const { return getKeyDown(keyFromName(name)); }
   bool getKeyUp(std::string_view name) const { return getKeyUp(keyFromName(name)); }
 
+  // -- the back press: Escape (Android's back arrives as Escape) or the gamepad's B going down.
+  // One press does one thing: the first handler takes it, and every later reader in the same
+  // view sees neither key down, whatever order the behaviours update in.
+  bool backPressed() const;
+  bool takeBack();  // true when a back press was there to take
+
   // -- gamepad
   bool gamepadConnected() const { return gamepadConnected_; }
   float gamepadAxis(GamepadAxis axis) const;

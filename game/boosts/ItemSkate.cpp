@@ -13,6 +13,7 @@ void ItemSkate::awake() {
   if (!Instant) Instant = this;
   visual_ = bind("Boards");
   variants_ = bind("Boards/Variants");
+  trigger_ = node().getComponent<gr::Collider>();
   hide();
   if (auto* automation = gr::automation::Context::of(engine())) registerAutomation(automation->registry());
 }
@@ -54,11 +55,15 @@ void ItemSkate::place(const glm::vec3& from) {
   board = all.empty() ? -1 : engine().random().range(0, static_cast<int>(all.size()));
   for (size_t i = 0; i < all.size(); ++i) all[i]->setActive(static_cast<int>(i) == board);
   if (visual_) visual_->setActive(true);
+  // Back in the world, the trigger enters whatever it overlaps: a character already standing
+  // on the spot is offered the ride without stepping out and in.
+  if (trigger_) trigger_->setEnabled(true);
 }
 
 void ItemSkate::hide() {
   board = -1;
   if (visual_) visual_->setActive(false);
+  if (trigger_) trigger_->setEnabled(false);
 }
 
 bool ItemSkate::shown() const { return visual_ && visual_->activeSelf(); }

@@ -4,6 +4,8 @@
 //   four board variants under "Boards/Variants"); the candidate spots are the children of the scene node "position_item_skate".
 // - place(from): shows the pickup with exactly one board, chosen at random, at the nearest spot
 //   more than kMinSpotDistance from `from` on the floor (the world origin when none qualifies).
+// - The trigger is out of the world while hidden; shown again it fires for a character already
+//   inside it (the character need not step out and in).
 // - The character walking in: the pickup hides, the appearance timer stops and the skate offer
 //   (panel "TapSkate") opens. The lifetime timer keeps running until the ride starts.
 #include <glm/glm.hpp>
@@ -12,9 +14,12 @@
 #include "engine/automation/field_list.h"
 #include "engine/scene/behaviour.h"
 
-namespace gr::automation {
+namespace gr {
+class Collider;
+namespace automation {
 class Registry;
 }
+}  // namespace gr
 
 class ItemSkate : public gr::Behaviour {
  public:
@@ -43,4 +48,5 @@ class ItemSkate : public gr::Behaviour {
  private:
   gr::Node* visual_ = nullptr;  // "Boards": shown with the pickup (the trigger stays on the node)
   gr::Node* variants_ = nullptr;
+  gr::Collider* trigger_ = nullptr;  // the node's own; off while hidden
 };

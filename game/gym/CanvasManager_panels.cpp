@@ -13,6 +13,8 @@
 #include "game/services/InGameAdBoard.h"
 #include "game/state/common.h"
 #include "game/state/counters.h"
+#include "platform/purchases/purchase_service.h"
+#include "platform/services.h"
 
 using Ultility::common;
 
@@ -204,9 +206,11 @@ bool CanvasManager::onBackKey() {
 }
 
 // Escape (also Android's back key, which the SDL layer reports as Escape) or the gamepad's B.
+// The store's sheet sits above every panel: while it is up the press is its own.
 void CanvasManager::runBackKey() {
-  const gr::Input& in = engine().input();
-  if (in.getKeyDown(gr::Key::Escape) || in.getButtonDown(gr::GamepadButton::B)) onBackKey();
+  const platform::PurchaseService* store = platform::services(engine()).purchases();
+  if (store && store->sheetShowing()) return;
+  if (engine().input().takeBack()) onBackKey();
 }
 
 void CanvasManager::updateScrollInfoLevel(float size) {

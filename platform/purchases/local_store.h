@@ -92,6 +92,7 @@ class LocalStore final : public PurchaseService {
   int buys() const { return buys_; }
   bool waiting() const { return static_cast<bool>(waiting_); }  // a buy waits for its answer
   gr::Node* dialog() const;
+  bool sheetShowing() const override { return dialog_ != nullptr; }
   // The dialog's answer, as its buttons give it; false when no dialog is up.
   bool answerDialog(bool buy);
 

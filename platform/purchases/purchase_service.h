@@ -76,6 +76,9 @@ class PurchaseService {
   virtual void acknowledge(const std::string& transactionId) = 0;
   // The non-consumables this player owns (empty when none: still ok).
   virtual void restore(RestoreCallback done) = 0;
+  // True while the store's own sheet is on screen: the back key is the sheet's then, not the
+  // game's.
+  virtual bool sheetShowing() const { return false; }
   // The store's debug switch: purchases are logged in detail instead of thanked on screen.
   virtual bool debug() const { return false; }
 };

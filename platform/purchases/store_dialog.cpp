@@ -111,8 +111,8 @@ bool StoreDialog::wire() {
 }
 
 void StoreDialog::update() {
-  const gr::Input& in = engine().input();
-  if (owner_ && (in.getKeyDown(gr::Key::Escape) || in.getButtonDown(gr::GamepadButton::B))) owner_->answerDialog(false);
+  // Taken, so the panel under the sheet does not close on the same press.
+  if (owner_ && engine().input().takeBack()) owner_->answerDialog(false);
 }
 
 void StoreDialog::onDestroy() {

@@ -57,6 +57,30 @@ TEST_F(Boosts, WalkingIntoThePickupOffersTheRideAndItsLifetimeRunsOn) {
   EXPECT_EQ(canvas().countTimeSkate, 0.0f);
 }
 
+// The pickup comes back on the spot the character still stands at the edge of (declined, then
+// idle): the reappearing trigger offers the ride without a step out and in.
+TEST_F(Boosts, APickupReappearingAroundTheStandingCharacterOffersTheRide) {
+  gr::Node* list = engine.scene().findByName("position_item_skate");
+  const glm::vec3 spot = list->children().front()->position();
+  for (gr::Node* other : list->children()) other->setPosition(spot);
+  // Inside the 0.6 m trigger's corner, yet farther than the nearest spot a pickup may take.
+  const glm::vec3 edge(spot.x + 0.37f, character()->node().position().y, spot.z + 0.37f);
+  ASSERT_GT(glm::distance(glm::vec2(edge.x, edge.z), glm::vec2(spot.x, spot.z)), ItemSkate::kMinSpotDistance);
+  character()->node().setPosition(edge);
+  frames(3);
+  seconds(60.1f);
+  ASSERT_EQ(skate().node().position(), spot);
+  ASSERT_TRUE(panelShown("TapSkate")) << "the character at the edge does not reach the trigger";
+  canvas().onTouchNotUseSkate();
+  frames(3);
+  // The next one, on the same spot: the character never moved.
+  for (int i = 0; i < 150 * 60 && !skate().shown() && !panelShown("TapSkate"); ++i) frames(1);
+  frames(3);
+  EXPECT_EQ(skate().node().position(), spot);
+  EXPECT_TRUE(panelShown("TapSkate")) << "the pickup came back under the character and offered nothing";
+  EXPECT_FALSE(skate().shown());
+}
+
 // Bought late in the pickup's lifetime, the ride still lasts its full 180 s.
 TEST_F(Boosts, ARideBoughtWithAVideoLastsItsFullTimeAfterThePickupsLifetime) {
   seconds(60.1f);
