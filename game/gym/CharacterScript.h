@@ -234,6 +234,7 @@ class CharacterScript : public gr::Behaviour {
   static void registerAutomation(gr::automation::Registry& registry);
 
  private:
+  void backFromSlapReaction();  // the shared end of animationSpinHead and animationBigHead
   struct StationEntry;
   struct ZoneRule;
   static const std::vector<ZoneRule>& zoneRules();

@@ -42,17 +42,20 @@ void CharacterScript::playSlaphit() {
   }));
 }
 
+// The end of a hit reaction: the head still, then the turn goes back (or the tutorial's heal step).
+void CharacterScript::backFromSlapReaction() {
+  if (animator_) animator_->resetTrigger("is_spin_head");
+  for (const char* p : {"is_head", "is_idle_slaped"}) setParam(p, false);
+  if (common::isTutorial && common::stepTutorial == 11 && CanvasManager::Instants)
+    CanvasManager::Instants->showTutorial("真疼!赶紧用这个药!", "点击继续", 0.0f);
+  else if (fight())
+    fight()->changeTurnFight();
+}
+
 void CharacterScript::animationSpinHead() {
   setTrigger("is_spin_head");
   const float t = std::max(0.0f, GetTimeAnimation("SpinInPlace") + GetTimeAnimation("Drunk") - 0.4f);
-  startRoutine(delayed(t, [this] {
-    if (animator_) animator_->resetTrigger("is_spin_head");
-    for (const char* p : {"is_head", "is_idle_slaped"}) setParam(p, false);
-    if (common::isTutorial && common::stepTutorial == 11 && CanvasManager::Instants)
-      CanvasManager::Instants->showTutorial("真疼!赶紧用这个药!", "点击继续", 0.0f);
-    else if (fight())
-      fight()->changeTurnFight();
-  }));
+  startRoutine(delayed(t, [this] { backFromSlapReaction(); }));
 }
 
 void CharacterScript::animationBigHead() {
@@ -72,14 +75,7 @@ void CharacterScript::animationBigHead() {
     }));
     return;
   }
-  startRoutine(delayed(t, [this] {
-    if (animator_) animator_->resetTrigger("is_spin_head");
-    for (const char* p : {"is_head", "is_idle_slaped"}) setParam(p, false);
-    if (common::isTutorial && common::stepTutorial == 11 && CanvasManager::Instants)
-      CanvasManager::Instants->showTutorial("真疼!赶紧用这个药!", "点击继续", 0.0f);
-    else if (fight())
-      fight()->changeTurnFight();
-  }));
+  startRoutine(delayed(t, [this] { backFromSlapReaction(); }));
 }
 
 void CharacterScript::animationDieSweetFall() {

@@ -20,13 +20,7 @@ using test::ok;
 
 const std::string kBoostKey = "PelmaquorinSAVE_TIME_20_PERCENT_EXP";
 
-class BoostKillTest : public ::testing::Test {
- protected:
-  std::vector<std::string> args() const {
-    return {"--headless", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Swiming", "--seed", "5"};
-  }
-  test::TempDir dir;
-};
+class BoostKillTest : public test::HeadlessGymRun {};
 
 TEST_F(BoostKillTest, AKilledGameResumesTheBoostWithTheTimeItHadLeft) {
   double leftAtKill = 0.0;

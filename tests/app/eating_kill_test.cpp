@@ -17,13 +17,7 @@ using test::AutomationClient;
 using test::get;
 using test::ok;
 
-class EatingKillTest : public ::testing::Test {
- protected:
-  std::vector<std::string> args() const {
-    return {"--headless", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Swiming", "--seed", "5"};
-  }
-  test::TempDir dir;
-};
+class EatingKillTest : public test::HeadlessGymRun {};
 
 TEST_F(EatingKillTest, AMealEatenJustBeforeAKillIsThereWhole) {
   int coinsAfter = 0;

@@ -24,11 +24,8 @@ constexpr const char* kPrizeCoins = "PelmaquorinSave_Spin_Prize_Coin";
 constexpr const char* kHungry = "PelmaquorinSave_Hungry";
 constexpr const char* kHats = "PelmaquorinSave_Lis_My_Hat";
 
-class SpinKillTest : public ::testing::Test {
+class SpinKillTest : public test::HeadlessGymRun {
  protected:
-  std::vector<std::string> args() const {
-    return {"--headless", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Swiming", "--seed", "5"};
-  }
   static json prefsGet(AutomationClient& game, const char* key, const char* type) {
     return ok(game, {{"cmd", "prefs"}, {"op", "get"}, {"key", key}, {"type", type}})["value"];
   }
@@ -53,7 +50,6 @@ class SpinKillTest : public ::testing::Test {
     return {get(game, "common.TotalCoin").get<int>(), get(game, "common.num_ticket").get<int>(), openHats(game),
             get(game, "common.save_hungry").get<double>()};
   }
-  test::TempDir dir;
 };
 
 TEST_F(SpinKillTest, ASpinKilledMidTurnIsGrantedOnceAtTheNextStart) {

@@ -20,21 +20,17 @@ using test::GameSession;
 using test::get;
 using test::ok;
 
-class StoreKillTest : public ::testing::Test {
+class StoreKillTest : public test::HeadlessGymRun {
  protected:
-  std::vector<std::string> gym() const {
-    return {"--headless", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Swiming", "--seed", "5"};
-  }
   json ledger() const {
     std::ifstream in(dir.path() + "/store-ledger.json");
     return in ? json::parse(in, nullptr, false) : json();
   }
-  test::TempDir dir;
 };
 
 TEST_F(StoreKillTest, APurchaseKilledBeforeItsGrantIsGrantedOnceAtTheNextStart) {
   {
-    AutomationClient game(gym());
+    AutomationClient game(args());
     ok(game, {{"cmd", "frames"}, {"n", 3}});
     ASSERT_EQ(get(game, "ShopScript.initSuccessIAP"), true);
     ok(game, {{"cmd", "store"}, {"next", "success"}});
@@ -50,7 +46,7 @@ TEST_F(StoreKillTest, APurchaseKilledBeforeItsGrantIsGrantedOnceAtTheNextStart) 
   EXPECT_EQ(written["transactions"][0]["acknowledged"], false);
   for (int start = 0; start < 2; ++start) {
     SCOPED_TRACE(start == 0 ? "the start after the kill" : "the start after that");
-    AutomationClient game(gym());
+    AutomationClient game(args());
     ok(game, {{"cmd", "frames"}, {"n", 4}});
     EXPECT_EQ(get(game, "common.num_ticket"), 10);
     EXPECT_EQ(get(game, "ShopScript.grantsDone"), start == 0 ? 1 : 0);

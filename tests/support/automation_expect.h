@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/automation_client.h"
 
@@ -19,5 +20,15 @@ inline nlohmann::json ok(AutomationClient& game, const nlohmann::json& cmd) {
 inline nlohmann::json get(AutomationClient& game, const std::string& path) {
   return ok(game, {{"cmd", "get"}, {"path", path}})["value"];
 }
+
+// A fresh data folder and the command line of a headless gym run on it with a fixed seed, for
+// tests that start, kill and restart the game on the same save.
+class HeadlessGymRun : public ::testing::Test {
+ protected:
+  std::vector<std::string> args() const {
+    return {"--headless", "--automation", "--data-dir", dir.path(), "--scene", "Scenes/Swiming", "--seed", "5"};
+  }
+  TempDir dir;
+};
 
 }  // namespace gr::test

@@ -323,9 +323,17 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
       if (!hud.count(p)) opened.push_back(p);
     backToTheGym();
     expectPlayable("after zone " + zone);
+    pressEach(
+        opened, [&] { approach(zone); }, 1.0f, "zone " + zone);
+  }
+
+  // Presses each of `opened`, one per showing (`show`, then `wait` seconds), backing out and
+  // checking the gym after each; a button the showing did not bring back is passed over.
+  void pressEach(const std::vector<std::string>& opened, const std::function<void()>& show, float wait,
+                 const std::string& what) {
     for (const std::string& inner : opened) {
-      approach(zone);
-      seconds(1.0f);
+      show();
+      seconds(wait);
       const size_t mark = logs.matching(kNotBuilt).size();
       if (!run({{"cmd", "click"}, {"path", inner}}).value("ok", false)) {
         backToTheGym();
@@ -333,9 +341,9 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
       }
       ++pressed_;
       settle();
-      expectNoLogOnly(mark, "zone " + zone + " then " + inner);
+      expectNoLogOnly(mark, what + " then " + inner);
       backToTheGym();
-      expectPlayable("after zone " + zone + " then " + inner);
+      expectPlayable("after " + what + " then " + inner);
     }
   }
 
@@ -353,20 +361,7 @@ class WalkEveryButton : public GymScene, public ::testing::WithParamInterface<co
     EXPECT_TRUE(what.starts_with("walk") || !opened.empty()) << what << " brought up no button";
     backToTheGym();
     expectPlayable("after " + what);
-    for (const std::string& inner : opened) {
-      show();
-      seconds(0.5f);
-      const size_t mark = logs.matching(kNotBuilt).size();
-      if (!run({{"cmd", "click"}, {"path", inner}}).value("ok", false)) {
-        backToTheGym();
-        continue;
-      }
-      ++pressed_;
-      settle();
-      expectNoLogOnly(mark, what + " then " + inner);
-      backToTheGym();
-      expectPlayable("after " + what + " then " + inner);
-    }
+    pressEach(opened, show, 0.5f, what);
   }
 
   platform::Services& services = platform::services(engine);
